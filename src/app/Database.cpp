@@ -1,0 +1,312 @@
+#include "app/Database.h"
+
+#include "app/SqliteFile.h"
+
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+Q_LOGGING_CATEGORY(lcDb, "lnjxc.db")
+
+namespace lnjxc {
+
+namespace {
+QString providerMessage(const QSqlError& e) {
+    QString m = e.databaseText().trimmed();
+    if (m.isEmpty()) m = e.driverText().trimmed();
+    if (m.isEmpty()) m = e.text().trimmed();
+    return m;
+}
+
+[[noreturn]] void fail(const QSqlQuery& q, const QString& sql) {
+    const QString msg = providerMessage(q.lastError());
+    qCWarning(lcDb).noquote() << "statement failed:" << msg << "|" << sql.simplified().left(500);
+    throw DbError(msg, sql);
+}
+
+void prepareAndBind(QSqlQuery& q, const Dialect& dialect, const QString& sql, const QVariantList& params) {
+    if (dialect.isPostgres()) q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!q.prepare(sql)) fail(q, sql);
+    for (const QVariant& p : params) q.addBindValue(dialect.bindValue(p));
+}
+
+void run(QSqlQuery& q, const Dialect& dialect, const QString& sql, const QVariantList& params) {
+    if (params.isEmpty()) {
+        if (dialect.isPostgres()) q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        if (!q.exec(sql)) fail(q, sql);
+        return;
+    }
+    prepareAndBind(q, dialect, sql, params);
+    if (!q.exec()) fail(q, sql);
+}
+}  // namespace
+
+DbError::DbError(QString providerMessage, QString statement)
+    : message_(std::move(providerMessage)), statement_(std::move(statement)), what_(message_.toUtf8()) {}
+
+Columns::Columns(QStringList names) : names_(std::move(names)) {
+    for (int i = 0; i < names_.size(); ++i) {
+        const QString key = names_[i].toLower();
+        if (!index_.contains(key)) index_.insert(key, i);
+    }
+}
+
+int Columns::indexOf(const QString& name) const { return index_.value(name.toLower(), -1); }
+
+QString Row::text(const QString& column) const {
+    const QVariant v = value(column);
+    if (v.isNull()) return QString();
+    if (v.metaType().id() == QMetaType::QDateTime) return dateTime(column).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return v.toString().trimmed();
+}
+
+int Row::integer(const QString& column) const {
+    const QVariant v = value(column);
+    if (v.isNull()) return 0;
+    bool ok = false;
+    const int i = v.toInt(&ok);
+    if (ok) return i;
+    return int(v.toString().trimmed().toDouble());
+}
+
+QDateTime Row::dateTime(const QString& column) const {
+    const QVariant v = value(column);
+    if (v.isNull()) return {};
+    if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime();
+    if (v.metaType().id() == QMetaType::QDate) return v.toDate().startOfDay();
+    const QString s = v.toString().trimmed();
+    for (const char* f : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm",
+                          "yyyy-MM-dd"}) {
+        const QDateTime dt = QDateTime::fromString(s, QLatin1String(f));
+        if (dt.isValid()) return dt;
+    }
+    return QDateTime::fromString(s, Qt::ISODate);
+}
+
+Tfm_DM& Tfm_DM::instance() {
+    static Tfm_DM dm(QStringLiteral("ado_Con"));
+    return dm;
+}
+
+Tfm_DM::Tfm_DM(const QString& connectionName, QObject* parent) : QObject(parent), connectionName_(connectionName) {
+    setObjectName(QStringLiteral("fm_DM"));
+}
+
+Tfm_DM::~Tfm_DM() { close(); }
+
+bool Tfm_DM::open(const ConnectionTarget& target, QString* error) {
+    close();
+    target_ = target;
+    dialect_ = Dialect(target.engine);
+    auto failWith = [&](const QString& msg) {
+        if (error) *error = msg;
+        close();
+        return false;
+    };
+    if (target.engine == Engine::SQLite) {
+        if (!QFileInfo::exists(target.sqliteFile)) return failWith(QStringLiteral("数据库文件不存在: %1").arg(target.sqliteFile));
+        QString why;
+        if (!SqliteFile::isOurs(target.sqliteFile, &why)) return failWith(why);
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
+        db.setDatabaseName(target.sqliteFile);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+        if (!db.open()) return failWith(providerMessage(db.lastError()));
+        try {
+            exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+            exec(QStringLiteral("PRAGMA foreign_keys=ON"));
+            exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        } catch (const DbError& e) {
+            return failWith(e.providerMessage());
+        }
+        return true;
+    }
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName_);
+    db.setHostName(target.host);
+    db.setPort(target.port);
+    db.setDatabaseName(target.database);
+    db.setUserName(target.user);
+    db.setPassword(target.password);
+    db.setConnectOptions(QStringLiteral("connect_timeout=5"));
+    if (!db.open()) return failWith(providerMessage(db.lastError()));
+    try {
+        exec(QStringLiteral("SET client_min_messages TO WARNING"));
+    } catch (const DbError& e) {
+        return failWith(e.providerMessage());
+    }
+    return true;
+}
+
+void Tfm_DM::close() {
+    depth_ = 0;
+    if (!QSqlDatabase::contains(connectionName_)) return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
+        if (db.isOpen()) db.close();
+    }
+    QSqlDatabase::removeDatabase(connectionName_);
+}
+
+bool Tfm_DM::isOpen() const {
+    return QSqlDatabase::contains(connectionName_) && QSqlDatabase::database(connectionName_, false).isOpen();
+}
+
+QSqlDatabase Tfm_DM::ado_Con() const { return QSqlDatabase::database(connectionName_, false); }
+
+int Tfm_DM::exec(const QString& sql, const QVariantList& params) {
+    QSqlQuery q(ado_Con());
+    run(q, dialect_, sql, params);
+    return q.numRowsAffected();
+}
+
+qint64 Tfm_DM::insert(const QString& sql, const QVariantList& params, const QString& idColumn) {
+    const QString full = sql + QStringLiteral(" RETURNING ") + idColumn;
+    QSqlQuery q(ado_Con());
+    run(q, dialect_, full, params);
+    if (!q.next()) throw DbError(QStringLiteral("INSERT returned no key"), full);
+    return q.value(0).toLongLong();
+}
+
+QVariant Tfm_DM::scalar(const QString& sql, const QVariantList& params) {
+    QSqlQuery q(ado_Con());
+    q.setForwardOnly(true);
+    run(q, dialect_, sql, params);
+    if (!q.next()) return {};
+    return q.value(0);
+}
+
+RowSet Tfm_DM::rows(const QString& sql, const QVariantList& params) {
+    QSqlQuery q(ado_Con());
+    q.setForwardOnly(true);
+    run(q, dialect_, sql, params);
+    const QSqlRecord rec = q.record();
+    QStringList names;
+    names.reserve(rec.count());
+    for (int i = 0; i < rec.count(); ++i) names << rec.fieldName(i);
+    auto cols = std::make_shared<const Columns>(names);
+    std::vector<Row> out;
+    const int n = rec.count();
+    while (q.next()) {
+        std::vector<QVariant> values;
+        values.reserve(size_t(n));
+        for (int i = 0; i < n; ++i) values.push_back(q.value(i));
+        out.emplace_back(cols, std::move(values));
+    }
+    if (q.lastError().isValid()) fail(q, sql);
+    return RowSet(cols, std::move(out));
+}
+
+bool Tfm_DM::exists(const QString& sql, const QVariantList& params) {
+    QSqlQuery q(ado_Con());
+    q.setForwardOnly(true);
+    run(q, dialect_, sql, params);
+    return q.next();
+}
+
+void Tfm_DM::execScript(const QString& script) {
+    const QStringList parts = script.split(QLatin1Char(';'));
+    for (const QString& part : parts) {
+        const QString s = part.trimmed();
+        if (!s.isEmpty()) exec(s);
+    }
+}
+
+bool Tfm_DM::tableExists(const QString& table) {
+    if (dialect_.isSQLite())
+        return exists(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND lower(name)=lower(?)"), {table});
+    return exists(QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema=current_schema() AND "
+                                 "table_name=lower(?)"),
+                  {table});
+}
+
+void Tfm_DM::beginTransaction() {
+    if (depth_ == 0)
+        exec(dialect_.isSQLite() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+    else
+        exec(QStringLiteral("SAVEPOINT sp_%1").arg(depth_));
+    ++depth_;
+}
+
+void Tfm_DM::commitTransaction() {
+    if (depth_ <= 0) return;
+    if (depth_ == 1)
+        exec(QStringLiteral("COMMIT"));
+    else
+        exec(QStringLiteral("RELEASE SAVEPOINT sp_%1").arg(depth_ - 1));
+    --depth_;
+}
+
+void Tfm_DM::rollbackTransaction() {
+    if (depth_ <= 0) return;
+    --depth_;
+    try {
+        if (depth_ == 0) {
+            exec(QStringLiteral("ROLLBACK"));
+        } else {
+            exec(QStringLiteral("ROLLBACK TO SAVEPOINT sp_%1").arg(depth_));
+            exec(QStringLiteral("RELEASE SAVEPOINT sp_%1").arg(depth_));
+        }
+    } catch (const DbError& e) {
+        qCWarning(lcDb).noquote() << "rollback failed:" << e.providerMessage();
+    }
+}
+
+struct PreparedStatement::Impl {
+    Tfm_DM* dm;
+    QString sql;
+    QSqlQuery q;
+};
+
+PreparedStatement::PreparedStatement(Tfm_DM& dm, const QString& sql) : d(new Impl{&dm, sql, QSqlQuery(dm.ado_Con())}) {
+    if (dm.dialect().isPostgres()) d->q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!d->q.prepare(sql)) fail(d->q, sql);
+}
+PreparedStatement::PreparedStatement(PreparedStatement&&) noexcept = default;
+PreparedStatement::~PreparedStatement() = default;
+
+int PreparedStatement::exec(const QVariantList& params) {
+    for (int i = 0; i < params.size(); ++i) d->q.bindValue(i, d->dm->dialect().bindValue(params[i]));
+    if (!d->q.exec()) fail(d->q, d->sql);
+    return d->q.numRowsAffected();
+}
+
+qint64 PreparedStatement::insert(const QVariantList& params) {
+    exec(params);
+    if (!d->q.next()) throw DbError(QStringLiteral("INSERT returned no key"), d->sql);
+    const qint64 id = d->q.value(0).toLongLong();
+    d->q.finish();
+    return id;
+}
+
+PreparedStatement Tfm_DM::prepare(const QString& sql) { return PreparedStatement(*this, sql); }
+
+Transaction::Transaction(Tfm_DM& dm) : dm_(dm) {
+    dm_.beginTransaction();
+    active_ = true;
+}
+
+Transaction::~Transaction() {
+    if (active_) dm_.rollbackTransaction();
+}
+
+void Transaction::commit() {
+    if (!active_) return;
+    active_ = false;
+    try {
+        dm_.commitTransaction();
+    } catch (...) {
+        // A failed COMMIT leaves the transaction open: roll it back.
+        dm_.rollbackTransaction();
+        throw;
+    }
+}
+
+void Transaction::rollback() {
+    if (!active_) return;
+    active_ = false;
+    dm_.rollbackTransaction();
+}
+
+}  // namespace lnjxc

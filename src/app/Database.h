@@ -1,0 +1,193 @@
+#pragma once
+#include "app/Decimal.h"
+#include "app/Dialect.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QSqlDatabase>
+#include <QStringList>
+#include <QVariant>
+#include <exception>
+#include <memory>
+#include <vector>
+
+namespace lnjxc {
+
+// A failed statement: the database's own message (the "provider's message"
+// shown to the operator) and the statement for the log.
+class DbError : public std::exception {
+public:
+    DbError(QString providerMessage, QString statement = {});
+    const QString& providerMessage() const { return message_; }
+    const QString& statement() const { return statement_; }
+    const char* what() const noexcept override { return what_.constData(); }
+
+private:
+    QString message_;
+    QString statement_;
+    QByteArray what_;
+};
+
+// Column names of a row set; lookups ignore letter case (PostgreSQL folds
+// unquoted names to lower case, SQLite keeps them as written).
+class Columns {
+public:
+    explicit Columns(QStringList names);
+    int indexOf(const QString& name) const;  // -1 when absent
+    const QStringList& names() const { return names_; }
+    int size() const { return int(names_.size()); }
+
+private:
+    QStringList names_;
+    QHash<QString, int> index_;
+};
+
+class Row {
+public:
+    Row() = default;
+    Row(std::shared_ptr<const Columns> cols, std::vector<QVariant> values)
+        : cols_(std::move(cols)), values_(std::move(values)) {}
+
+    bool has(const QString& column) const { return cols_ && cols_->indexOf(column) >= 0; }
+    QVariant value(int i) const { return i >= 0 && size_t(i) < values_.size() ? values_[size_t(i)] : QVariant(); }
+    QVariant value(const QString& column) const { return cols_ ? value(cols_->indexOf(column)) : QVariant(); }
+    bool isNull(const QString& column) const { return value(column).isNull(); }
+    // Trimmed text; NULL gives "".
+    QString text(const QString& column) const;
+    qint64 id(const QString& column) const { return value(column).toLongLong(); }
+    int integer(const QString& column) const;
+    // Integer value other than 0 (bit columns).
+    bool flag(const QString& column) const { return integer(column) != 0; }
+    Decimal decimal(const QString& column) const { return Decimal::fromVariant(value(column)); }
+    double real(const QString& column) const { return value(column).toDouble(); }
+    // Date-time columns come back as text (SQLite) or timestamps (PostgreSQL).
+    QDateTime dateTime(const QString& column) const;
+    const std::vector<QVariant>& values() const { return values_; }
+    const Columns* columns() const { return cols_.get(); }
+
+private:
+    std::shared_ptr<const Columns> cols_;
+    std::vector<QVariant> values_;
+};
+
+// A fully fetched result.
+class RowSet {
+public:
+    RowSet() = default;
+    RowSet(std::shared_ptr<const Columns> cols, std::vector<Row> rows) : cols_(std::move(cols)), rows_(std::move(rows)) {}
+    int size() const { return int(rows_.size()); }
+    bool isEmpty() const { return rows_.empty(); }
+    const Row& at(int i) const { return rows_[size_t(i)]; }
+    const Row& first() const { return rows_.front(); }
+    std::vector<Row>::const_iterator begin() const { return rows_.begin(); }
+    std::vector<Row>::const_iterator end() const { return rows_.end(); }
+    QStringList columnNames() const { return cols_ ? cols_->names() : QStringList(); }
+    const std::shared_ptr<const Columns>& columns() const { return cols_; }
+
+private:
+    std::shared_ptr<const Columns> cols_;
+    std::vector<Row> rows_;
+};
+
+// Where a connection goes.
+struct ConnectionTarget {
+    Engine engine = Engine::SQLite;
+    QString sqliteFile;  // SQLite: the database file
+    QString host;        // PostgreSQL
+    int port = 5432;
+    QString database;
+    QString user;
+    QString password;
+};
+
+class PreparedStatement;
+
+// The data module: owns the one connection of the program (ado_Con). Every
+// statement runs through it with bound parameters. The throwing helpers raise
+// DbError; services catch it at their boundary and show the provider's message.
+class Tfm_DM : public QObject {
+    Q_OBJECT
+public:
+    // The program's data module (fm_DM).
+    static Tfm_DM& instance();
+
+    // Further connections (tests of concurrent workstations, tools).
+    explicit Tfm_DM(const QString& connectionName, QObject* parent = nullptr);
+    ~Tfm_DM() override;
+
+    // Opens the connection. SQLite: the file must exist (a missing file is never
+    // created here) and must be one of our databases; WAL, foreign keys and a
+    // busy timeout are set. False with the provider's message on failure.
+    bool open(const ConnectionTarget& target, QString* error = nullptr);
+    void close();
+    bool isOpen() const;
+
+    QSqlDatabase ado_Con() const;
+    const Dialect& dialect() const { return dialect_; }
+    Engine engine() const { return dialect_.engine(); }
+    const ConnectionTarget& target() const { return target_; }
+
+    // Runs a statement; returns the number of rows affected.
+    int exec(const QString& sql, const QVariantList& params = {});
+    // Runs an INSERT and returns the new row's key (the statement gets RETURNING idColumn).
+    qint64 insert(const QString& sql, const QVariantList& params = {}, const QString& idColumn = QStringLiteral("AutoID"));
+    // First column of the first row; an invalid QVariant when no row comes back.
+    QVariant scalar(const QString& sql, const QVariantList& params = {});
+    RowSet rows(const QString& sql, const QVariantList& params = {});
+    // True when the statement returns at least one row.
+    bool exists(const QString& sql, const QVariantList& params = {});
+    // A statement prepared once and run many times (bulk writes).
+    PreparedStatement prepare(const QString& sql);
+    // Statements without parameters separated by ';' (schema scripts).
+    void execScript(const QString& script);
+
+    bool inTransaction() const { return depth_ > 0; }
+    // True when a table of that name exists.
+    bool tableExists(const QString& table);
+
+    // Called by Transaction.
+    void beginTransaction();
+    void commitTransaction();
+    void rollbackTransaction();
+
+private:
+    QString connectionName_;
+    Dialect dialect_;
+    ConnectionTarget target_;
+    int depth_ = 0;
+    friend class PreparedStatement;
+};
+
+class PreparedStatement {
+public:
+    PreparedStatement(PreparedStatement&&) noexcept;
+    ~PreparedStatement();
+    int exec(const QVariantList& params);
+    qint64 insert(const QVariantList& params);  // needs the statement to end with RETURNING <key>
+
+private:
+    friend class Tfm_DM;
+    PreparedStatement(Tfm_DM& dm, const QString& sql);
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// Rolls back unless committed. SQLite: BEGIN IMMEDIATE (takes the write lock
+// at once); PostgreSQL: BEGIN, with row locks taken by SELECT ... FOR UPDATE.
+// A guard opened while another is active becomes a savepoint inside it.
+class Transaction {
+public:
+    explicit Transaction(Tfm_DM& dm = Tfm_DM::instance());
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+    void rollback();
+    bool active() const { return active_; }
+
+private:
+    Tfm_DM& dm_;
+    bool active_ = false;
+};
+
+}  // namespace lnjxc

@@ -1,0 +1,36 @@
+#pragma once
+#include <QString>
+#include <functional>
+#include <vector>
+
+namespace lnjxc {
+
+class Tfm_DM;
+
+// One step of the schema: tables, indexes and seed rows. Steps are applied in
+// list order, each once; the ids of the applied steps are kept in tSchemaVersion.
+struct Migration {
+    QString id;           // unique and never changed, e.g. "01-001"
+    QString description;
+    std::function<void(Tfm_DM&)> apply;  // throws DbError
+};
+
+// Each subsystem appends its steps (declared here, defined in its folder).
+void appendAppMigrations(std::vector<Migration>& out);      // shell, catalogues, rights, reports, SMS
+
+class Schema {
+public:
+    // Every step of the program, in order.
+    static const std::vector<Migration>& migrations();
+    // Applies the steps not yet applied, all in one transaction. Throws DbError.
+    static void migrate(Tfm_DM& dm);
+    // Ids of the applied steps (empty when the database has no schema table).
+    static std::vector<QString> applied(Tfm_DM& dm);
+    // True when the connected database carries our schema table.
+    static bool isOurs(Tfm_DM& dm);
+
+    // Seeds an identity column after rows with explicit keys were inserted (PostgreSQL).
+    static void resetIdentity(Tfm_DM& dm, const QString& table, const QString& column = QStringLiteral("AutoID"));
+};
+
+}  // namespace lnjxc

@@ -1,0 +1,41 @@
+#include "app/Startup.h"
+
+#include "app/AppStyle.h"
+#include "app/Database.h"
+#include "app/Notifier.h"
+#include "app/Tfm_BaseForm.h"
+#include "app/Tfm_Login.h"
+#include "app/Tfm_Main.h"
+
+#include <QApplication>
+
+namespace lnjxc {
+
+int runProgram(QApplication& app) {
+    app.setApplicationName(QStringLiteral("lnjxc"));
+    app.setApplicationDisplayName(QStringLiteral("蓝岭.进销存财务一体化管理软件"));
+    AppStyle::apply(app);
+
+    Tfm_DM& dm = Tfm_DM::instance();  // fm_DM: nothing connected yet
+    Q_UNUSED(dm);
+    // The hidden base form carries the shared look for the whole run.
+    auto* fm_BaseForm = new Tfm_BaseForm;
+    fm_BaseForm->setObjectName(QStringLiteral("fm_BaseForm"));
+
+    auto* fm_Login = new Tfm_Login;
+    const int result = fm_Login->exec();
+    if (result != QDialog::Accepted || AppControl::terminated()) {
+        delete fm_Login;
+        delete fm_BaseForm;
+        return 0;
+    }
+    auto* fm_Main = new Tfm_Main;
+    fm_Main->setAttribute(Qt::WA_DeleteOnClose);
+    fm_Main->showMaximized();
+    const int code = app.exec();
+    delete fm_Login;
+    delete fm_BaseForm;
+    return code;
+}
+
+}  // namespace lnjxc

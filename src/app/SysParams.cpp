@@ -1,0 +1,23 @@
+#include "app/SysParams.h"
+
+#include "app/Session.h"
+
+namespace lnjxc::SysParam {
+
+void apply(Session& s, int autoId, const QString& setValue) {
+    const QString v = setValue.trimmed();
+    bool ok = false;
+    if (autoId >= kAutoApproveFirst && autoId <= kAutoApproveLast) {
+        const int n = v.toInt(&ok, 10);
+        s.AutoApproveFlags[size_t(autoId)] = ok && n == 1;
+    } else if (autoId == kDefaultQueryMonths) {
+        const int n = v.toInt(&ok, 10);
+        s.DefaultQueryMonths = ok ? n : 1;
+    } else if (autoId >= kGradeRateA && autoId <= kGradeRateC) {
+        double d = v.toDouble(&ok);
+        if (!ok) d = 1.0;
+        (autoId == kGradeRateA ? s.GradeRateA : autoId == kGradeRateB ? s.GradeRateB : s.GradeRateC) = d;
+    }
+}
+
+}  // namespace lnjxc::SysParam

@@ -1,0 +1,46 @@
+#pragma once
+#include <QDialog>
+#include <QObject>
+
+class QWidget;
+
+namespace lnjxc {
+
+// Keyboard navigation shared by every base form: Enter moves to the next
+// control (Tab in grids and multi-line editors), Up and Down move to the
+// previous or next control except in controls where the arrows have a meaning
+// of their own (grids, lists, trees, combo boxes). The key is not consumed: the
+// focused control receives it too. Installed once on the application.
+class KeyNavigator : public QObject {
+    Q_OBJECT
+public:
+    static void install();
+    // A window whose keys must not be handled (the navigation desktop; the
+    // document forms while their line grid has the focus).
+    static void exclude(QWidget* window, bool excluded = true);
+    // What the navigation does for a key in `focus`; true when it moved the focus
+    // or forwarded a Tab (exposed for tests and for forms that call it themselves).
+    static bool navigate(QWidget* focus, int key);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+// Base of every form but the main window: common look, keyboard navigation,
+// children of the main window free themselves on close.
+class Tfm_BaseForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tfm_BaseForm(QWidget* parent = nullptr, Qt::WindowFlags f = {});
+
+    // The common styling (run on every show): grid headers centred, panels and
+    // labels in the form's colour, buttons never default buttons.
+    virtual void FormShow();
+    // Applies the styling to one widget tree (also used by forms not derived from here).
+    static void applyStyling(QWidget* root);
+
+protected:
+    void showEvent(QShowEvent* e) override;
+};
+
+}  // namespace lnjxc
