@@ -1,6 +1,7 @@
 #include "app/Tfm_Main.h"
 
 #include "app/Session.h"
+#include "app/Shell.h"
 
 #include <QLabel>
 #include <QMdiArea>
@@ -14,6 +15,8 @@ Tfm_Main::Tfm_Main(QWidget* parent) : QMainWindow(parent) {
     mdi_ = new QMdiArea(this);
     mdi_->setObjectName(QStringLiteral("mdiArea"));
     setCentralWidget(mdi_);
+    Shell::instance().setMdiArea(mdi_);
+    connect(mdi_, &QObject::destroyed, this, [] { Shell::instance().setMdiArea(nullptr); });
     const int widths[5] = {200, 160, 120, 120, 250};
     for (int i = 0; i < 5; ++i) {
         panels_[i] = new QLabel(this);

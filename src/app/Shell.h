@@ -1,0 +1,76 @@
+#pragma once
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <vector>
+
+class QWidget;
+class QMdiArea;
+
+namespace lnjxc {
+
+// Forms are reached by class name ("Tfm_Dept"), so the main window, the
+// navigation desktop and the pickers open forms that are built elsewhere.
+// An action whose form has not registered stays disabled.
+class FormRegistry {
+public:
+    using Factory = std::function<QWidget*(QWidget* parent)>;
+    static void registerForm(const QString& className, Factory factory);
+    static bool contains(const QString& className);
+    // A new instance, or nullptr when the class is not registered.
+    static QWidget* create(const QString& className, QWidget* parent = nullptr);
+    static QStringList classNames();
+};
+
+// Registers a form class at start-up: `static FormRegistrar<Tfm_Dept> reg("Tfm_Dept");`
+// in the form's source file. Forms live in static libraries, so each subsystem
+// also calls its registerForms() from the program start.
+template <class Form>
+struct FormRegistrar {
+    explicit FormRegistrar(const char* className) {
+        FormRegistry::registerForm(QString::fromLatin1(className), [](QWidget* parent) -> QWidget* { return new Form(parent); });
+    }
+};
+
+// What the main window offers to the forms: its child-window area and the
+// window list 【窗口列表】. Without a main window (tests, pickers) the list is kept
+// all the same and child forms open as ordinary windows.
+class Shell : public QObject {
+    Q_OBJECT
+public:
+    static Shell& instance();
+
+    void setMdiArea(QMdiArea* area);
+    QMdiArea* mdiArea() const { return mdi_; }
+
+    // Opens a list, query or report form as a child window named formName + "child",
+    // or brings forward the one already open. The factory runs only when none is open.
+    QWidget* ShowChildForm(const std::function<QWidget*()>& create, const QString& formName);
+    // The same by registered class name; nullptr when the class is not registered.
+    QWidget* ShowChildForm(const QString& className, const QString& formName);
+    // The open child window of that name (formName + "child"), or nullptr.
+    QWidget* findChild(const QString& childName) const;
+
+    // The window list: list and query windows add themselves when shown as a
+    // child window and remove themselves when destroyed.
+    void addWindowEntry(QWidget* window, const QString& caption);
+    void removeWindowEntry(QWidget* window);
+    struct WindowEntry {
+        QPointer<QWidget> window;
+        QString caption;
+    };
+    std::vector<WindowEntry> windowEntries() const;
+    // Brings an entry's window to the front.
+    void activate(QWidget* window);
+
+signals:
+    void windowListChanged();
+
+private:
+    Shell() = default;
+    QMdiArea* mdi_ = nullptr;
+    std::vector<WindowEntry> entries_;
+};
+
+}  // namespace lnjxc
