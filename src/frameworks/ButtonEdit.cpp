@@ -1,0 +1,85 @@
+#include "frameworks/ButtonEdit.h"
+
+#include "frameworks/Refer.h"
+
+#include <QAction>
+#include <QFocusEvent>
+#include <QStyle>
+
+namespace lnjxc {
+
+TButtonEdit::TButtonEdit(QWidget* parent) : QLineEdit(parent) {
+    button_ = addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition);
+    button_->setObjectName(QStringLiteral("button"));
+    connect(button_, &QAction::triggered, this, &TButtonEdit::buttonClicked);
+}
+
+void TButtonEdit::setButtonVisible(bool on) { button_->setVisible(on); }
+
+TLookupEdit::TLookupEdit(QWidget* parent) : TButtonEdit(parent) {
+    connect(this, &TButtonEdit::buttonClicked, this, [this] {
+        if (!isReadOnly()) pick();
+    });
+    connect(this, &QLineEdit::returnPressed, this, [this] {
+        if (!isReadOnly() && text() != storedText_) lookup();
+    });
+}
+
+void TLookupEdit::setCatalogue(const QString& formName, const PickFilter& filter, int mustPick) {
+    formName_ = formName;
+    filter_ = filter;
+    mustPick_ = mustPick;
+}
+
+void TLookupEdit::setStored(const QString& id, const QString& text) {
+    storedId_ = id;
+    storedText_ = text;
+    setText(text);
+}
+
+void TLookupEdit::revert() { setText(storedText_); }
+
+void TLookupEdit::accept(const ReferValues& v) {
+    storedId_ = v.AutoID;
+    storedText_ = v.Name;
+    setText(v.Name);
+    emit picked(v);
+}
+
+int TLookupEdit::pick() {
+    if (busy_) return 2;
+    busy_ = true;
+    TRefer refer;
+    const int r = refer.SelectRecord(formName_, filter_);
+    if (r == 1) accept(refer.values());
+    refer.CloseRefer(formName_);
+    busy_ = false;
+    setFocus();
+    return r;
+}
+
+int TLookupEdit::lookup() {
+    if (busy_) return 2;
+    busy_ = true;
+    TRefer refer;
+    const int r = refer.LookupRecord(formName_, text(), filter_, mustPick_);
+    if (r == 1) {
+        accept(refer.values());
+    } else {
+        revert();
+        setFocus();
+    }
+    refer.CloseRefer(formName_);
+    busy_ = false;
+    return r;
+}
+
+void TLookupEdit::focusOutEvent(QFocusEvent* e) {
+    TButtonEdit::focusOutEvent(e);
+    if (busy_ || isReadOnly() || text() == storedText_) return;
+    // Leaving the box with typed text resolves it (not when a popup took the focus).
+    if (e->reason() == Qt::PopupFocusReason || e->reason() == Qt::ActiveWindowFocusReason) return;
+    lookup();
+}
+
+}  // namespace lnjxc

@@ -1,0 +1,400 @@
+#include "frameworks/Grid.h"
+
+#include "frameworks/GridModel.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace lnjxc {
+
+// ---------------------------------------------------------------- footer
+
+// One line under the table with each column's summary, aligned to the columns.
+class TGridFooter : public QWidget {
+public:
+    TGridFooter(QTableView* table, TGridModel* model, QWidget* parent) : QWidget(parent), table_(table), model_(model) {
+        setFixedHeight(fontMetrics().height() + 8);
+        QHeaderView* h = table->horizontalHeader();
+        connect(h, &QHeaderView::sectionResized, this, [this] { update(); });
+        connect(h, &QHeaderView::sectionMoved, this, [this] { update(); });
+        connect(table->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { update(); });
+        connect(model, &QAbstractItemModel::modelReset, this, [this] { update(); });
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), palette().window());
+        p.setPen(palette().mid().color());
+        p.drawLine(0, 0, width(), 0);
+        p.setPen(palette().windowText().color());
+        QHeaderView* h = table_->horizontalHeader();
+        const int offset = table_->verticalHeader()->isVisible() ? table_->verticalHeader()->width() + table_->frameWidth() : table_->frameWidth();
+        for (int c = 0; c < model_->columnCount(); ++c) {
+            if (h->isSectionHidden(c)) continue;
+            const QString text = model_->summaryText(c);
+            if (text.isEmpty()) continue;
+            const QRect r(offset + h->sectionViewportPosition(c) + 3, 1, h->sectionSize(c) - 6, height() - 2);
+            const ColumnKind k = model_->columns()[size_t(c)].kind;
+            const bool right = (k == ColumnKind::Number || k == ColumnKind::Integer) &&
+                               model_->columns()[size_t(c)].summary == SummaryKind::Sum;
+            p.drawText(r, Qt::AlignVCenter | (right ? Qt::AlignRight : Qt::AlignLeft), text);
+        }
+    }
+
+private:
+    QTableView* table_;
+    TGridModel* model_;
+};
+
+// ---------------------------------------------------------------- base
+
+TGridBase::TGridBase(const QString& viewName, QWidget* parent) : QWidget(parent) { setObjectName(viewName); }
+
+QString TGridBase::columnName(int column) const {
+    const auto& cols = columns();
+    if (column < 0 || size_t(column) >= cols.size()) return {};
+    const GridColumn& c = cols[size_t(column)];
+    return c.name.isEmpty() ? viewName() + c.field : c.name;
+}
+
+int TGridBase::columnIndex(const QString& nameOrField) const {
+    const auto& cols = columns();
+    for (size_t i = 0; i < cols.size(); ++i)
+        if (columnName(int(i)).compare(nameOrField, Qt::CaseInsensitive) == 0 ||
+            cols[i].field.compare(nameOrField, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
+void TGridBase::close() {
+    setRows(RowSet());
+    open_ = false;
+}
+
+const Row* TGridBase::currentRecord() const {
+    const int r = currentRow();
+    return r >= 0 && r < rows().size() ? &rows().at(r) : nullptr;
+}
+
+int TGridBase::findRow(const QString& field, const QString& value) const {
+    const RowSet& rs = rows();
+    const int idx = rs.columns() ? rs.columns()->indexOf(field) : -1;
+    if (idx < 0) return -1;
+    const QString v = value.trimmed();
+    for (int i = 0; i < rs.size(); ++i)
+        if (rs.at(i).value(idx).toString().trimmed() == v) return i;
+    return -1;
+}
+
+bool TGridBase::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && watched == itemView()) {
+        auto* ke = static_cast<QKeyEvent*>(event);
+        const QString t = ke->text();
+        if (!t.isEmpty() && t.at(0).isPrint() && !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+            emit charTyped(t);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TGridBase::installHeaderMenu(QHeaderView* header) {
+    header->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(header, &QWidget::customContextMenuRequested, this, [this, header](const QPoint& pos) {
+        QMenu menu(this);
+        const auto& cols = columns();
+        for (size_t i = 0; i < cols.size(); ++i) {
+            QAction* a = menu.addAction(cols[i].caption.isEmpty() ? cols[i].field : cols[i].caption);
+            a->setCheckable(true);
+            a->setChecked(!header->isSectionHidden(int(i)));
+            a->setData(int(i));
+        }
+        QAction* chosen = menu.exec(header->mapToGlobal(pos));
+        if (!chosen) return;
+        const int c = chosen->data().toInt();
+        if (!chosen->isChecked() && visibleColumnCount() <= 1) return;  // keep one column
+        header->setSectionHidden(c, !chosen->isChecked());
+        emit layoutEdited();
+    });
+    connect(header, &QHeaderView::sectionMoved, this, [this] {
+        if (!programmatic_) emit layoutEdited();
+    });
+    connect(header, &QHeaderView::sectionResized, this, [this] {
+        if (!programmatic_) emit layoutEdited();
+    });
+}
+
+// ---------------------------------------------------------------- flat grid
+
+TDataGrid::TDataGrid(QWidget* parent, const QString& viewName)
+    : TGridBase(viewName, parent), model_(new TGridModel(this)), table_(new QTableView(this)) {
+    table_->setObjectName(viewName + QStringLiteral("View"));
+    table_->setModel(model_);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setAlternatingRowColors(true);
+    table_->setWordWrap(false);
+    table_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table_->horizontalHeader()->setSectionsMovable(true);
+    table_->horizontalHeader()->setStretchLastSection(false);
+    table_->horizontalHeader()->setSectionsClickable(true);
+    table_->horizontalHeader()->setHighlightSections(false);
+    footer_ = new TGridFooter(table_, model_, this);
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+    lay->addWidget(table_);
+    lay->addWidget(footer_);
+    setFocusProxy(table_);
+    table_->installEventFilter(this);
+    installHeaderMenu(table_->horizontalHeader());
+    connect(table_->horizontalHeader(), &QHeaderView::sectionClicked, this, &TDataGrid::onHeaderClicked);
+    connect(table_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
+        if (i.isValid()) emit rowActivated(model_->sourceRow(i.row()));
+    });
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] { footer_->update(); });
+    setMultiSelect(true);
+    table_->selectionModel();
+    connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& cur) { emit currentRowChanged(cur.isValid() ? model_->sourceRow(cur.row()) : -1); });
+}
+
+void TDataGrid::setColumns(std::vector<GridColumn> columns) {
+    programmatic_ = true;
+    model_->setColumns(std::move(columns));
+    const auto& cols = model_->columns();
+    for (size_t i = 0; i < cols.size(); ++i) {
+        table_->setColumnWidth(int(i), cols[i].width);
+        table_->setColumnHidden(int(i), !cols[i].visible);
+    }
+    programmatic_ = false;
+}
+
+const std::vector<GridColumn>& TDataGrid::columns() const { return model_->columns(); }
+
+void TDataGrid::setRows(RowSet rows) {
+    model_->setRows(std::move(rows));
+    setOpen(true);
+    if (model_->rowCount() > 0) setCurrentRow(model_->sourceRow(0));
+}
+
+const RowSet& TDataGrid::rows() const { return model_->rows(); }
+
+int TDataGrid::currentRow() const {
+    const QModelIndex i = table_->currentIndex();
+    return i.isValid() ? model_->sourceRow(i.row()) : -1;
+}
+
+bool TDataGrid::setCurrentRow(int sourceRow) {
+    const int v = model_->viewRow(sourceRow);
+    if (v < 0) return false;
+    int col = 0;
+    while (col < model_->columnCount() - 1 && table_->isColumnHidden(col)) ++col;
+    const QModelIndex idx = model_->index(v, col);
+    table_->selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    table_->scrollTo(idx);
+    return true;
+}
+
+std::vector<int> TDataGrid::selectedRows() const {
+    std::vector<int> out;
+    for (const QModelIndex& i : table_->selectionModel()->selectedRows()) out.push_back(model_->sourceRow(i.row()));
+    return out;
+}
+
+void TDataGrid::selectRow(int sourceRow) {
+    const int v = model_->viewRow(sourceRow);
+    if (v < 0) return;
+    table_->selectionModel()->select(model_->index(v, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+int TDataGrid::lastRow() const { return model_->sourceRow(model_->rowCount() - 1); }
+
+void TDataGrid::setMultiSelect(bool on) {
+    multi_ = on;
+    table_->setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+}
+
+void TDataGrid::onHeaderClicked(int section) {
+    const Qt::SortOrder order = model_->sortColumn() == section && model_->sortOrder() == Qt::AscendingOrder
+                                    ? Qt::DescendingOrder
+                                    : Qt::AscendingOrder;
+    sortBy(section, order);
+}
+
+void TDataGrid::sortBy(int column, Qt::SortOrder order) {
+    const int cur = currentRow();
+    model_->sortBy(column, order);
+    QHeaderView* h = table_->horizontalHeader();
+    h->setSortIndicatorShown(column >= 0);
+    if (column >= 0) h->setSortIndicator(column, order);
+    if (cur >= 0) table_->scrollTo(model_->index(model_->viewRow(cur), 0));
+}
+
+void TDataGrid::clearSort() { sortBy(-1, Qt::AscendingOrder); }
+
+void TDataGrid::setRowColor(RowColorFn fn) { model_->setRowColor(std::move(fn)); }
+
+std::vector<ColumnLayout> TDataGrid::layout() const {
+    std::vector<ColumnLayout> out;
+    QHeaderView* h = table_->horizontalHeader();
+    for (int c = 0; c < model_->columnCount(); ++c)
+        out.push_back({columnName(c), h->sectionSize(c), h->visualIndex(c), !h->isSectionHidden(c)});
+    return out;
+}
+
+void TDataGrid::applyLayout(const std::vector<ColumnLayout>& layout) {
+    programmatic_ = true;
+    QHeaderView* h = table_->horizontalHeader();
+    std::vector<const ColumnLayout*> byPlace;
+    for (const ColumnLayout& l : layout) {
+        const int c = columnIndex(l.name);
+        if (c < 0) continue;
+        h->resizeSection(c, l.width);
+        h->setSectionHidden(c, !l.visible);
+        byPlace.push_back(&l);
+    }
+    std::stable_sort(byPlace.begin(), byPlace.end(), [](auto* a, auto* b) { return a->index < b->index; });
+    int place = 0;
+    for (const ColumnLayout* l : byPlace) {
+        const int c = columnIndex(l->name);
+        const int from = h->visualIndex(c);
+        if (from != place) h->moveSection(from, place);
+        ++place;
+    }
+    if (visibleColumnCount() == 0 && model_->columnCount() > 0) h->setSectionHidden(0, false);
+    programmatic_ = false;
+    footer_->update();
+}
+
+int TDataGrid::visibleColumnCount() const {
+    int n = 0;
+    for (int c = 0; c < model_->columnCount(); ++c)
+        if (!table_->isColumnHidden(c)) ++n;
+    return n;
+}
+
+QAbstractItemView* TDataGrid::itemView() const { return table_; }
+
+void TDataGrid::setFooterVisible(bool on) { footer_->setVisible(on); }
+QString TDataGrid::footerText(int column) const { return model_->summaryText(column); }
+
+// ---------------------------------------------------------------- tree list
+
+TTreeGrid::TTreeGrid(QWidget* parent, const QString& viewName)
+    : TGridBase(viewName, parent), model_(new TTreeModel(this)), tree_(new QTreeView(this)) {
+    tree_->setObjectName(viewName + QStringLiteral("View"));
+    tree_->setModel(model_);
+    tree_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tree_->setSelectionMode(QAbstractItemView::SingleSelection);
+    tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tree_->setUniformRowHeights(true);
+    tree_->header()->setSectionsMovable(true);
+    tree_->header()->setStretchLastSection(false);
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->addWidget(tree_);
+    setFocusProxy(tree_);
+    tree_->installEventFilter(this);
+    installHeaderMenu(tree_->header());
+    connect(tree_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
+        if (i.isValid()) emit rowActivated(model_->sourceRow(i));
+    });
+    connect(tree_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& cur) { emit currentRowChanged(model_->sourceRow(cur)); });
+}
+
+void TTreeGrid::setKeys(const QString& keyField, const QString& parentField) { model_->setKeys(keyField, parentField); }
+
+void TTreeGrid::setColumns(std::vector<GridColumn> columns) {
+    programmatic_ = true;
+    model_->setColumns(std::move(columns));
+    const auto& cols = model_->columns();
+    for (size_t i = 0; i < cols.size(); ++i) {
+        tree_->setColumnWidth(int(i), cols[i].width);
+        tree_->setColumnHidden(int(i), !cols[i].visible);
+    }
+    programmatic_ = false;
+}
+
+const std::vector<GridColumn>& TTreeGrid::columns() const { return model_->columns(); }
+
+void TTreeGrid::setRows(RowSet rows) {
+    model_->setRows(std::move(rows));
+    setOpen(true);
+    tree_->expandAll();
+    const auto order = model_->displayOrder();
+    if (!order.empty()) setCurrentRow(order.front());
+}
+
+const RowSet& TTreeGrid::rows() const { return model_->rows(); }
+
+int TTreeGrid::currentRow() const { return model_->sourceRow(tree_->currentIndex()); }
+
+bool TTreeGrid::setCurrentRow(int sourceRow) {
+    const QModelIndex i = model_->indexOfRow(sourceRow);
+    if (!i.isValid()) return false;
+    tree_->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    tree_->scrollTo(i);
+    return true;
+}
+
+std::vector<int> TTreeGrid::selectedRows() const {
+    const int r = currentRow();
+    return r >= 0 ? std::vector<int>{r} : std::vector<int>{};
+}
+
+int TTreeGrid::lastRow() const {
+    const auto order = model_->displayOrder();
+    return order.empty() ? -1 : order.back();
+}
+
+void TTreeGrid::setRowColor(RowColorFn fn) { model_->setRowColor(std::move(fn)); }
+
+std::vector<ColumnLayout> TTreeGrid::layout() const {
+    std::vector<ColumnLayout> out;
+    QHeaderView* h = tree_->header();
+    for (int c = 0; c < model_->columnCount(); ++c)
+        out.push_back({columnName(c), h->sectionSize(c), h->visualIndex(c), !h->isSectionHidden(c)});
+    return out;
+}
+
+void TTreeGrid::applyLayout(const std::vector<ColumnLayout>& layout) {
+    programmatic_ = true;
+    QHeaderView* h = tree_->header();
+    std::vector<const ColumnLayout*> byPlace;
+    for (const ColumnLayout& l : layout) {
+        const int c = columnIndex(l.name);
+        if (c < 0) continue;
+        h->resizeSection(c, l.width);
+        h->setSectionHidden(c, !l.visible);
+        byPlace.push_back(&l);
+    }
+    std::stable_sort(byPlace.begin(), byPlace.end(), [](auto* a, auto* b) { return a->index < b->index; });
+    int place = 0;
+    for (const ColumnLayout* l : byPlace) {
+        const int from = h->visualIndex(columnIndex(l->name));
+        if (from != place) h->moveSection(from, place);
+        ++place;
+    }
+    if (visibleColumnCount() == 0 && model_->columnCount() > 0) h->setSectionHidden(0, false);
+    programmatic_ = false;
+}
+
+int TTreeGrid::visibleColumnCount() const {
+    int n = 0;
+    for (int c = 0; c < model_->columnCount(); ++c)
+        if (!tree_->isColumnHidden(c)) ++n;
+    return n;
+}
+
+QAbstractItemView* TTreeGrid::itemView() const { return tree_; }
+
+}  // namespace lnjxc

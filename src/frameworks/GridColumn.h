@@ -1,0 +1,62 @@
+#pragma once
+#include "app/Database.h"
+#include "frameworks/GridLayout.h"
+
+#include <QColor>
+#include <QString>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace lnjxc {
+
+enum class ColumnKind { Text, Integer, Number, Date, DateTime, Check };
+enum class SummaryKind { None, Label, Count, Sum };
+
+// One column of a grid, declared by the form.
+struct GridColumn {
+    QString field;    // column of the row set (case ignored)
+    QString caption;  // header text
+    ColumnKind kind = ColumnKind::Text;
+    QString format;   // "0.00", "0.##", "yyyy-MM-dd"; empty: plain
+    int width = 90;
+    bool visible = true;
+    QString name;     // component name; default: the view's name + field ("gd_Listcode")
+    SummaryKind summary = SummaryKind::None;
+    QString summaryFormat;  // Count/Sum: number format with literal text ("合计：0"); Label: the text
+
+    static GridColumn text(QString field, QString caption, int width = 90) {
+        GridColumn c;
+        c.field = std::move(field);
+        c.caption = std::move(caption);
+        c.width = width;
+        return c;
+    }
+    static GridColumn number(QString field, QString caption, QString format = QStringLiteral("0.00"), int width = 90) {
+        GridColumn c = text(std::move(field), std::move(caption), width);
+        c.kind = ColumnKind::Number;
+        c.format = std::move(format);
+        return c;
+    }
+    static GridColumn date(QString field, QString caption, QString format = QStringLiteral("yyyy-MM-dd"), int width = 90) {
+        GridColumn c = text(std::move(field), std::move(caption), width);
+        c.kind = ColumnKind::Date;
+        c.format = std::move(format);
+        return c;
+    }
+    static GridColumn check(QString field, QString caption, int width = 60) {
+        GridColumn c = text(std::move(field), std::move(caption), width);
+        c.kind = ColumnKind::Check;
+        return c;
+    }
+    GridColumn& hidden() { visible = false; return *this; }
+    GridColumn& count(QString fmt = QStringLiteral("合计：0")) { summary = SummaryKind::Count; summaryFormat = std::move(fmt); return *this; }
+    GridColumn& sum(QString fmt = QStringLiteral("0.00")) { summary = SummaryKind::Sum; summaryFormat = std::move(fmt); return *this; }
+    GridColumn& label(QString t) { summary = SummaryKind::Label; summaryFormat = std::move(t); return *this; }
+    GridColumn& named(QString n) { name = std::move(n); return *this; }
+};
+
+// Text colour of a row (stopped rows red, unapproved documents purple); nullopt: default.
+using RowColorFn = std::function<std::optional<QColor>(const Row&)>;
+
+}  // namespace lnjxc

@@ -1,0 +1,268 @@
+#include "frameworks/GridModel.h"
+
+#include "frameworks/DisplayFormat.h"
+
+#include <QHash>
+#include <algorithm>
+
+namespace lnjxc {
+
+// ---------------------------------------------------------------- cells
+
+void GridCells::setColumns(std::vector<GridColumn> columns) {
+    columns_ = std::move(columns);
+    source_.assign(columns_.size(), -1);
+}
+
+void GridCells::bind(const RowSet& rows) {
+    source_.assign(columns_.size(), -1);
+    const auto& cols = rows.columns();
+    if (!cols) return;
+    for (size_t i = 0; i < columns_.size(); ++i) source_[i] = cols->indexOf(columns_[i].field);
+}
+
+QString GridCells::displayText(const Row& row, int column) const {
+    const GridColumn& c = columns_[size_t(column)];
+    const QVariant v = row.value(sourceIndex(column));
+    if (!v.isValid() || v.isNull()) return {};
+    switch (c.kind) {
+    case ColumnKind::Number: return DisplayFormat::number(Decimal::fromVariant(v), c.format);
+    case ColumnKind::Integer: return c.format.isEmpty() ? v.toString() : DisplayFormat::number(Decimal::fromVariant(v), c.format);
+    case ColumnKind::Date:
+    case ColumnKind::DateTime: return DisplayFormat::dateTime(v, c.format);
+    case ColumnKind::Check: return {};
+    case ColumnKind::Text: break;
+    }
+    return v.toString().trimmed();
+}
+
+QVariant GridCells::data(const Row& row, int column, int role) const {
+    if (column < 0 || size_t(column) >= columns_.size()) return {};
+    const GridColumn& c = columns_[size_t(column)];
+    switch (role) {
+    case Qt::DisplayRole: return displayText(row, column);
+    case Qt::EditRole: return row.value(sourceIndex(column));
+    case Qt::TextAlignmentRole:
+        if (c.kind == ColumnKind::Number || c.kind == ColumnKind::Integer)
+            return QVariant(int(Qt::AlignRight | Qt::AlignVCenter));
+        if (c.kind == ColumnKind::Check) return QVariant(int(Qt::AlignCenter));
+        return QVariant(int(Qt::AlignLeft | Qt::AlignVCenter));
+    case Qt::CheckStateRole:
+        if (c.kind != ColumnKind::Check) return {};
+        return row.value(sourceIndex(column)).toString().trimmed() == QLatin1String("1") ? Qt::Checked : Qt::Unchecked;
+    case Qt::ForegroundRole:
+        if (rowColor)
+            if (const auto colour = rowColor(row)) return *colour;
+        return {};
+    default: return {};
+    }
+}
+
+// ---------------------------------------------------------------- flat model
+
+TGridModel::TGridModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void TGridModel::setColumns(std::vector<GridColumn> columns) {
+    beginResetModel();
+    cells_.setColumns(std::move(columns));
+    cells_.bind(rows_);
+    endResetModel();
+}
+
+void TGridModel::setRows(RowSet rows) {
+    beginResetModel();
+    rows_ = std::move(rows);
+    cells_.bind(rows_);
+    order_.resize(size_t(rows_.size()));
+    for (int i = 0; i < rows_.size(); ++i) order_[size_t(i)] = i;
+    inverse_ = order_;
+    endResetModel();
+    if (sortColumn_ >= 0) sortBy(sortColumn_, sortOrder_);
+}
+
+int TGridModel::sourceRow(int viewRow) const {
+    return viewRow >= 0 && size_t(viewRow) < order_.size() ? order_[size_t(viewRow)] : -1;
+}
+int TGridModel::viewRow(int sourceRow) const {
+    return sourceRow >= 0 && size_t(sourceRow) < inverse_.size() ? inverse_[size_t(sourceRow)] : -1;
+}
+
+namespace {
+// A value reduced to something cheap to compare: numbers as fixed-point
+// integers, dates and text as text (dates are stored as sortable text).
+struct SortKey {
+    bool null = true;
+    qint64 number = 0;
+    QString text;
+};
+}  // namespace
+
+void TGridModel::sortBy(int column, Qt::SortOrder order) {
+    emit layoutAboutToBeChanged();
+    const int n = rows_.size();
+    order_.resize(size_t(n));
+    for (int i = 0; i < n; ++i) order_[size_t(i)] = i;
+    if (column >= 0 && size_t(column) < cells_.columns().size()) {
+        sortColumn_ = column;
+        sortOrder_ = order;
+        const int src = cells_.sourceIndex(column);
+        const ColumnKind kind = cells_.columns()[size_t(column)].kind;
+        const bool numeric = kind == ColumnKind::Number || kind == ColumnKind::Integer || kind == ColumnKind::Check;
+        std::vector<SortKey> keys(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            const QVariant v = rows_.at(i).value(src);
+            SortKey& k = keys[size_t(i)];
+            if (!v.isValid() || v.isNull()) continue;
+            k.null = false;
+            if (numeric) k.number = Decimal::fromVariant(v).raw();
+            else if (v.metaType().id() == QMetaType::QDateTime) k.text = v.toDateTime().toString(Qt::ISODate);
+            else k.text = v.toString().trimmed();
+        }
+        const bool asc = order == Qt::AscendingOrder;
+        std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) {
+            const SortKey& x = keys[size_t(a)];
+            const SortKey& y = keys[size_t(b)];
+            int c;
+            if (x.null || y.null) c = int(!x.null) - int(!y.null);
+            else if (numeric) c = x.number < y.number ? -1 : (x.number > y.number ? 1 : 0);
+            else c = x.text.compare(y.text, Qt::CaseInsensitive);
+            return asc ? c < 0 : c > 0;
+        });
+    } else {
+        sortColumn_ = -1;
+        sortOrder_ = Qt::AscendingOrder;
+    }
+    inverse_.resize(size_t(n));
+    for (int v = 0; v < n; ++v) inverse_[size_t(order_[size_t(v)])] = v;
+    changePersistentIndexList(persistentIndexList(), persistentIndexList());
+    emit layoutChanged();
+}
+
+QString TGridModel::summaryText(int column) const {
+    if (column < 0 || size_t(column) >= cells_.columns().size()) return {};
+    const GridColumn& c = cells_.columns()[size_t(column)];
+    switch (c.summary) {
+    case SummaryKind::None: return {};
+    case SummaryKind::Label: return c.summaryFormat;
+    case SummaryKind::Count: return DisplayFormat::number(Decimal::fromRaw(qint64(rows_.size()) * Decimal::kOne), c.summaryFormat);
+    case SummaryKind::Sum: {
+        Decimal sum;
+        const int src = cells_.sourceIndex(column);
+        for (const Row& r : rows_) sum = sum + Decimal::fromVariant(r.value(src));
+        return DisplayFormat::number(sum, c.summaryFormat);
+    }
+    }
+    return {};
+}
+
+int TGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_.size(); }
+int TGridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(cells_.columns().size()); }
+
+QVariant TGridModel::data(const QModelIndex& index, int role) const {
+    const int src = sourceRow(index.row());
+    if (src < 0) return {};
+    return cells_.data(rows_.at(src), index.column(), role);
+}
+
+QVariant TGridModel::headerData(int section, Qt::Orientation o, int role) const {
+    if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && size_t(section) < cells_.columns().size())
+        return cells_.columns()[size_t(section)].caption;
+    return QAbstractTableModel::headerData(section, o, role);
+}
+
+// ---------------------------------------------------------------- tree model
+
+TTreeModel::TTreeModel(QObject* parent) : QAbstractItemModel(parent) {}
+
+void TTreeModel::setColumns(std::vector<GridColumn> columns) {
+    beginResetModel();
+    cells_.setColumns(std::move(columns));
+    cells_.bind(rows_);
+    endResetModel();
+}
+
+void TTreeModel::setKeys(QString keyField, QString parentField) {
+    keyField_ = std::move(keyField);
+    parentField_ = std::move(parentField);
+}
+
+void TTreeModel::setRows(RowSet rows) {
+    beginResetModel();
+    rows_ = std::move(rows);
+    cells_.bind(rows_);
+    nodes_.assign(size_t(rows_.size()), Node());
+    roots_.clear();
+    QHash<QString, int> byKey;
+    for (int i = 0; i < rows_.size(); ++i) byKey.insert(rows_.at(i).text(keyField_), i);
+    for (int i = 0; i < rows_.size(); ++i) {
+        const QString p = rows_.at(i).text(parentField_);
+        int parentRow = byKey.value(p, -1);
+        // A row may not be its own ancestor: such a link is shown at the top.
+        for (int a = parentRow, guard = 0; a >= 0 && guard <= rows_.size(); a = byKey.value(rows_.at(a).text(parentField_), -1), ++guard)
+            if (a == i || guard == rows_.size()) {
+                parentRow = -1;
+                break;
+            }
+        nodes_[size_t(i)].parent = parentRow;
+        std::vector<int>& siblings = parentRow < 0 ? roots_ : nodes_[size_t(parentRow)].children;
+        nodes_[size_t(i)].position = int(siblings.size());
+        siblings.push_back(i);
+    }
+    endResetModel();
+}
+
+int TTreeModel::sourceRow(const QModelIndex& index) const {
+    if (!index.isValid()) return -1;
+    return int(index.internalId());
+}
+
+QModelIndex TTreeModel::indexOfRow(int sourceRow, int column) const {
+    if (sourceRow < 0 || sourceRow >= rows_.size()) return {};
+    return createIndex(nodes_[size_t(sourceRow)].position, column, quintptr(sourceRow));
+}
+
+std::vector<int> TTreeModel::displayOrder() const {
+    std::vector<int> out;
+    std::vector<int> stack(roots_.rbegin(), roots_.rend());
+    while (!stack.empty()) {
+        const int r = stack.back();
+        stack.pop_back();
+        out.push_back(r);
+        const auto& ch = nodes_[size_t(r)].children;
+        stack.insert(stack.end(), ch.rbegin(), ch.rend());
+    }
+    return out;
+}
+
+QModelIndex TTreeModel::index(int row, int column, const QModelIndex& parent) const {
+    const std::vector<int>& ch = childrenOf(sourceRow(parent));
+    if (row < 0 || size_t(row) >= ch.size() || column < 0 || column >= columnCount()) return {};
+    return createIndex(row, column, quintptr(ch[size_t(row)]));
+}
+
+QModelIndex TTreeModel::parent(const QModelIndex& child) const {
+    const int r = sourceRow(child);
+    if (r < 0) return {};
+    return indexOfRow(nodes_[size_t(r)].parent);
+}
+
+int TTreeModel::rowCount(const QModelIndex& parent) const {
+    if (parent.isValid() && parent.column() != 0) return 0;
+    return int(childrenOf(sourceRow(parent)).size());
+}
+
+int TTreeModel::columnCount(const QModelIndex&) const { return int(cells_.columns().size()); }
+
+QVariant TTreeModel::data(const QModelIndex& index, int role) const {
+    const int r = sourceRow(index);
+    if (r < 0) return {};
+    return cells_.data(rows_.at(r), index.column(), role);
+}
+
+QVariant TTreeModel::headerData(int section, Qt::Orientation o, int role) const {
+    if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && size_t(section) < cells_.columns().size())
+        return cells_.columns()[size_t(section)].caption;
+    return {};
+}
+
+}  // namespace lnjxc

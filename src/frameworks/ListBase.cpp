@@ -1,0 +1,433 @@
+#include "frameworks/ListBase.h"
+
+#include "app/AppStyle.h"
+#include "app/Config.h"
+#include "app/Notifier.h"
+#include "app/Rights.h"
+#include "app/Session.h"
+#include "app/Shell.h"
+#include "frameworks/ButtonEdit.h"
+#include "frameworks/Grid.h"
+#include "frameworks/GridStorage.h"
+#include "frameworks/ListPrinting.h"
+#include "frameworks/ListService.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QSplitter>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace lnjxc {
+
+namespace {
+// The multi-select switch of a flat list, off for the duration of a scope.
+class MultiSelectOff {
+public:
+    explicit MultiSelectOff(TGridBase* g, bool active) : grid_(active ? g : nullptr) {
+        if (grid_) grid_->setMultiSelect(false);
+    }
+    ~MultiSelectOff() {
+        if (grid_) grid_->setMultiSelect(true);
+    }
+
+private:
+    TGridBase* grid_;
+};
+}  // namespace
+
+TListBase::TListBase(const ListTraits& traits, QWidget* parent) : Tfm_BaseForm(parent), traits_(traits) {
+    resize(900, 600);
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    QFont f(QStringLiteral("宋体"));
+    f.setPixelSize(14);
+    f.setBold(true);
+    f.setUnderline(true);
+    Label1->setFont(f);
+    Label1->setContentsMargins(12, 6, 6, 6);
+    root->addWidget(Label1);
+
+    ToolBar = new QToolBar(this);
+    ToolBar->setObjectName(QStringLiteral("ToolBar"));
+    ToolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    root->addWidget(ToolBar);
+
+    body_ = new QSplitter(Qt::Horizontal, this);
+    root->addWidget(body_, 1);
+    if (traits_.tree) {
+        auto* t = new TTreeGrid(body_, QStringLiteral("gd_list"));
+        grid_ = t;
+    } else {
+        grid_ = new TDataGrid(body_, QStringLiteral("gd_List"));
+    }
+    body_->addWidget(grid_);
+    grid_->setMultiSelect(traits_.multiSelect);
+    if (traits_.stopRowStyle) {
+        // Rows whose stop column reads "1" are red, when the view shows a column gd_Liststop.
+        TGridBase* g = grid_;
+        grid_->setRowColor([g](const Row& row) -> std::optional<QColor> {
+            if (!row.has(QStringLiteral("stop")) || g->columnIndex(g->viewName() + QStringLiteral("stop")) < 0) return std::nullopt;
+            if (row.value(QStringLiteral("stop")).toString().trimmed() == QLatin1String("1")) return AppStyle::styleRed();
+            return std::nullopt;
+        });
+    }
+    connect(grid_, &TGridBase::layoutEdited, this, [this] { LayoutChanged = true; });
+    if (traits_.pickByGridInput) {
+        connect(grid_, &TGridBase::rowActivated, this, [this](int) {
+            if (isPicker()) act_SelectExecute();
+        });
+        connect(grid_, &TGridBase::charTyped, this, [this](const QString&) {
+            if (isPicker()) act_SelectExecute();
+        });
+    }
+    if (!traits_.keyNavigation) KeyNavigator::exclude(this);
+
+    // Search panel.
+    pnl_Query = new QWidget(this);
+    pnl_Query->setObjectName(QStringLiteral("pnl_Query"));
+    auto* q = new QHBoxLayout(pnl_Query);
+    q->setContentsMargins(8, 0, 4, 0);
+    lbl_Query = new QLabel(QStringLiteral("查询："), pnl_Query);
+    cmb_Query = new QComboBox(pnl_Query);
+    cmb_Query->setObjectName(QStringLiteral("cmb_Query"));
+    cmb_Query->addItems({QStringLiteral("按编码名称助记码"), QStringLiteral("按编码"), QStringLiteral("按名称"), QStringLiteral("按助记码")});
+    cmb_Query->setCurrentIndex(-1);
+    edt_Value = new TButtonEdit(pnl_Query);
+    edt_Value->setObjectName(QStringLiteral("edt_Value"));
+    edt_Value->setMinimumWidth(140);
+    chk_ShowStop = new QCheckBox(QStringLiteral(" 显示停用记录"), pnl_Query);
+    chk_ShowStop->setObjectName(QStringLiteral("chk_ShowStop"));
+    q->addWidget(lbl_Query);
+    q->addWidget(cmb_Query);
+    q->addWidget(edt_Value);
+    q->addWidget(chk_ShowStop);
+    connect(edt_Value, &QLineEdit::returnPressed, this, [this] { LoadList(); });
+    connect(edt_Value, &TButtonEdit::buttonClicked, this, [this] { LoadList(); });
+    connect(chk_ShowStop, &QCheckBox::clicked, this, [this] { LoadList(); });
+
+    buildToolbar();
+}
+
+TListBase::~TListBase() {
+    // FormDestroy: the window list forgets the window.
+    if (windowEntry_) Shell::instance().removeWindowEntry(this);
+}
+
+TDataGrid* TListBase::gd_List() const { return qobject_cast<TDataGrid*>(grid_); }
+TTreeGrid* TListBase::gd_list() const { return qobject_cast<TTreeGrid*>(grid_); }
+
+void TListBase::buildToolbar() {
+    auto action = [this](const QString& text, const char* name, auto handler) {
+        auto* a = new QAction(text, this);
+        a->setObjectName(QLatin1String(name));
+        connect(a, &QAction::triggered, this, handler);
+        return a;
+    };
+    act_Add = action(QStringLiteral(" 添 加 "), "act_Add", &TListBase::act_AddExecute);
+    act_Edit = action(QStringLiteral(" 编 辑 "), "act_Edit", &TListBase::act_EditExecute);
+    act_Del = action(QStringLiteral(" 删 除 "), "act_Del", &TListBase::act_DelExecute);
+    act_View = action(QStringLiteral(" 查 看 "), "act_View", &TListBase::act_ViewExecute);
+    act_Query = action(QStringLiteral(" 查 询 "), "act_Query", &TListBase::act_QueryExecute);
+    act_Refresh = action(QStringLiteral("刷新"), "act_Refresh", &TListBase::act_RefreshExecute);
+    act_Unsort = action(QStringLiteral("取消排序"), "act_Unsort", &TListBase::act_UnsortExecute);
+    act_Print = action(QStringLiteral("报表打印"), "act_Print", &TListBase::btn_PrintClick);
+    act_Export = new QAction(QStringLiteral("报表导出"), this);
+    act_Design = action(QStringLiteral("报表设计"), "act_Design", &TListBase::btn_DesignClick);
+    act_Upload = new QAction(QStringLiteral("报表上传"), this);
+    act_Download = action(QStringLiteral("报表下载"), "act_Download", &TListBase::btn_DownClick);
+    act_Select = action(QStringLiteral(" 选 择 "), "act_Select", &TListBase::act_SelectExecute);
+    act_Exit = action(QStringLiteral(" 退 出 "), "act_Exit", &TListBase::act_ExitExecute);
+    act_Export->setEnabled(false);
+    act_Upload->setEnabled(false);
+
+    auto dropDown = [this](const QString& text, const QList<QAction*>& items, QAction* own) {
+        auto* b = new QToolButton(ToolBar);
+        b->setText(text);
+        auto* m = new QMenu(b);
+        m->addActions(items);
+        b->setMenu(m);
+        b->setPopupMode(own ? QToolButton::MenuButtonPopup : QToolButton::InstantPopup);
+        if (own) connect(b, &QToolButton::clicked, own, &QAction::trigger);
+        return ToolBar->addWidget(b);
+    };
+
+    if (traits_.tree) {
+        act_AddSibling = action(QStringLiteral("添加同级"), "dxBarButton2", &TListBase::dxBarButton2Click);
+        act_AddChild = action(QStringLiteral("添加下级"), "dxBarButton3", &TListBase::dxBarButton3Click);
+        bar_Add = dropDown(QStringLiteral(" 添 加 "), {act_AddSibling, act_AddChild}, nullptr);
+    } else {
+        ToolBar->addAction(act_Add);
+        bar_Add = act_Add;
+    }
+    ToolBar->addAction(act_Edit);
+    ToolBar->addAction(act_Del);
+    ToolBar->addSeparator();
+    ToolBar->addAction(act_View);
+    ToolBar->addAction(act_Query);
+    bar_Display = dropDown(QStringLiteral("显 示"), {act_Refresh, act_Unsort}, nullptr);
+    bar_Print = dropDown(QStringLiteral("打 印"), {act_Print, act_Export, act_Design, act_Upload, act_Download}, act_Print);
+    ToolBar->addAction(act_Select);
+    ToolBar->addAction(act_Exit);
+    ToolBar->addWidget(pnl_Query);
+    act_Query->setVisible(false);
+
+    const bool printing = ListPrinting::current().available();
+    for (QAction* a : {act_Print, act_Design, act_Download}) a->setEnabled(printing);
+    bar_Print->setEnabled(printing);
+}
+
+void TListBase::setTitle(const QString& title) {
+    Label1->setText(title);
+    setWindowTitle(title);
+}
+
+void TListBase::setColumns(std::vector<GridColumn> columns) { grid_->setColumns(std::move(columns)); }
+
+void TListBase::insertSideWidget(QWidget* w) {
+    body_->insertWidget(0, w);
+    body_->setStretchFactor(0, 0);
+    body_->setStretchFactor(1, 1);
+}
+
+bool TListBase::isChildWindow() const { return objectName().endsWith(QLatin1String("child")); }
+
+bool TListBase::checkRight(const char* op) {
+    if (HasRight(RightsPrefix + QLatin1String(op))) return true;
+    Notifier::info(this, noRightMessage());
+    return false;
+}
+
+bool TListBase::ensureData() {
+    if (!grid_->isOpen()) return false;
+    if (grid_->isEmpty()) {
+        Notifier::info(this, ListService::noData());
+        return false;
+    }
+    return true;
+}
+
+void TListBase::moveTo(int sourceRow) {
+    if (sourceRow < 0) return;
+    MultiSelectOff off(grid_, traits_.multiSelect);
+    grid_->setCurrentRow(sourceRow);
+}
+
+bool TListBase::ShowStopped() const { return !isPicker() && chk_ShowStop->isChecked(); }
+
+SqlFilter TListBase::StopFilter(const QString& alias) const {
+    if (ShowStopped()) return {};
+    return SqlFilter(alias + QStringLiteral("stop=0"), {});
+}
+
+SqlFilter TListBase::SearchFilter(const QString& alias) const {
+    return ListService::searchFilter(cmb_Query->currentIndex(), edt_Value->text(), alias);
+}
+
+RowColorFn TListBase::stopRowStyle(const QString& field) {
+    return [field](const Row& row) -> std::optional<QColor> {
+        if (row.value(field).toString().trimmed() == QLatin1String("1")) return AppStyle::styleRed();
+        return std::nullopt;
+    };
+}
+
+bool TListBase::OpenList(const QString& select, const SqlFilter& where, const QString& orderBy) {
+    CurrentWhere = where;
+    MultiSelectOff off(grid_, traits_.multiSelect && !isPicker());
+    try {
+        grid_->setRows(ListService::load(Tfm_DM::instance(), select, where, orderBy));
+        return true;
+    } catch (const DbError& e) {
+        grid_->close();
+        Notifier::info(this, ListService::readFailure(e.providerMessage()));
+        return false;
+    }
+}
+
+void TListBase::applyMode() {
+    if (SelectMode != 1) SelectMode = 0;
+    act_Query->setVisible(false);
+    const bool picker = isPicker();
+    act_Select->setVisible(picker);
+    for (QAction* a : {act_Edit, act_Del, act_View, bar_Display, bar_Print}) a->setVisible(!picker);
+    chk_ShowStop->setVisible(!picker);
+}
+
+void TListBase::FormShow() {
+    Tfm_BaseForm::FormShow();
+    if (shown_) return;
+    shown_ = true;
+    closed_ = false;
+    {
+        const QSignalBlocker block(chk_ShowStop);
+        chk_ShowStop->setChecked(Config::showStop(objectName()));
+    }
+    if (cmb_Query->currentIndex() < 0) cmb_Query->setCurrentIndex(0);
+    applyMode();
+    if (isChildWindow() && !isPicker()) {
+        Shell::instance().addWindowEntry(this, windowTitle());
+        windowEntry_ = true;
+    }
+    grid_->setUpdatesEnabled(false);
+    TGirdStorage::RestoreLayout(objectName(), grid_);
+    LoadList();
+    if (isPicker()) grid_->setMultiSelect(false);
+    LayoutChanged = false;
+    ColumnCount = grid_->visibleColumnCount();
+    grid_->setUpdatesEnabled(true);
+}
+
+void TListBase::FormClose() {
+    if (closed_) return;
+    closed_ = true;
+    shown_ = false;
+    QString error;
+    Config::setShowStop(objectName(), chk_ShowStop->isChecked(), &error);
+    if (grid_->visibleColumnCount() != ColumnCount) LayoutChanged = true;
+    TGirdStorage storage;
+    storage.OwnerName = objectName();
+    storage.FileName = TGirdStorage::fileNameOf(objectName(), grid_);
+    bool ok = true;
+    if (traits_.tree) {
+        storage.Tree = gd_list();
+        if (traits_.saveLayoutAlways || LayoutChanged) ok = storage.SaveTreeLayout(&error);
+    } else if (LayoutChanged || traits_.saveLayoutAlways) {
+        storage.View = gd_List();
+        ok = storage.SaveGridLayout(&error);
+    }
+    if (!ok) Notifier::info(this, error);
+}
+
+void TListBase::done(int r) {
+    FormClose();
+    Tfm_BaseForm::done(r == QDialog::Rejected ? 2 : r);
+}
+
+void TListBase::OpenEditor(int, const QString&) { EditorResult = 2; }
+
+void TListBase::runAdd() {
+    if (!checkRight("01")) return;
+    OpenEditor(1, QStringLiteral("-1"));
+    if (EditorResult != 1) return;
+    LoadList();
+    if (grid_->isOpen() && !grid_->isEmpty()) moveTo(grid_->lastRow());
+}
+
+void TListBase::act_AddExecute() {
+    if (traits_.tree) return;  // the tree's add button only offers its two items
+    runAdd();
+}
+
+void TListBase::dxBarButton2Click() {
+    AddKind = 1;
+    runAdd();
+}
+
+void TListBase::dxBarButton3Click() {
+    AddKind = 2;
+    runAdd();
+}
+
+void TListBase::act_EditExecute() {
+    if (!checkRight("02")) return;
+    if (!ensureData()) return;
+    const Row* row = grid_->currentRecord();
+    if (!row) return;
+    const QString id = row->text(QStringLiteral("AutoID"));
+    OpenEditor(2, id);
+    if (EditorResult != 1) return;
+    LoadList();
+    moveTo(grid_->findRow(QStringLiteral("AutoID"), id));
+}
+
+void TListBase::act_ViewExecute() {
+    if (!checkRight("04")) return;
+    if (!ensureData()) return;
+    const Row* row = grid_->currentRecord();
+    if (!row) return;
+    OpenEditor(0, row->text(QStringLiteral("AutoID")));
+}
+
+void TListBase::act_DelExecute() {
+    if (!checkRight("03")) return;
+    if (!ensureData()) return;
+    if (grid_->selectedRows().empty() && grid_->currentRow() >= 0) grid_->selectRow(grid_->currentRow());
+    if (RefuseDelete()) return;
+    const std::vector<int> rows = grid_->selectedRows();
+    if (rows.empty()) return;
+    const QString question = traits_.tree ? QStringLiteral("请确认是否删除当前记录")
+                                          : QStringLiteral("请确认是否删除当前选中的［%1］条记录").arg(rows.size());
+    if (!Notifier::confirm(this, question, false)) return;
+    DeleteOK = true;
+    DeleteError.clear();
+    const Row* current = grid_->currentRecord();
+    const QString rememberedKey = current ? current->text(DeleteKeyField) : QString();
+    QStringList keys;
+    for (int r : rows) keys << grid_->rows().at(r).text(DeleteKeyField);
+    const ListService::Outcome out = ListService::deleteByKeys(Tfm_DM::instance(), DeleteTableName, DeleteKeyField, keys);
+    DeleteOK = out.ok;
+    DeleteError = out.error;
+    if (DeleteOK) {
+        LoadList();
+        Notifier::info(this, QStringLiteral("删除记录成功!"));
+    } else {
+        Notifier::info(this, QStringLiteral("删除记录失败,\r") + DeleteError);
+        moveTo(grid_->findRow(DeleteKeyField, rememberedKey));
+    }
+    if (traits_.multiSelect && !isPicker()) grid_->setMultiSelect(true);
+}
+
+void TListBase::act_UnsortExecute() {
+    for (TGridBase* g : findChildren<TGridBase*>()) g->clearSort();
+}
+
+void TListBase::act_SelectExecute() {
+    if (!isPicker()) return;
+    if (!grid_->isOpen() || grid_->isEmpty()) return;
+    done(1);
+}
+
+void TListBase::act_ExitExecute() {
+    if (isPicker() && isModal()) done(2);
+    else close();
+}
+
+void TListBase::btn_PrintClick() {
+    if (!checkRight("05")) return;
+    if (!ensureData()) return;
+    MultiSelectOff off(grid_, traits_.multiSelect);
+    ListPrinting::current().print(*this);
+}
+
+void TListBase::btn_DesignClick() {
+    if (!checkRight("06")) return;
+    if (!grid_->isOpen()) return;
+    ListPrinting::current().design(*this);
+}
+
+void TListBase::btn_DownClick() { ListPrinting::current().download(*this); }
+
+void TListBase::DefineReportVariables(std::vector<ReportVariable>& vars) {
+    vars.clear();
+    vars.push_back({QStringLiteral("报表变量"), QStringLiteral("单位名称"), QStringLiteral("单位名称")});
+    vars.push_back({QStringLiteral("报表变量"), QStringLiteral("操作员"), QStringLiteral("操作员")});
+}
+
+void TListBase::FillReportVariables(std::vector<ReportVariable>& vars) {
+    DefineReportVariables(vars);
+    for (ReportVariable& v : vars) {
+        if (v.name == QLatin1String("单位名称")) v.value = Session::current().CompanyName;
+        if (v.name == QLatin1String("操作员")) v.value = Session::current().OperatorName;
+    }
+}
+
+}  // namespace lnjxc

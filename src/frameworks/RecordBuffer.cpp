@@ -1,0 +1,155 @@
+#include "frameworks/RecordBuffer.h"
+
+#include "app/CodeGen.h"
+
+namespace lnjxc {
+
+RecordBuffer::RecordBuffer(QString table, QString selectSql, QString keyColumn)
+    : table_(std::move(table)), select_(std::move(selectSql)), keyColumn_(std::move(keyColumn)) {
+    Q_ASSERT(isSqlIdentifier(table_) && isSqlIdentifier(keyColumn_));
+}
+
+void RecordBuffer::open(Tfm_DM& dm, const QString& recordId) {
+    close();
+    const QString id = recordId.trimmed();
+    const RowSet rows = dm.rows(select_, {id == QLatin1String("-1") ? QVariant(-1) : QVariant(id)});
+    names_ = rows.columnNames();
+    original_.assign(size_t(names_.size()), QVariant());
+    if (!rows.isEmpty()) {
+        original_ = rows.first().values();
+        hasRow_ = true;
+        key_ = rows.first().text(keyColumn_);
+    }
+    current_ = original_;
+    state_ = State::Browse;
+}
+
+void RecordBuffer::close() {
+    names_.clear();
+    original_.clear();
+    current_.clear();
+    key_.clear();
+    hasRow_ = false;
+    state_ = State::Closed;
+}
+
+int RecordBuffer::indexOf(const QString& column) const {
+    for (int i = 0; i < names_.size(); ++i)
+        if (names_[i].compare(column, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+void RecordBuffer::edit() {
+    if (state_ == State::Browse && hasRow_ && !readOnly_) state_ = State::Edit;
+}
+
+void RecordBuffer::append() {
+    if (state_ == State::Closed || readOnly_) return;
+    original_.assign(size_t(names_.size()), QVariant());
+    current_ = original_;
+    key_.clear();
+    hasRow_ = true;
+    state_ = State::Insert;
+}
+
+QVariant RecordBuffer::value(const QString& column) const {
+    const int i = indexOf(column);
+    return i < 0 ? QVariant() : current_[size_t(i)];
+}
+
+bool RecordBuffer::same(const QVariant& a, const QVariant& b) {
+    const bool an = !a.isValid() || a.isNull(), bn = !b.isValid() || b.isNull();
+    if (an || bn) return an == bn;
+    if (a.metaType() == b.metaType()) return a == b;
+    return a.toString() == b.toString();
+}
+
+bool RecordBuffer::setValue(const QString& column, const QVariant& v) {
+    if (!editing() || readOnly_) return false;
+    const int i = indexOf(column);
+    if (i < 0) return false;
+    current_[size_t(i)] = v;
+    return true;
+}
+
+bool RecordBuffer::isModified(const QString& column) const {
+    const int i = indexOf(column);
+    return i >= 0 && !same(original_[size_t(i)], current_[size_t(i)]);
+}
+
+QStringList RecordBuffer::modifiedColumns() const {
+    QStringList out;
+    for (int i = 0; i < names_.size(); ++i)
+        if (!same(original_[size_t(i)], current_[size_t(i)])) out << names_[i];
+    return out;
+}
+
+const QStringList& RecordBuffer::tableColumns(Tfm_DM& dm) const {
+    if (tableColumns_.isEmpty())
+        tableColumns_ = dm.rows(QStringLiteral("SELECT * FROM ") + table_ + QStringLiteral(" WHERE 1=0")).columnNames();
+    return tableColumns_;
+}
+
+QString RecordBuffer::pendingStatement(Tfm_DM& dm) const {
+    if (!editing()) return {};
+    QStringList cols;
+    for (const QString& c : modifiedColumns()) {
+        if (c.compare(keyColumn_, Qt::CaseInsensitive) == 0) continue;
+        for (const QString& t : tableColumns(dm))
+            if (t.compare(c, Qt::CaseInsensitive) == 0) {
+                cols << t;
+                break;
+            }
+    }
+    if (cols.isEmpty()) return {};
+    if (state_ == State::Insert) {
+        QStringList marks;
+        for (qsizetype i = 0; i < cols.size(); ++i) marks << QStringLiteral("?");
+        return QStringLiteral("INSERT INTO ") + table_ + QStringLiteral(" (") + cols.join(QStringLiteral(", ")) +
+               QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+    }
+    QStringList sets;
+    for (const QString& c : cols) sets << c + QStringLiteral("=?");
+    return QStringLiteral("UPDATE ") + table_ + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) +
+           QStringLiteral(" WHERE ") + keyColumn_ + QStringLiteral("=?");
+}
+
+void RecordBuffer::save(Tfm_DM& dm) {
+    if (!editing()) return;
+    const QString sql = pendingStatement(dm);
+    QVariantList params;
+    const QStringList& table = tableColumns(dm);
+    for (const QString& c : modifiedColumns()) {
+        if (c.compare(keyColumn_, Qt::CaseInsensitive) == 0) continue;
+        for (const QString& t : table)
+            if (t.compare(c, Qt::CaseInsensitive) == 0) {
+                params << value(c);
+                break;
+            }
+    }
+    if (state_ == State::Insert) {
+        if (sql.isEmpty()) {
+            key_ = QString::number(dm.insert(QStringLiteral("INSERT INTO ") + table_ + QStringLiteral(" DEFAULT VALUES"), {}, keyColumn_));
+        } else {
+            key_ = QString::number(dm.insert(sql, params, keyColumn_));
+        }
+        const int k = indexOf(keyColumn_);
+        if (k >= 0) current_[size_t(k)] = key_.toLongLong();
+    } else if (!sql.isEmpty()) {
+        params << QVariant(key_.toLongLong());
+        dm.exec(sql, params);
+    }
+    original_ = current_;
+    state_ = State::Browse;
+}
+
+void RecordBuffer::cancel() {
+    if (state_ == State::Insert) {
+        original_.assign(size_t(names_.size()), QVariant());
+        hasRow_ = false;
+    }
+    current_ = original_;
+    if (state_ != State::Closed) state_ = State::Browse;
+}
+
+}  // namespace lnjxc

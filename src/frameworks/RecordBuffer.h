@@ -1,0 +1,78 @@
+#pragma once
+#include "app/Database.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <vector>
+
+namespace lnjxc {
+
+// The one row an edit dialog works on (dst_List). It is read with a SELECT whose
+// single parameter is the row's key, may carry joined columns (shown, never
+// written), and is saved by writing only the columns of the table that were
+// changed: an INSERT of the columns given values, or an UPDATE of the changed
+// columns by key. Nothing is written while nothing changed.
+class RecordBuffer {
+public:
+    enum class State { Closed, Browse, Edit, Insert };
+
+    // `selectSql` has one ? for the key, e.g. "select * from tDepartment where autoid=?".
+    RecordBuffer(QString table, QString selectSql, QString keyColumn = QStringLiteral("AutoID"));
+
+    // Reads the row; "-1" (or a key that finds nothing) opens the buffer empty.
+    // Throws DbError when the read fails (the buffer stays closed).
+    void open(Tfm_DM& dm, const QString& recordId);
+    void close();
+
+    State state() const { return state_; }
+    bool isOpen() const { return state_ != State::Closed; }
+    bool isEmpty() const { return !hasRow_; }
+    bool editing() const { return state_ == State::Edit || state_ == State::Insert; }
+    bool readOnly() const { return readOnly_; }
+    void setReadOnly(bool ro) { readOnly_ = ro; }
+
+    // Puts the loaded row in edit state / starts a new row with every column empty.
+    void edit();
+    void append();
+
+    QVariant value(const QString& column) const;
+    QString text(const QString& column) const { return value(column).toString().trimmed(); }
+    // Sets a column (edit or insert state only; a read-only buffer refuses). A
+    // value equal to the original leaves the column unchanged.
+    bool setValue(const QString& column, const QVariant& v);
+    bool isModified(const QString& column) const;
+    QStringList modifiedColumns() const;
+    QStringList columnNames() const { return names_; }
+    bool hasColumn(const QString& column) const { return indexOf(column) >= 0; }
+    QString key() const { return key_; }
+
+    // Writes the pending row. Insert: the new key is read back; Edit: only the
+    // changed columns. Afterwards the buffer is in browse state on the saved
+    // row. Throws DbError; on failure the row stays in its edit state.
+    void save(Tfm_DM& dm);
+    // Drops pending changes.
+    void cancel();
+
+    // The statement `save` would run (for tests and the log); empty when nothing is written.
+    QString pendingStatement(Tfm_DM& dm) const;
+
+private:
+    int indexOf(const QString& column) const;
+    const QStringList& tableColumns(Tfm_DM& dm) const;
+    static bool same(const QVariant& a, const QVariant& b);
+
+    QString table_;
+    QString select_;
+    QString keyColumn_;
+    QStringList names_;
+    std::vector<QVariant> original_;
+    std::vector<QVariant> current_;
+    mutable QStringList tableColumns_;
+    QString key_;
+    State state_ = State::Closed;
+    bool hasRow_ = false;
+    bool readOnly_ = false;
+};
+
+}  // namespace lnjxc

@@ -1,0 +1,90 @@
+#include "frameworks/Refer.h"
+
+#include "app/Shell.h"
+#include "frameworks/Grid.h"
+#include "frameworks/ListBase.h"
+
+namespace lnjxc {
+
+namespace {
+
+// The program's picker: the registered list class, created under its plain form
+// name in picker mode, shown modally.
+class FormPickerOpener : public PickerOpener {
+public:
+    Outcome open(const CatalogueInfo& catalogue, const PickFilter& filter) override {
+        Outcome out;
+        QWidget* w = FormRegistry::create(catalogue.className, nullptr);
+        auto* list = qobject_cast<TListBase*>(w);
+        if (!list) {
+            delete w;
+            return out;
+        }
+        list->setObjectName(catalogue.formName);
+        list->SelectMode = 1;
+        list->PickerFilter = filter;
+        list->setAttribute(Qt::WA_DeleteOnClose, false);
+        list->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+        list->setWindowModality(Qt::ApplicationModal);
+        out.form = list;
+        out.result = list->exec();
+        if (list->grid()->isOpen() && !list->grid()->isEmpty())
+            if (const Row* r = list->grid()->currentRecord()) out.current = *r;
+        return out;
+    }
+};
+
+FormPickerOpener programOpener;
+PickerOpener* installedOpener = nullptr;
+
+}  // namespace
+
+PickerOpener& PickerOpener::current() { return installedOpener ? *installedOpener : programOpener; }
+void PickerOpener::install(PickerOpener* opener) { installedOpener = opener; }
+
+void TRefer::assign(const ReferValues& v, bool withCode) {
+    AutoID = v.AutoID;
+    Name = v.Name;
+    if (withCode) Code = v.Code;
+    Rate = v.Rate;
+    ChargeItem = v.ChargeItem;
+}
+
+int TRefer::openPicker(const CatalogueInfo& cat, const PickFilter& filter, bool fromSelect) {
+    CloseRefer();
+    PickerOpener::Outcome out = PickerOpener::current().open(cat, filter);
+    PickForm = out.form;
+    const ReferValues v = LookupService::valuesOf(cat, out.current ? &*out.current : nullptr, fromSelect);
+    AutoID = v.AutoID;
+    Name = v.Name;
+    const bool employee = cat.table == QLatin1String("tEmployee");
+    if (fromSelect && (employee || cat.table == QLatin1String("tProductClass"))) Code = v.Code;
+    if (employee || cat.dictionary) Rate = v.Rate;
+    if (cat.dictionary) ChargeItem = v.ChargeItem;
+    return out.result;
+}
+
+int TRefer::SelectRecord(const QString& formName, const PickFilter& filter) {
+    const CatalogueInfo* cat = findCatalogue(formName);
+    if (!cat) return 2;
+    return openPicker(*cat, filter, true);
+}
+
+int TRefer::LookupRecord(const QString& formName, const QString& text, const PickFilter& filter, int mustPick) {
+    const CatalogueInfo* cat = findCatalogue(formName);
+    if (!cat) return 2;
+    const LookupService::Result r = LookupService::lookup(Tfm_DM::instance(), formName, text, filter, mustPick);
+    switch (r.outcome) {
+    case LookupService::Outcome::Resolved: assign(r.values, false); return 1;
+    case LookupService::Outcome::OpenPicker: return openPicker(*cat, filter, false);
+    case LookupService::Outcome::Failed: break;
+    }
+    return 2;
+}
+
+void TRefer::CloseRefer(const QString&) {
+    if (PickForm) delete PickForm.data();
+    PickForm = nullptr;
+}
+
+}  // namespace lnjxc

@@ -1,0 +1,93 @@
+#include "frameworks/SqlFilter.h"
+
+#include "app/Database.h"
+#include "app/Dialect.h"
+
+namespace lnjxc {
+
+namespace {
+QString placeholders(qsizetype n) {
+    QString out;
+    for (qsizetype i = 0; i < n; ++i) out += i ? QStringLiteral(",?") : QStringLiteral("?");
+    return out;
+}
+QString likeOperator() {
+    Tfm_DM& dm = Tfm_DM::instance();
+    return dm.isOpen() ? dm.dialect().like() : QStringLiteral("LIKE");
+}
+}  // namespace
+
+SqlFilter::SqlFilter(const QString& condition, const QVariantList& values) { andWhere(condition, values); }
+
+SqlFilter& SqlFilter::andWhere(const QString& condition, const QVariantList& values) {
+    if (condition.trimmed().isEmpty()) return *this;
+    text_ += QStringLiteral(" AND (") + condition + QLatin1Char(')');
+    values_ += values;
+    return *this;
+}
+
+SqlFilter& SqlFilter::andWhere(const SqlFilter& other) {
+    text_ += other.text_;
+    values_ += other.values_;
+    return *this;
+}
+
+SqlFilter SqlFilter::inList(const QString& column, const QVariantList& values) {
+    if (values.isEmpty()) return {};
+    return SqlFilter(column + QStringLiteral(" IN (") + placeholders(values.size()) + QLatin1Char(')'), values);
+}
+
+SqlFilter SqlFilter::typeFilter(const QString& column, const QStringList& types) {
+    QVariantList values;
+    for (const QString& t : types)
+        if (!t.trimmed().isEmpty()) values << t.trimmed();
+    if (values.isEmpty()) return {};
+    return SqlFilter(column + QStringLiteral(" IN (") + placeholders(values.size()) + QStringLiteral(") OR TRIM(COALESCE(") +
+                         column + QStringLiteral(",''))=''"),
+                     values);
+}
+
+SqlFilter SqlFilter::contains(const QStringList& columns, const QString& typed) {
+    if (columns.isEmpty()) return {};
+    const QString op = likeOperator();
+    const QString pattern = Dialect::containsPattern(typed);
+    QStringList terms;
+    QVariantList values;
+    for (const QString& c : columns) {
+        terms << c + QLatin1Char(' ') + op + QStringLiteral(" ?");
+        values << pattern;
+    }
+    return SqlFilter(terms.join(QStringLiteral(" OR ")), values);
+}
+
+QStringList SqlFilter::parseQuotedList(const QString& text) {
+    QStringList out;
+    QString cur;
+    bool quoted = false;
+    bool wasQuoted = false;
+    const QString s = text.trimmed();
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s.at(i);
+        if (c == QLatin1Char('\'')) {
+            if (quoted && i + 1 < s.size() && s.at(i + 1) == QLatin1Char('\'')) {
+                cur += c;  // doubled quote inside a quoted item
+                ++i;
+            } else {
+                quoted = !quoted;
+                wasQuoted = true;
+            }
+        } else if (c == QLatin1Char(',') && !quoted) {
+            const QString item = wasQuoted ? cur : cur.trimmed();
+            if (!item.trimmed().isEmpty()) out << item;
+            cur.clear();
+            wasQuoted = false;
+        } else if (quoted || !c.isSpace() || !cur.isEmpty()) {
+            cur += c;
+        }
+    }
+    const QString item = wasQuoted ? cur : cur.trimmed();
+    if (!item.trimmed().isEmpty()) out << item;
+    return out;
+}
+
+}  // namespace lnjxc

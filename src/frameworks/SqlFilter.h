@@ -1,0 +1,52 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace lnjxc {
+
+class Dialect;
+
+// A condition for the WHERE clause of a list query: SQL text with ? placeholders
+// and the values bound to them, in order. The text is a run of terms, each
+// beginning with " AND ", so that "... WHERE 1=1" + text() is a whole clause.
+// Column names come from the program's constants; typed text is only ever a
+// bound value.
+class SqlFilter {
+public:
+    SqlFilter() = default;
+    // One term; `condition` must not begin with AND.
+    SqlFilter(const QString& condition, const QVariantList& values);
+
+    const QString& text() const { return text_; }
+    const QVariantList& values() const { return values_; }
+    bool isEmpty() const { return text_.isEmpty(); }
+
+    // Appends " AND (condition)" with its values.
+    SqlFilter& andWhere(const QString& condition, const QVariantList& values = {});
+    // Appends every term of another filter.
+    SqlFilter& andWhere(const SqlFilter& other);
+    SqlFilter& operator+=(const SqlFilter& other) { return andWhere(other); }
+    friend SqlFilter operator+(SqlFilter a, const SqlFilter& b) { return a += b; }
+    bool operator==(const SqlFilter& o) const { return text_ == o.text_ && values_ == o.values_; }
+
+    // "column IN (?, ...)"; an empty list gives an empty filter.
+    static SqlFilter inList(const QString& column, const QVariantList& values);
+    // Rows whose type column holds one of `types`, or is empty or blank
+    // (duties, goods kinds, partner types). An empty list admits every row.
+    static SqlFilter typeFilter(const QString& column, const QStringList& types);
+    // Rows where one of `columns` contains the typed text, matched with LIKE as a
+    // bound pattern (the text's own % and _ keep their meaning, a quote is a character).
+    static SqlFilter contains(const QStringList& columns, const QString& typed);
+    static SqlFilter contains(const QString& column, const QString& typed) { return contains(QStringList{column}, typed); }
+
+    // The items of a legacy list of quoted values ("'供应商','客户'"); unquoted
+    // comma-separated items are taken as they stand.
+    static QStringList parseQuotedList(const QString& text);
+
+private:
+    QString text_;
+    QVariantList values_;
+};
+
+}  // namespace lnjxc
