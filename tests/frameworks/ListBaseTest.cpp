@@ -1,0 +1,297 @@
+// The list bases through a flat and a tree test catalogue.
+#include "TestCatalogues.h"
+#include "TestDb.h"
+
+#include "app/Config.h"
+#include "app/Shell.h"
+#include "frameworks/GridModel.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QHeaderView>
+#include <QTableView>
+#include <QTest>
+
+using namespace lnjxc;
+using namespace lnjxc::test;
+
+namespace {
+
+class ListBaseTest : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        loginOperator(dm(), allRights(QStringLiteral("0204")) + allRights(QStringLiteral("0202")));
+    }
+    // A shown list under an instance name.
+    template <class Form>
+    std::unique_ptr<Form> open(const QString& instance, int selectMode = 0) {
+        auto f = std::make_unique<Form>();
+        f->setObjectName(instance);
+        f->SelectMode = selectMode;
+        f->show();
+        return f;
+    }
+    int itemCount() { return dm().scalar(QStringLiteral("SELECT COUNT(*) FROM tBase WHERE ccode=?"), {kTestKind}).toInt(); }
+    ScriptedNotifier notes;
+};
+
+TEST_P(ListBaseTest, ShowStopAndLayoutAreKeptPerInstanceName) {
+    addItem(dm(), QStringLiteral("A1"), QStringLiteral("甲"));
+    {
+        auto list = open<TestItemList>(QStringLiteral("fm_Xchild"));
+        list->chk_ShowStop->setChecked(true);
+        list->gd_List()->table()->horizontalHeader()->resizeSection(1, 222);  // the operator widens a column
+        EXPECT_TRUE(list->LayoutChanged);
+        list->close();
+    }
+    {
+        auto picker = open<TestItemList>(QStringLiteral("fm_X"), 1);
+        EXPECT_FALSE(picker->chk_ShowStop->isVisibleTo(picker.get()));
+        picker->gd_List()->table()->horizontalHeader()->setSectionHidden(2, true);  // header menu hides a column
+        picker->done(2);
+    }
+    EXPECT_TRUE(Config::showStop(QStringLiteral("fm_Xchild")));
+    EXPECT_FALSE(Config::showStop(QStringLiteral("fm_X")));
+    EXPECT_TRUE(QFile::exists(home->path(QStringLiteral("GridStorage/fm_Xchildgd_List"))));
+    EXPECT_TRUE(QFile::exists(home->path(QStringLiteral("GridStorage/fm_Xgd_List"))));
+
+    // Each instance restores its own layout.
+    auto again = open<TestItemList>(QStringLiteral("fm_Xchild"));
+    EXPECT_EQ(again->gd_List()->table()->horizontalHeader()->sectionSize(1), 222);
+    EXPECT_FALSE(again->gd_List()->table()->isColumnHidden(2));
+    EXPECT_TRUE(again->chk_ShowStop->isChecked());
+    EXPECT_EQ(again->loads, 1) << "restoring the check box must not load the list twice";
+    auto picker = open<TestItemList>(QStringLiteral("fm_X"), 1);
+    EXPECT_TRUE(picker->gd_List()->table()->isColumnHidden(2));
+    EXPECT_EQ(picker->gd_List()->table()->horizontalHeader()->sectionSize(1), 160);
+    picker->done(2);
+
+    // A flat list whose columns were not touched writes nothing.
+    again->close();
+    auto plain = open<TestItemList>(QStringLiteral("fm_Ychild"));
+    plain->close();
+    EXPECT_FALSE(QFile::exists(home->path(QStringLiteral("GridStorage/fm_Ychildgd_List"))));
+    // A tree list saves at every close.
+    auto tree = open<TestDeptList>(QStringLiteral("fm_Deptchild"));
+    tree->close();
+    EXPECT_TRUE(QFile::exists(home->path(QStringLiteral("GridStorage/fm_Deptchildgd_list"))));
+}
+
+TEST_P(ListBaseTest, ChildWindowJoinsAndLeavesTheWindowList) {
+    auto has = [](QWidget* w) {
+        for (const auto& e : Shell::instance().windowEntries())
+            if (e.window == w) return true;
+        return false;
+    };
+    auto list = open<TestItemList>(QStringLiteral("fm_Xchild"));
+    EXPECT_TRUE(has(list.get()));
+    auto picker = open<TestItemList>(QStringLiteral("fm_X"), 1);
+    EXPECT_FALSE(has(picker.get()));
+    QWidget* raw = list.get();
+    list.reset();
+    EXPECT_FALSE(has(raw));
+}
+
+TEST_P(ListBaseTest, DeletesTheSelectedRowsAfterOneQuestion) {
+    std::vector<qint64> ids;
+    for (int i = 1; i <= 5; ++i) ids.push_back(addItem(dm(), QStringLiteral("C%1").arg(i), QStringLiteral("项%1").arg(i)));
+    auto list = open<TestItemList>(QStringLiteral("fm_Xchild"));
+    TGridBase* g = list->grid();
+    ASSERT_EQ(g->rowCount(), 5);
+    g->setCurrentRow(0);
+    g->selectRow(2);
+    g->selectRow(4);
+
+    notes.answers = {false};
+    list->act_DelExecute();
+    ASSERT_EQ(notes.questions.size(), 1);
+    EXPECT_EQ(notes.questions.last(), QStringLiteral("请确认是否删除当前选中的［3］条记录"));
+    EXPECT_EQ(itemCount(), 5) << "No deletes nothing";
+
+    notes.answers = {true};
+    list->act_DelExecute();
+    EXPECT_EQ(notes.lastInfo(), QStringLiteral("删除记录成功!"));
+    EXPECT_EQ(itemCount(), 2);
+    EXPECT_EQ(g->rowCount(), 2);
+    EXPECT_TRUE(g->multiSelect());
+    EXPECT_EQ(dm().scalar(QStringLiteral("SELECT COUNT(*) FROM tBase WHERE AutoID IN (?, ?)"), {ids[1], ids[3]}).toInt(), 2);
+
+    // No selection: the focused row is deleted, the question counts one.
+    g->itemView()->clearSelection();
+    notes.answers = {true};
+    list->act_DelExecute();
+    EXPECT_EQ(notes.questions.last(), QStringLiteral("请确认是否删除当前选中的［1］条记录"));
+    EXPECT_EQ(itemCount(), 1);
+
+    // A refusing descendant stops before the question.
+    const auto asked = notes.questions.size();
+    list->refuse = [] { Notifier::info(nullptr, QStringLiteral("用着呢")); return true; };
+    list->act_DelExecute();
+    EXPECT_EQ(notes.questions.size(), asked);
+    EXPECT_EQ(itemCount(), 1);
+
+    // A failing statement is reported with the database's message; the rows stay.
+    list->refuse = nullptr;
+    list->DeleteTableName = QStringLiteral("tNoSuchTable");
+    notes.answers = {true};
+    list->act_DelExecute();
+    EXPECT_TRUE(notes.lastInfo().startsWith(QStringLiteral("删除记录失败,\r"))) << notes.lastInfo().toStdString();
+    EXPECT_FALSE(list->DeleteOK);
+    EXPECT_EQ(g->rowCount(), 1);
+}
+
+TEST_P(ListBaseTest, TreeDeletesTheCurrentNode) {
+    const qint64 top = addDept(dm(), QStringLiteral("001"), QStringLiteral("总部"), 0);
+    const qint64 child = addDept(dm(), QStringLiteral("001001"), QStringLiteral("财务部"), top);
+    auto list = open<TestDeptList>(QStringLiteral("fm_Deptchild"));
+    TGridBase* g = list->grid();
+    ASSERT_EQ(g->rowCount(), 2);
+    ASSERT_TRUE(g->setCurrentRow(g->findRow(QStringLiteral("AutoID"), QString::number(child))));
+    notes.answers = {true};
+    list->act_DelExecute();
+    EXPECT_EQ(notes.questions.last(), QStringLiteral("请确认是否删除当前记录"));
+    EXPECT_EQ(notes.lastInfo(), QStringLiteral("删除记录成功!"));
+    EXPECT_EQ(dm().scalar(QStringLiteral("SELECT COUNT(*) FROM tDepartment")).toInt(), 1);
+}
+
+TEST_P(ListBaseTest, OperationsWithoutTheirRightAreRefused) {
+    addItem(dm(), QStringLiteral("A1"), QStringLiteral("甲"));
+    loginOperator(dm(), {});
+    auto list = open<TestItemList>(QStringLiteral("fm_Xchild"));
+    const std::vector<std::pair<const char*, void (TListBase::*)()>> ops = {
+        {"add", &TListBase::act_AddExecute}, {"edit", &TListBase::act_EditExecute}, {"delete", &TListBase::act_DelExecute},
+        {"view", &TListBase::act_ViewExecute}, {"print", &TListBase::btn_PrintClick}, {"design", &TListBase::btn_DesignClick}};
+    for (const auto& [name, op] : ops) {
+        notes.infos.clear();
+        (list.get()->*op)();
+        EXPECT_EQ(notes.lastInfo(), QStringLiteral("对不起,您无该项操作权限!")) << name;
+    }
+    EXPECT_TRUE(list->editorCalls.isEmpty());
+    EXPECT_TRUE(notes.questions.isEmpty());
+    EXPECT_EQ(itemCount(), 1);
+
+    // The right to edit alone opens the editor for editing only.
+    dm().exec(QStringLiteral("INSERT INTO TRUAUTH (PID, AUTHCODE, STATEINDEX, FLAG) VALUES ('T01', '020402', 2, 2)"));
+    list->act_EditExecute();
+    list->act_AddExecute();
+    ASSERT_EQ(list->editorCalls.size(), 1);
+    EXPECT_TRUE(list->editorCalls.first().startsWith(QStringLiteral("2:")));
+}
+
+TEST_P(ListBaseTest, EmptyListAnswersNoData) {
+    auto list = open<TestItemList>(QStringLiteral("fm_Xchild"));
+    ASSERT_TRUE(list->grid()->isOpen());
+    for (auto op : {&TListBase::act_EditExecute, &TListBase::act_ViewExecute, &TListBase::act_DelExecute}) {
+        notes.infos.clear();
+        (list.get()->*op)();
+        EXPECT_EQ(notes.lastInfo(), QStringLiteral("对不起,当前无数据!"));
+    }
+    EXPECT_TRUE(list->editorCalls.isEmpty());
+    EXPECT_TRUE(notes.questions.isEmpty());
+}
+
+TEST_P(ListBaseTest, ReloadsAndReturnsToTheRowAfterAnEdit) {
+    addItem(dm(), QStringLiteral("A1"), QStringLiteral("甲"));
+    const qint64 b = addItem(dm(), QStringLiteral("B1"), QStringLiteral("乙"));
+    addItem(dm(), QStringLiteral("C1"), QStringLiteral("丙"));
+    auto list = open<TestItemList>(QStringLiteral("fm_Xchild"));
+    TGridBase* g = list->grid();
+    g->setCurrentRow(1);
+    list->editor = [this](int, const QString& id) {
+        dm().exec(QStringLiteral("UPDATE tBase SET name=? WHERE AutoID=?"), {QStringLiteral("乙改"), id.toLongLong()});
+        return 1;
+    };
+    list->act_EditExecute();
+    EXPECT_EQ(list->editorCalls.last(), QStringLiteral("2:%1").arg(b));
+    ASSERT_NE(g->currentRecord(), nullptr);
+    EXPECT_EQ(g->currentRecord()->text(QStringLiteral("name")), QStringLiteral("乙改")) << "reloaded, same row";
+
+    // Result 2: nothing reloads.
+    const int loads = list->loads;
+    list->editor = [](int, const QString&) { return 2; };
+    list->act_EditExecute();
+    EXPECT_EQ(list->loads, loads);
+
+    // An add with result 1 reloads and stands on the last row.
+    list->editor = [this](int, const QString&) {
+        addItem(dm(), QStringLiteral("Z9"), QStringLiteral("新"));
+        return 1;
+    };
+    list->act_AddExecute();
+    EXPECT_EQ(list->editorCalls.last(), QStringLiteral("1:-1"));
+    EXPECT_EQ(g->currentRecord()->text(QStringLiteral("code")), QStringLiteral("Z9"));
+}
+
+TEST_P(ListBaseTest, TreeAddsOnlyThroughItsTwoItems) {
+    addDept(dm(), QStringLiteral("001"), QStringLiteral("总部"), 0);
+    auto list = open<TestDeptList>(QStringLiteral("fm_Deptchild"));
+    list->act_AddExecute();
+    EXPECT_TRUE(list->editorCalls.isEmpty());
+    list->dxBarButton2Click();
+    list->dxBarButton3Click();
+    EXPECT_EQ(list->editorCalls, (QStringList{QStringLiteral("1:-1:1"), QStringLiteral("1:-1:2")}));
+}
+
+TEST_P(ListBaseTest, SearchTextIsBoundNotSpliced) {
+    addItem(dm(), QStringLiteral("S1"), QStringLiteral("O'Brien"));
+    addItem(dm(), QStringLiteral("S2"), QStringLiteral("50%折扣"));
+    addItem(dm(), QStringLiteral("S3"), QStringLiteral("a_b"));
+    addItem(dm(), QStringLiteral("S4"), QStringLiteral("plain"), QStringLiteral("PLAIN"));
+    auto list = open<TestItemList>(QStringLiteral("fm_Xchild"));
+    struct Case {
+        int kind;
+        const char* typed;
+        const char* mustFind;
+        int maxRows;
+    };
+    const Case cases[] = {
+        {0, "'", "S1", 1},       {2, "O'B", "S1", 1},   {0, "50%", "S2", 4}, {0, "a_b", "S3", 4},
+        {3, "pla", "S4", 1},     {1, "s4", "S4", 1},    {0, "'; DROP TABLE tBase; --", nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        notes.infos.clear();
+        list->cmb_Query->setCurrentIndex(c.kind);
+        list->edt_Value->setText(QString::fromUtf8(c.typed));
+        list->LoadList();
+        EXPECT_TRUE(notes.infos.isEmpty()) << c.typed << ": " << notes.lastInfo().toStdString();
+        ASSERT_TRUE(list->grid()->isOpen()) << c.typed;
+        EXPECT_LE(list->grid()->rowCount(), c.maxRows) << c.typed;
+        if (c.mustFind) {
+            EXPECT_GE(list->grid()->findRow(QStringLiteral("code"), QString::fromLatin1(c.mustFind)), 0) << c.typed;
+        }
+    }
+    EXPECT_EQ(itemCount(), 4);
+}
+
+TEST_P(ListBaseTest, PickerModeOffersOnlyActiveRowsAndChoosesByKey) {
+    addItem(dm(), QStringLiteral("A1"), QStringLiteral("甲"));
+    addItem(dm(), QStringLiteral("B1"), QStringLiteral("停"), {}, 1);
+    auto list = open<TestItemList>(QStringLiteral("fm_Xchild"));
+    list->chk_ShowStop->click();
+    EXPECT_EQ(list->grid()->rowCount(), 2);
+    // A stopped row is drawn red.
+    auto* model = list->gd_List()->model();
+    const int stopped = model->viewRow(list->grid()->findRow(QStringLiteral("code"), QStringLiteral("B1")));
+    EXPECT_EQ(model->data(model->index(stopped, 1), Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+    EXPECT_FALSE(model->data(model->index(1 - stopped, 1), Qt::ForegroundRole).isValid());
+    // Typing in a normal list chooses nothing.
+    QTest::keyClick(list->gd_List()->table(), Qt::Key_A);
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_FALSE(list->act_Select->isVisible());
+
+    Config::setShowStop(QStringLiteral("fm_X"), true);
+    auto picker = open<TestItemList>(QStringLiteral("fm_X"), 1);
+    EXPECT_EQ(picker->grid()->rowCount(), 1) << "a picker never shows stopped rows";
+    EXPECT_TRUE(picker->act_Select->isVisible());
+    EXPECT_FALSE(picker->act_Edit->isVisible());
+    EXPECT_FALSE(picker->act_Del->isVisible());
+    EXPECT_FALSE(picker->grid()->multiSelect());
+    QTest::keyClick(picker->gd_List()->table(), Qt::Key_A);
+    EXPECT_EQ(picker->pickResult(), 1);
+    EXPECT_TRUE(Config::showStop(QStringLiteral("fm_X"))) << "written back unchanged";
+}
+
+LNJXC_DB_SUITE(ListBaseTest);
+
+}  // namespace
