@@ -125,9 +125,20 @@ void TGridBase::installHeaderMenu(QHeaderView* header) {
     connect(header, &QHeaderView::sectionMoved, this, [this] {
         if (!programmatic_) emit layoutEdited();
     });
-    connect(header, &QHeaderView::sectionResized, this, [this] {
+    connect(header, &QHeaderView::sectionResized, this, [this](int section, int, int newSize) {
+        if (newSize > 0 && section >= 0 && size_t(section) < widths_.size()) widths_[size_t(section)] = newSize;
         if (!programmatic_) emit layoutEdited();
     });
+}
+
+int TGridBase::widthOf(const QHeaderView* header, int column) const {
+    if (!header->isSectionHidden(column)) return header->sectionSize(column);
+    return column >= 0 && size_t(column) < widths_.size() ? widths_[size_t(column)] : 0;
+}
+
+void TGridBase::rememberWidths(const std::vector<GridColumn>& columns) {
+    widths_.clear();
+    for (const GridColumn& c : columns) widths_.push_back(c.width);
 }
 
 // ---------------------------------------------------------------- flat grid
@@ -170,6 +181,7 @@ void TDataGrid::setColumns(std::vector<GridColumn> columns) {
     programmatic_ = true;
     model_->setColumns(std::move(columns));
     const auto& cols = model_->columns();
+    rememberWidths(cols);
     for (size_t i = 0; i < cols.size(); ++i) {
         table_->setColumnWidth(int(i), cols[i].width);
         table_->setColumnHidden(int(i), !cols[i].visible);
@@ -246,7 +258,7 @@ std::vector<ColumnLayout> TDataGrid::layout() const {
     std::vector<ColumnLayout> out;
     QHeaderView* h = table_->horizontalHeader();
     for (int c = 0; c < model_->columnCount(); ++c)
-        out.push_back({columnName(c), h->sectionSize(c), h->visualIndex(c), !h->isSectionHidden(c)});
+        out.push_back({columnName(c), widthOf(h, c), h->visualIndex(c), !h->isSectionHidden(c)});
     return out;
 }
 
@@ -257,7 +269,9 @@ void TDataGrid::applyLayout(const std::vector<ColumnLayout>& layout) {
     for (const ColumnLayout& l : layout) {
         const int c = columnIndex(l.name);
         if (c < 0) continue;
+        h->setSectionHidden(c, false);
         h->resizeSection(c, l.width);
+        if (size_t(c) < widths_.size() && l.width > 0) widths_[size_t(c)] = l.width;
         h->setSectionHidden(c, !l.visible);
         byPlace.push_back(&l);
     }
@@ -317,6 +331,7 @@ void TTreeGrid::setColumns(std::vector<GridColumn> columns) {
     programmatic_ = true;
     model_->setColumns(std::move(columns));
     const auto& cols = model_->columns();
+    rememberWidths(cols);
     for (size_t i = 0; i < cols.size(); ++i) {
         tree_->setColumnWidth(int(i), cols[i].width);
         tree_->setColumnHidden(int(i), !cols[i].visible);
@@ -362,7 +377,7 @@ std::vector<ColumnLayout> TTreeGrid::layout() const {
     std::vector<ColumnLayout> out;
     QHeaderView* h = tree_->header();
     for (int c = 0; c < model_->columnCount(); ++c)
-        out.push_back({columnName(c), h->sectionSize(c), h->visualIndex(c), !h->isSectionHidden(c)});
+        out.push_back({columnName(c), widthOf(h, c), h->visualIndex(c), !h->isSectionHidden(c)});
     return out;
 }
 
@@ -373,7 +388,9 @@ void TTreeGrid::applyLayout(const std::vector<ColumnLayout>& layout) {
     for (const ColumnLayout& l : layout) {
         const int c = columnIndex(l.name);
         if (c < 0) continue;
+        h->setSectionHidden(c, false);
         h->resizeSection(c, l.width);
+        if (size_t(c) < widths_.size() && l.width > 0) widths_[size_t(c)] = l.width;
         h->setSectionHidden(c, !l.visible);
         byPlace.push_back(&l);
     }

@@ -74,6 +74,10 @@ protected:
     void installHeaderMenu(QHeaderView* header);
     void setOpen(bool open) { open_ = open; }
     bool programmatic_ = false;  // layout changes made by the program are not the operator's
+    // Widths of the columns, hidden ones included (a hidden header section reports 0).
+    int widthOf(const QHeaderView* header, int column) const;
+    void rememberWidths(const std::vector<GridColumn>& columns);
+    std::vector<int> widths_;
 
 private:
     bool open_ = false;
