@@ -66,6 +66,7 @@ void TGridModel::setColumns(std::vector<GridColumn> columns) {
     beginResetModel();
     cells_.setColumns(std::move(columns));
     cells_.bind(rows_);
+    summaries_.clear();
     endResetModel();
 }
 
@@ -76,6 +77,7 @@ void TGridModel::setRows(RowSet rows) {
     order_.resize(size_t(rows_.size()));
     for (int i = 0; i < rows_.size(); ++i) order_[size_t(i)] = i;
     inverse_ = order_;
+    summaries_.clear();
     endResetModel();
     if (sortColumn_ >= 0) sortBy(sortColumn_, sortOrder_);
 }
@@ -116,7 +118,7 @@ void TGridModel::sortBy(int column, Qt::SortOrder order) {
             k.null = false;
             if (numeric) k.number = Decimal::fromVariant(v).raw();
             else if (v.metaType().id() == QMetaType::QDateTime) k.text = v.toDateTime().toString(Qt::ISODate);
-            else k.text = v.toString().trimmed();
+            else k.text = v.toString().trimmed().toCaseFolded();
         }
         const bool asc = order == Qt::AscendingOrder;
         std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) {
@@ -125,7 +127,7 @@ void TGridModel::sortBy(int column, Qt::SortOrder order) {
             int c;
             if (x.null || y.null) c = int(!x.null) - int(!y.null);
             else if (numeric) c = x.number < y.number ? -1 : (x.number > y.number ? 1 : 0);
-            else c = x.text.compare(y.text, Qt::CaseInsensitive);
+            else c = x.text.compare(y.text);
             return asc ? c < 0 : c > 0;
         });
     } else {
@@ -140,6 +142,13 @@ void TGridModel::sortBy(int column, Qt::SortOrder order) {
 
 QString TGridModel::summaryText(int column) const {
     if (column < 0 || size_t(column) >= cells_.columns().size()) return {};
+    summaries_.resize(cells_.columns().size());
+    std::optional<QString>& cached = summaries_[size_t(column)];
+    if (!cached) cached = computeSummary(column);
+    return *cached;
+}
+
+QString TGridModel::computeSummary(int column) const {
     const GridColumn& c = cells_.columns()[size_t(column)];
     switch (c.summary) {
     case SummaryKind::None: return {};

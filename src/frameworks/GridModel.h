@@ -3,6 +3,7 @@
 
 #include <QAbstractItemModel>
 #include <QAbstractTableModel>
+#include <optional>
 
 namespace lnjxc {
 
@@ -53,10 +54,12 @@ public:
     QVariant headerData(int section, Qt::Orientation o, int role) const override;
 
 private:
+    QString computeSummary(int column) const;
     RowSet rows_;
     GridCells cells_;
     std::vector<int> order_;    // view row -> source row
     std::vector<int> inverse_;  // source row -> view row
+    mutable std::vector<std::optional<QString>> summaries_;  // computed once per load
     int sortColumn_ = -1;
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
 };
