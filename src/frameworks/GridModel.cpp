@@ -176,6 +176,7 @@ QVariant TGridModel::data(const QModelIndex& index, int role) const {
 QVariant TGridModel::headerData(int section, Qt::Orientation o, int role) const {
     if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && size_t(section) < cells_.columns().size())
         return cells_.columns()[size_t(section)].caption;
+    if (o == Qt::Vertical && role == Qt::DisplayRole) return QString();  // an indicator column, no numbers
     return QAbstractTableModel::headerData(section, o, role);
 }
 

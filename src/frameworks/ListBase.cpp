@@ -11,6 +11,7 @@
 #include "frameworks/GridStorage.h"
 #include "frameworks/ListPrinting.h"
 #include "frameworks/ListService.h"
+#include "frameworks/RowStyles.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -233,12 +234,7 @@ SqlFilter TListBase::SearchFilter(const QString& alias) const {
     return ListService::searchFilter(cmb_Query->currentIndex(), edt_Value->text(), alias);
 }
 
-RowColorFn TListBase::stopRowStyle(const QString& field) {
-    return [field](const Row& row) -> std::optional<QColor> {
-        if (row.value(field).toString().trimmed() == QLatin1String("1")) return AppStyle::styleRed();
-        return std::nullopt;
-    };
-}
+RowColorFn TListBase::stopRowStyle(const QString& field) { return lnjxc::stopRowStyle(field); }
 
 bool TListBase::OpenList(const QString& select, const SqlFilter& where, const QString& orderBy) {
     CurrentWhere = where;

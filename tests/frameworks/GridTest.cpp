@@ -8,6 +8,8 @@
 #include "frameworks/GridModel.h"
 #include "frameworks/GridStorage.h"
 #include "frameworks/SqlFilter.h"
+#include "frameworks/RowStyles.h"
+#include "app/AppStyle.h"
 
 #include <QDir>
 #include <QFile>
@@ -79,6 +81,19 @@ TEST(GridModelTest, SortsTypedColumnsAndClearsTheSort) {
     EXPECT_EQ(m.summaryText(0), QStringLiteral("合计：4"));
     EXPECT_EQ(m.summaryText(1), QStringLiteral("119.50"));
     EXPECT_EQ(m.data(m.index(0, 1), Qt::TextAlignmentRole).toInt() & Qt::AlignRight, int(Qt::AlignRight));
+}
+
+TEST(GridModelTest, RowStyles) {
+    const RowSet rows = makeRows({QStringLiteral("stop"), QStringLiteral("SHDate")},
+                                 {{1, QStringLiteral("2024-01-01 00:00:00")}, {0, QVariant()}, {QVariant(), QStringLiteral(" ")}});
+    const RowColorFn stop = stopRowStyle();
+    const RowColorFn unapproved = unapprovedRowStyle();
+    EXPECT_EQ(stop(rows.at(0)), std::optional<QColor>(AppStyle::styleRed()));
+    EXPECT_FALSE(stop(rows.at(1)));
+    EXPECT_FALSE(stop(rows.at(2)));
+    EXPECT_FALSE(unapproved(rows.at(0)));
+    EXPECT_EQ(unapproved(rows.at(1)), std::optional<QColor>(QColor(174, 0, 174)));
+    EXPECT_EQ(unapproved(rows.at(2)), std::optional<QColor>(QColor(174, 0, 174)));
 }
 
 TEST(GridModelTest, FooterSumIsExact) {
