@@ -87,6 +87,10 @@ QDateTime Row::dateTime(const QString& column) const {
 }
 
 Tfm_DM& Tfm_DM::instance() {
+    // Qt SQL's connection registry is created first, so that it is destroyed
+    // after the data module, which closes its connection when destroyed at exit.
+    static const bool registryFirst = QSqlDatabase::contains(QStringLiteral("ado_Con")) || true;
+    Q_UNUSED(registryFirst);
     static Tfm_DM dm(QStringLiteral("ado_Con"));
     return dm;
 }
