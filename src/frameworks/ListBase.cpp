@@ -124,6 +124,8 @@ TListBase::~TListBase() {
     if (windowEntry_) Shell::instance().removeWindowEntry(this);
 }
 
+const RowSet& TListBase::printRows() const { return grid_->rows(); }
+
 TDataGrid* TListBase::gd_List() const { return qobject_cast<TDataGrid*>(grid_); }
 TTreeGrid* TListBase::gd_list() const { return qobject_cast<TTreeGrid*>(grid_); }
 
@@ -421,8 +423,8 @@ void TListBase::DefineReportVariables(std::vector<ReportVariable>& vars) {
 void TListBase::FillReportVariables(std::vector<ReportVariable>& vars) {
     DefineReportVariables(vars);
     for (ReportVariable& v : vars) {
-        if (v.name == QLatin1String("单位名称")) v.value = Session::current().CompanyName;
-        if (v.name == QLatin1String("操作员")) v.value = Session::current().OperatorName;
+        if (v.name == QStringLiteral("单位名称")) v.value = Session::current().CompanyName;
+        if (v.name == QStringLiteral("操作员")) v.value = Session::current().OperatorName;
     }
 }
 

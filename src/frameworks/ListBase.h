@@ -1,6 +1,7 @@
 #pragma once
 #include "app/Tfm_BaseForm.h"
 #include "frameworks/GridColumn.h"
+#include "frameworks/ListPrinting.h"
 #include "frameworks/LookupService.h"
 #include "frameworks/SqlFilter.h"
 
@@ -22,12 +23,6 @@ class TDataGrid;
 class TGridBase;
 class TTreeGrid;
 
-// A variable handed to the report templates.
-struct ReportVariable {
-    QString category;
-    QString name;
-    QVariant value;
-};
 
 // What differs between the flat and the tree list.
 struct ListTraits {
@@ -47,7 +42,7 @@ struct ListTraits {
 // RefuseDelete. Opened from the main window it is a child window named
 // "<form>child"; opened by TRefer it is a modal picker (SelectMode 1) under the
 // plain form name. The instance name keys the ShowStop setting and the layout file.
-class TListBase : public Tfm_BaseForm {
+class TListBase : public Tfm_BaseForm, public PrintableList {
     Q_OBJECT
 public:
     TListBase(const ListTraits& traits, QWidget* parent);
@@ -151,6 +146,15 @@ public:
     bool isChildWindow() const;
     // The modal result of a picker (1 chosen, 2 left).
     int pickResult() const { return result(); }
+
+    // ---- printing (PrintableList)
+    QWidget* printWindow() override { return this; }
+    QString printReportKey() const override { return ReportKey; }
+    QString printModuleCaption() const override { return ModuleCaption; }
+    QString& printReportCode() override { return ReportCode; }
+    const RowSet& printRows() const override;
+    void printDefineVariables(std::vector<ReportVariable>& vars) override { DefineReportVariables(vars); }
+    void printFillVariables(std::vector<ReportVariable>& vars) override { FillReportVariables(vars); }
 
 public slots:
     void done(int r) override;

@@ -6,9 +6,9 @@ namespace {
 class NullPrinting : public ListPrinting {
 public:
     bool available() const override { return false; }
-    void print(TListBase&) override {}
-    void design(TListBase&) override {}
-    void download(TListBase&) override {}
+    void print(PrintableList&) override {}
+    void design(PrintableList&) override {}
+    void download(PrintableList&) override {}
 };
 NullPrinting nullPrinting;
 ListPrinting* installed = nullptr;

@@ -1,23 +1,49 @@
 #pragma once
+#include "app/Database.h"
+
 #include <QString>
+#include <QVariant>
+#include <vector>
+
+class QWidget;
 
 namespace lnjxc {
 
-class TListBase;
+// A variable handed to the report templates.
+struct ReportVariable {
+    QString category;
+    QString name;
+    QVariant value;
+};
+
+// What template printing needs of a form (the catalogue lists; the query base
+// and the document forms implement it the same way).
+class PrintableList {
+public:
+    virtual ~PrintableList() = default;
+    virtual QWidget* printWindow() = 0;
+    virtual QString printReportKey() const = 0;       // ReportKey: the form's plain name
+    virtual QString printModuleCaption() const = 0;   // ModuleCaption
+    virtual QString& printReportCode() = 0;           // ReportCode: the template last chosen
+    virtual const RowSet& printRows() const = 0;      // the data set "报表字段"
+    virtual void printDefineVariables(std::vector<ReportVariable>& vars) = 0;
+    virtual void printFillVariables(std::vector<ReportVariable>& vars) = 0;
+};
 
 // Template printing of the list and query forms. The report subsystem installs
 // its implementation; until then the null implementation reports itself
-// unavailable and the forms disable their print actions.
+// unavailable and the forms disable their print actions. Rights and the
+// "no data" check are made by the forms before these are called.
 class ListPrinting {
 public:
     virtual ~ListPrinting() = default;
     virtual bool available() const = 0;
     // 报表打印: choose the template, bring the cached file up to date, preview.
-    virtual void print(TListBase& list) = 0;
+    virtual void print(PrintableList& list) = 0;
     // 报表设计: choose or create a template and open the designer.
-    virtual void design(TListBase& list) = 0;
+    virtual void design(PrintableList& list) = 0;
     // 报表下载: fetch a chosen template into the local cache, asking first.
-    virtual void download(TListBase& list) = 0;
+    virtual void download(PrintableList& list) = 0;
 
     static ListPrinting& current();
     // nullptr restores the null implementation.

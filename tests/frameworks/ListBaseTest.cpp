@@ -5,6 +5,7 @@
 #include "app/Config.h"
 #include "app/Shell.h"
 #include "frameworks/GridModel.h"
+#include "frameworks/ListPrinting.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -290,6 +291,54 @@ TEST_P(ListBaseTest, PickerModeOffersOnlyActiveRowsAndChoosesByKey) {
     QTest::keyClick(picker->gd_List()->table(), Qt::Key_A);
     EXPECT_EQ(picker->pickResult(), 1);
     EXPECT_TRUE(Config::showStop(QStringLiteral("fm_X"))) << "written back unchanged";
+}
+
+// Records what the print actions asked of the report subsystem.
+class FakePrinting : public ListPrinting {
+public:
+    FakePrinting() { install(this); }
+    ~FakePrinting() override { install(nullptr); }
+    bool available() const override { return true; }
+    void print(PrintableList& l) override {
+        calls << QStringLiteral("print");
+        multiSelectDuringPreview = static_cast<TListBase*>(l.printWindow())->grid()->multiSelect();
+        rows = l.printRows().size();
+        l.printFillVariables(vars);
+    }
+    void design(PrintableList&) override { calls << QStringLiteral("design"); }
+    void download(PrintableList&) override { calls << QStringLiteral("download"); }
+    int rows = 0;
+    QStringList calls;
+    bool multiSelectDuringPreview = true;
+    std::vector<ReportVariable> vars;
+};
+
+TEST_P(ListBaseTest, PrintActionsCallTheReportHooks) {
+    {
+        auto without = open<TestItemList>(QStringLiteral("fm_Xchild"));
+        EXPECT_FALSE(without->act_Print->isEnabled()) << "no report subsystem: printing is off";
+    }
+    FakePrinting printing;
+    auto list = open<TestItemList>(QStringLiteral("fm_Xchild"));
+    EXPECT_TRUE(list->act_Print->isEnabled());
+    EXPECT_FALSE(list->act_Export->isEnabled());
+    EXPECT_FALSE(list->act_Upload->isEnabled());
+    list->btn_PrintClick();
+    EXPECT_EQ(notes.lastInfo(), QStringLiteral("对不起,当前无数据!"));
+    addItem(dm(), QStringLiteral("A1"), QStringLiteral("甲"));
+    list->LoadList();
+    list->act_Print->trigger();
+    list->act_Design->trigger();
+    loginOperator(dm(), {});
+    list->act_Download->trigger();  // download asks no right
+    list->act_Print->trigger();
+    EXPECT_EQ(notes.lastInfo(), QStringLiteral("对不起,您无该项操作权限!"));
+    EXPECT_EQ(printing.calls, (QStringList{QStringLiteral("print"), QStringLiteral("design"), QStringLiteral("download")}));
+    EXPECT_FALSE(printing.multiSelectDuringPreview);
+    EXPECT_EQ(printing.rows, 1);
+    EXPECT_TRUE(list->grid()->multiSelect());
+    ASSERT_EQ(printing.vars.size(), 2u);
+    EXPECT_EQ(printing.vars[1].value.toString(), QStringLiteral("测试员"));
 }
 
 LNJXC_DB_SUITE(ListBaseTest);
