@@ -1,6 +1,7 @@
 #include "frameworks/EditBase.h"
 
 #include "app/Notifier.h"
+#include "frameworks/ButtonEdit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -75,6 +76,15 @@ void TEditBase::bindField(const QString& column, QWidget* editor) {
     else if (auto* i = qobject_cast<QSpinBox*>(editor)) connect(i, &QSpinBox::valueChanged, this, changed);
 }
 
+void TEditBase::bindLookup(TLookupEdit* box, const QString& idColumn, const QString& nameColumn) {
+    lookups_.push_back({box, idColumn, nameColumn});
+    connect(box, &TLookupEdit::picked, this, [this, idColumn, nameColumn](const ReferValues& v) {
+        if (!buffer_ || !buffer_->editing()) return;
+        if (!idColumn.isEmpty()) setField(idColumn, v.AutoID.toLongLong());
+        if (!nameColumn.isEmpty()) setField(nameColumn, v.Name);
+    });
+}
+
 QVariant TEditBase::field(const QString& column) const { return buffer_ ? buffer_->value(column) : QVariant(); }
 
 void TEditBase::setField(const QString& column, const QVariant& value) {
@@ -131,12 +141,16 @@ void TEditBase::refreshEditors() {
             i->setValue(v.toInt());
         }
     }
+    for (const LookupBinding& l : lookups_)
+        l.box->setStored(l.idColumn.isEmpty() ? QString() : buffer_->text(l.idColumn),
+                         l.nameColumn.isEmpty() ? QString() : buffer_->text(l.nameColumn));
     refreshing_ = false;
 }
 
 void TEditBase::applyReadOnly() {
     const bool ro = !buffer_ || buffer_->readOnly();
     for (auto it = editors_.cbegin(); it != editors_.cend(); ++it) setFieldReadOnly(it.key(), ro);
+    for (const LookupBinding& l : lookups_) l.box->setReadOnly(ro);
 }
 
 bool TEditBase::LoadRecord() {

@@ -17,6 +17,8 @@ namespace lnjxc {
 // dialog modally; the result is 1 whenever something was saved. A descendant
 // sets the record source, places its editors on `pnl_Edit` bound to columns,
 // fills a new row in NewRecord and checks the row in BeforeSave.
+class TLookupEdit;
+
 class TEditBase : public Tfm_BaseForm {
     Q_OBJECT
 public:
@@ -39,6 +41,10 @@ public:
     // text), QCheckBox (1/0), QDateEdit, QDoubleSpinBox, QSpinBox. The editor
     // shows the column and writes it back as the operator types.
     void bindField(const QString& column, QWidget* editor);
+    // Binds a lookup box: a choice writes its AutoID to `idColumn` (empty: none)
+    // and its name to `nameColumn` (a joined column such as DeptName is shown,
+    // never written; a name column of the table, such as sppp, is written).
+    void bindLookup(TLookupEdit* box, const QString& idColumn, const QString& nameColumn);
     QWidget* editorOf(const QString& column) const { return editors_.value(column.toLower()); }
     // Sets a column of the row and refreshes its editor (descendants' code).
     void setField(const QString& column, const QVariant& value);
@@ -82,7 +88,12 @@ private:
     void applyReadOnly();
     std::unique_ptr<RecordBuffer> buffer_;
     QHash<QString, QWidget*> editors_;  // lower-case column -> editor
-    QHash<QString, QString> columnOf_;  // editor object -> column
+    struct LookupBinding {
+        TLookupEdit* box;
+        QString idColumn;
+        QString nameColumn;
+    };
+    std::vector<LookupBinding> lookups_;
     bool tree_;
     bool loaded_ = false;
     bool shown_ = false;

@@ -175,6 +175,44 @@ TEST_P(EditBaseTest, TreeDialogCaptionTellsSiblingFromChild) {
     }
 }
 
+TEST_P(EditBaseTest, LookupBoxWritesTheChosenIdNotTheJoinedName) {
+    const qint64 dept = addDept(dm(), QStringLiteral("001"), QStringLiteral("维修部"), 0);
+    const qint64 other = addDept(dm(), QStringLiteral("002"), QStringLiteral("销售部"), 0);
+    const qint64 emp = dm().insert(QStringLiteral("INSERT INTO tEmployee (code, name, deptid) VALUES ('E1', '张三', ?)"), {dept});
+    class EmployeeEdit : public Tfm_BaseSingleEdit {
+    public:
+        EmployeeEdit() {
+            setAttribute(Qt::WA_DeleteOnClose, false);
+            setRecordSource(QStringLiteral("tEmployee"),
+                            QStringLiteral("SELECT A.*, B.name AS DeptName FROM tEmployee A LEFT JOIN tDepartment B "
+                                           "ON A.deptid=B.AutoID WHERE A.AutoID=?"));
+            box = new TLookupEdit(pnl_Edit);
+            box->setCatalogue(QStringLiteral("fm_Dept"));
+            bindLookup(box, QStringLiteral("deptid"), QStringLiteral("DeptName"));
+        }
+        TLookupEdit* box;
+    };
+    EmployeeEdit d;
+    d.OpenMode = 2;
+    d.RecordID = QString::number(emp);
+    d.show();
+    EXPECT_EQ(d.box->text(), QStringLiteral("维修部"));
+    d.box->setText(QStringLiteral("销售"));
+    EXPECT_EQ(d.box->lookup(), 1);
+    EXPECT_EQ(d.field(QStringLiteral("deptid")).toLongLong(), other);
+    EXPECT_EQ(d.dst_List()->pendingStatement(dm()).toLower(), QStringLiteral("update temployee set deptid=? where autoid=?"));
+    d.btn_Save->click();
+    EXPECT_EQ(d.result(), 1);
+    EXPECT_EQ(dm().scalar(QStringLiteral("SELECT deptid FROM tEmployee WHERE AutoID=?"), {emp}).toLongLong(), other);
+
+    EmployeeEdit view;
+    view.OpenMode = 0;
+    view.RecordID = QString::number(emp);
+    view.show();
+    EXPECT_TRUE(view.box->isReadOnly());
+    EXPECT_EQ(view.box->text(), QStringLiteral("销售部"));
+}
+
 LNJXC_DB_SUITE(EditBaseTest);
 
 }  // namespace
