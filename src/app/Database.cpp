@@ -2,6 +2,7 @@
 
 #include "app/SqliteFile.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QSqlDriver>
@@ -88,6 +89,12 @@ QDateTime Row::dateTime(const QString& column) const {
 
 Tfm_DM& Tfm_DM::instance() {
     static Tfm_DM dm(QStringLiteral("ado_Con"));
+    // Let go of the connection while QtSql still exists: the static outlives it.
+    static const bool cleanup = [] {
+        if (QCoreApplication::instance()) qAddPostRoutine([] { dm.close(); });
+        return true;
+    }();
+    Q_UNUSED(cleanup);
     return dm;
 }
 
@@ -111,6 +118,7 @@ bool Tfm_DM::open(const ConnectionTarget& target, QString* error) {
         QString why;
         if (!SqliteFile::isOurs(target.sqliteFile, &why)) return failWith(why);
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
+        registered_ = true;
         db.setDatabaseName(target.sqliteFile);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
         if (!db.open()) return failWith(providerMessage(db.lastError()));
@@ -124,6 +132,7 @@ bool Tfm_DM::open(const ConnectionTarget& target, QString* error) {
         return true;
     }
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName_);
+    registered_ = true;
     db.setHostName(target.host);
     db.setPort(target.port);
     db.setDatabaseName(target.database);
@@ -141,6 +150,8 @@ bool Tfm_DM::open(const ConnectionTarget& target, QString* error) {
 
 void Tfm_DM::close() {
     depth_ = 0;
+    if (!registered_) return;
+    registered_ = false;
     if (!QSqlDatabase::contains(connectionName_)) return;
     {
         QSqlDatabase db = QSqlDatabase::database(connectionName_, false);

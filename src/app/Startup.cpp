@@ -3,6 +3,7 @@
 #include "app/AppStyle.h"
 #include "app/Database.h"
 #include "app/Notifier.h"
+#include "app/ShellDialogs.h"
 #include "app/Tfm_BaseForm.h"
 #include "app/Tfm_Login.h"
 #include "app/Tfm_Main.h"
@@ -15,6 +16,7 @@ int runProgram(QApplication& app) {
     app.setApplicationName(QStringLiteral("lnjxc"));
     app.setApplicationDisplayName(QStringLiteral("蓝岭.进销存财务一体化管理软件"));
     AppStyle::apply(app);
+    registerAppForms();
 
     Tfm_DM& dm = Tfm_DM::instance();  // fm_DM: nothing connected yet
     Q_UNUSED(dm);
