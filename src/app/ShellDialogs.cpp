@@ -194,8 +194,8 @@ Tfm_SysSet::Tfm_SysSet(QWidget* parent) : Tfm_BaseForm(parent) {
     gd_list->setSortingEnabled(false);
     gd_list->setSelectionMode(QAbstractItemView::NoSelection);
     gd_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    gd_list->setColumnWidth(0, 150);
-    gd_list->setColumnWidth(1, 260);
+    gd_list->setColumnWidth(0, 130);
+    gd_list->setColumnWidth(1, 300);
     gd_list->horizontalHeader()->setStretchLastSection(true);
     gd_list->setMinimumSize(620, 420);
     root->addWidget(gd_list);

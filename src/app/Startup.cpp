@@ -9,6 +9,7 @@
 #include "app/Tfm_Main.h"
 
 #include <QApplication>
+#include <QScreen>
 
 namespace lnjxc {
 
@@ -33,6 +34,8 @@ int runProgram(QApplication& app) {
     }
     auto* fm_Main = new Tfm_Main;
     fm_Main->setAttribute(Qt::WA_DeleteOnClose);
+    // Fill the screen also where no window manager maximises windows.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) fm_Main->setGeometry(screen->availableGeometry());
     fm_Main->showMaximized();
     const int code = app.exec();
     delete fm_Login;

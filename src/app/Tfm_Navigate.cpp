@@ -20,7 +20,7 @@ namespace lnjxc {
 namespace {
 
 constexpr quint32 kDesktopColor = 16642783;  // as the Windows colour number
-constexpr int kButtonColumns = 5;
+constexpr int kButtonColumns = 6;
 constexpr int kLinkColumns = 3;
 
 QLabel* heading(const QString& text, QWidget* parent) {
@@ -75,7 +75,7 @@ Tfm_Navigate::Tfm_Navigate(Tfm_Main* main, QWidget* parent) : Tfm_BaseForm(paren
     pages->setFixedWidth(112);
     auto* pagesLayout = new QVBoxLayout(pages);
     pagesLayout->setContentsMargins(10, 14, 10, 14);
-    pagesLayout->setSpacing(8);
+    pagesLayout->setSpacing(6);
     auto* title = new QLabel(QStringLiteral("功能导航"), pages);
     title->setObjectName(QStringLiteral("pnl_Title"));
     title->setAlignment(Qt::AlignCenter);
@@ -112,7 +112,7 @@ Tfm_Navigate::Tfm_Navigate(Tfm_Main* main, QWidget* parent) : Tfm_BaseForm(paren
     nb_CX->setObjectName(QStringLiteral("nb_CX"));
 
     for (const DesktopPage& page : desktopPages()) {
-        QToolButton* pb = makeTile(pages, page.caption, desktopIcon(page.name, 40), 40, QSize(88, 74));
+        QToolButton* pb = makeTile(pages, page.caption, desktopIcon(page.name, 40), 40, QSize(88, 70));
         pb->setObjectName(QStringLiteral("btn_Page") + page.name);
         pb->setCheckable(true);
         pb->setAutoExclusive(true);
@@ -176,15 +176,15 @@ Tfm_Navigate::Tfm_Navigate(Tfm_Main* main, QWidget* parent) : Tfm_BaseForm(paren
         nb_CX->addWidget(cxPage);
     }
     pagesLayout->addStretch(1);
-    QToolButton* exitButton = makeTile(pages, QStringLiteral("退出"), desktopIcon(QStringLiteral("Exit"), 40), 40, QSize(88, 74));
+    QToolButton* exitButton = makeTile(pages, QStringLiteral("退出"), desktopIcon(QStringLiteral("Exit"), 40), 40, QSize(88, 70));
     exitButton->setObjectName(QStringLiteral("btn_Exit"));
     connect(exitButton, &QToolButton::clicked, this, &Tfm_Navigate::exitProgram);
     pagesLayout->addWidget(exitButton, 0, Qt::AlignHCenter);
 
     ywLayout->addWidget(nb_YW);
     cxLayout->addWidget(nb_CX);
-    body->addWidget(yw, 3);
-    body->addWidget(cx, 2);
+    body->addWidget(yw, 1);
+    body->addWidget(cx, 1);
     root->addWidget(pages);
     root->addLayout(body, 1);
     showPage(QStringLiteral("XS"));

@@ -343,6 +343,14 @@ TEST_P(MainWindow, Screenshot) {
         ASSERT_FALSE(shot.isNull());
         EXPECT_TRUE(shot.save(QDir(dir).filePath(QStringLiteral("main_%1.png").arg(page))));
     }
+    for (const char* cls : {"Tfm_Company", "Tfm_ChangePWD", "Tfm_SysSet", "Tfm_About"}) {
+        QWidget* dlg = FormRegistry::create(QLatin1String(cls), main.get());
+        ASSERT_NE(dlg, nullptr);
+        dlg->show();
+        QApplication::processEvents();
+        EXPECT_TRUE(dlg->grab().toImage().save(QDir(dir).filePath(QLatin1String(cls) + QStringLiteral(".png"))));
+        delete dlg;
+    }
 }
 
 LNJXC_DB_SUITE(MainWindow);
