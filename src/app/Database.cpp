@@ -2,6 +2,7 @@
 
 #include "app/SqliteFile.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QSqlDriver>
@@ -113,6 +114,7 @@ bool Tfm_DM::open(const ConnectionTarget& target, QString* error) {
         QString why;
         if (!SqliteFile::isOurs(target.sqliteFile, &why)) return failWith(why);
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
+        registered_ = true;
         db.setDatabaseName(target.sqliteFile);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
         if (!db.open()) return failWith(providerMessage(db.lastError()));
@@ -126,6 +128,7 @@ bool Tfm_DM::open(const ConnectionTarget& target, QString* error) {
         return true;
     }
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName_);
+    registered_ = true;
     db.setHostName(target.host);
     db.setPort(target.port);
     db.setDatabaseName(target.database);
@@ -143,6 +146,8 @@ bool Tfm_DM::open(const ConnectionTarget& target, QString* error) {
 
 void Tfm_DM::close() {
     depth_ = 0;
+    if (!registered_) return;
+    registered_ = false;
     if (!QSqlDatabase::contains(connectionName_)) return;
     {
         QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
