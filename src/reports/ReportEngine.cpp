@@ -30,7 +30,15 @@ const QImage& measureDevice() {
 }
 
 QFont makeFont(const ReportFont& f, const QString& family) {
-    QFont font(f.family.isEmpty() ? family : f.family);
+    // The object's family, the report's, then CJK families whose PDF text
+    // extracts as written (searchable and copyable PDF).
+    QStringList families;
+    if (!f.family.isEmpty()) families << f.family;
+    if (!family.isEmpty()) families << family;
+    families << QStringLiteral("WenQuanYi Micro Hei") << QStringLiteral("Droid Sans Fallback") << QStringLiteral("SimSun")
+             << QStringLiteral("Noto Sans CJK SC");
+    QFont font;
+    font.setFamilies(families);
     font.setPointSizeF(f.pointSize);
     font.setBold(f.bold);
     font.setItalic(f.italic);
@@ -153,8 +161,9 @@ public:
             }
         }
         bottom_ = paperH_ - t_.page.marginBottom - (pageFooter_ ? pageFooter_->height : 0);
+        if (!sections.empty()) mainDs_ = sections.front().ds;
         startPage(true);
-        for (const Section& s : sections) runSection(s, 0);
+        for (const Section& s : sections) runSection(s, -1);
         inData_ = false;
         if (summary_) {
             scope_ = {};
@@ -189,7 +198,8 @@ public:
     }
     Value aggregate(Aggregate kind, const ExprNode* arg) override {
         const QString named = firstDataSet(arg);
-        const int d = named.isEmpty() ? (scope_.ds >= 0 ? scope_.ds : curDs_) : dataSetIndex(named);
+        int d = named.isEmpty() ? (scope_.ds >= 0 ? scope_.ds : curDs_) : dataSetIndex(named);
+        if (d < 0 && named.isEmpty()) d = mainDs_;  // summary and page footer: the report's main data
         if (d < 0) return kind == Aggregate::Count ? Value::num(Decimal()) : Value::null();
         std::vector<int> all;
         const std::vector<int>* rows;
@@ -472,6 +482,7 @@ private:
     ReportDocument doc_;
     Scope scope_;
     int curDs_ = -1;
+    int mainDs_ = -1;
     int line_ = 0;
     int y_ = 0;
     int bodyTop_ = 0;

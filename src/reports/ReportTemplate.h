@@ -110,7 +110,7 @@ public:
 
     QString title;
     ReportPage page;
-    QString fontFamily = QStringLiteral("Noto Sans CJK SC");
+    QString fontFamily;  // empty: the program's CJK font
     std::vector<ReportVariable> variables;  // declared for the designer
     std::vector<ReportBand> bands;
 
