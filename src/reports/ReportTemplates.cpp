@@ -103,6 +103,7 @@ bool ReportTemplates::find(const QString& code, TemplateRow* row, QString* messa
 
 bool ReportTemplates::ensureCached(const QString& rawCode, QString* message) {
     const QString code = rawCode.trimmed();
+    message->clear();
     if (!isValidCode(code)) {
         *message = code.isEmpty() ? QStringLiteral("对不起,报表编码不能为空!") : badCodeMessage(code);
         return false;
@@ -116,8 +117,8 @@ bool ReportTemplates::ensureCached(const QString& rawCode, QString* message) {
             return false;
         }
         if (Config::reportVersion(code) < ver.toString().trimmed().toInt()) {
-            // A failed refresh keeps the older file, which still prints.
-            if (!download(code, message)) return QFile::exists(path) && message->isEmpty();
+            // A failed refresh is reported and keeps the older file, which still prints.
+            if (!download(code, message)) return QFile::exists(path);
         }
         return true;
     } catch (const DbError& e) {

@@ -67,7 +67,8 @@ public:
 
     // Brings the cached file of `code` up to date: a missing file, or one whose
     // recorded version is below the stored one, is downloaded without asking.
-    // True when a usable file is there afterwards; otherwise `message` says why.
+    // True when a file is there afterwards. `message`, when not empty, is shown
+    // either way (a refresh that failed still prints with the older file).
     bool ensureCached(const QString& code, QString* message);
     // Downloads the template: the file is written beside the old one and then
     // renamed into place, then its version recorded. A missing row or template
