@@ -49,9 +49,33 @@ QFont makeFont(const ReportFont& f, const QString& family) {
     return font;
 }
 
+// Fonts and their measures, made once per report font (a report uses a few).
+class FontCache {
+public:
+    struct Entry {
+        ReportFont spec;
+        QFont font;
+        std::unique_ptr<QFontMetricsF> metrics;
+    };
+    const Entry& get(const ReportFont& f, const QString& family) {
+        for (const auto& e : entries_)
+            if (e->spec == f) return *e;
+        auto e = std::make_unique<Entry>();
+        e->spec = f;
+        e->font = makeFont(f, family);
+        e->metrics = std::make_unique<QFontMetricsF>(e->font, &measureDevice());
+        entries_.push_back(std::move(e));
+        return *entries_.back();
+    }
+
+private:
+    std::vector<std::unique_ptr<Entry>> entries_;
+};
+
 // Breaks text into the lines that fit `width` (0.1 mm).
-QStringList breakLines(const QString& text, const QFont& font, int width, bool wrap, int* lineHeight) {
-    const QFontMetricsF fm(font, &measureDevice());
+QStringList breakLines(const QString& text, const FontCache::Entry& fe, int width, bool wrap, int* lineHeight) {
+    const QFont& font = fe.font;
+    const QFontMetricsF& fm = *fe.metrics;
     *lineHeight = int(std::ceil(fm.height()));
     QStringList lines;
     const QStringList paras = text.split(u'\n');
@@ -276,8 +300,7 @@ private:
                 it.vAlign = o.vAlign;
                 it.padding = o.padding;
                 const QString text = texts_.at(&o).evaluate(*this, o.format);
-                const QFont font = makeFont(o.font, t_.fontFamily);
-                it.lines = breakLines(text, font, o.width - 2 * o.padding, o.wordWrap, &it.lineHeight);
+                it.lines = breakLines(text, fonts_.get(o.font, t_.fontFamily), o.width - 2 * o.padding, o.wordWrap, &it.lineHeight);
                 const int need = int(it.lines.size()) * it.lineHeight + 2 * o.padding;
                 if (o.canGrow && need > o.height) {
                     it.rect.setHeight(need);
@@ -472,6 +495,7 @@ private:
     std::unordered_map<const ReportObject*, TemplateText> texts_;
     std::unordered_map<const ReportBand*, Expression> groups_;
     bool usesTotalPages_ = false;
+    FontCache fonts_;
 
     const ReportBand* title_ = nullptr;
     const ReportBand* pageHeader_ = nullptr;
@@ -520,6 +544,7 @@ void ReportDocument::renderPage(QPainter& p, int index, double dpi) const {
     p.save();
     p.scale(s, s);
     const double fontDpi = p.device() ? p.device()->logicalDpiY() : 96;
+    const ReportFont* lastSpec = nullptr;
     for (const PreparedItem& it : pages[size_t(index)].items) {
         const QRectF r(it.rect);
         switch (it.kind) {
@@ -541,10 +566,13 @@ void ReportDocument::renderPage(QPainter& p, int index, double dpi) const {
             break;
         }
         if (it.kind == ObjectKind::Text && !it.lines.isEmpty()) {
-            QFont font = makeFont(it.font, fontFamily);
-            // The painter is scaled to 0.1 mm; the font must not be scaled twice.
-            font.setPointSizeF(it.font.pointSize * 254.0 / fontDpi);
-            p.setFont(font);
+            if (!lastSpec || !(*lastSpec == it.font)) {
+                QFont font = makeFont(it.font, fontFamily);
+                // The painter is scaled to 0.1 mm; the font must not be scaled twice.
+                font.setPointSizeF(it.font.pointSize * 254.0 / fontDpi);
+                p.setFont(font);
+                lastSpec = &it.font;
+            }
             p.setPen(it.color);
             const QRectF inner = r.adjusted(it.padding, it.padding, -it.padding, -it.padding);
             const double total = double(it.lines.size()) * it.lineHeight;

@@ -77,7 +77,8 @@ ReportPreview::ReportPreview(ReportDocument doc, QWidget* parent) : QDialog(pare
     Q_UNUSED(fitWidthBtn);
     cmb_Zoom = new QComboBox(this);
     cmb_Zoom->setObjectName(QStringLiteral("cmb_Zoom"));
-    for (int z : {50, 75, 100, 125, 150, 200, 300}) cmb_Zoom->addItem(QStringLiteral("%1%").arg(z), z / 100.0);
+    for (int z : {50, 75, 100, 125, 150, 200, 300})  // seven fixed entries
+        cmb_Zoom->addItem(QStringLiteral("%1%").arg(z), z / 100.0);
     connect(cmb_Zoom, &QComboBox::activated, this, [this](int i) { setZoom(cmb_Zoom->itemData(i).toDouble()); });
     bar->addWidget(cmb_Zoom);
     bar->addSpacing(12);
@@ -148,10 +149,15 @@ void ReportPreview::applyZoom() {
     const QSize area = scroll_->viewport()->size() - QSize(30, 30);
     if (fit_ == Fit::Width && pageW > 0) zoom_ = qMax(0.1, area.width() / pageW);
     if (fit_ == Fit::Page && pageW > 0 && pageH > 0) zoom_ = qMax(0.1, qMin(area.width() / pageW, area.height() / pageH));
-    const int i = cmb_Zoom->findData(zoom_);
-    if (i >= 0) cmb_Zoom->setCurrentIndex(i);
-    else cmb_Zoom->setEditText(QString());
-    cmb_Zoom->setToolTip(QStringLiteral("%1%").arg(qRound(zoom_ * 100)));
+    // The fitted zoom shows as an extra last entry.
+    const int fixed = 7;
+    while (cmb_Zoom->count() > fixed) cmb_Zoom->removeItem(fixed);
+    int i = cmb_Zoom->findData(zoom_);
+    if (i < 0) {
+        cmb_Zoom->addItem(QStringLiteral("%1%").arg(qRound(zoom_ * 100)), zoom_);
+        i = cmb_Zoom->count() - 1;
+    }
+    cmb_Zoom->setCurrentIndex(i);
     view_->setPage(page_, zoom_);
 }
 

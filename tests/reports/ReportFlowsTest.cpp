@@ -61,6 +61,13 @@ protected:
             pageLabels << p.pageText();
             p.previousPage();
             pageLabels << p.pageText();
+            if (!qEnvironmentVariableIsEmpty("LNJXC_PREVIEW_PNG")) {  // a picture of the window for a look
+                p.resize(1000, 750);
+                p.show();
+                p.fitWidth();
+                p.grab().save(qEnvironmentVariable("LNJXC_PREVIEW_PNG"));
+                p.hide();
+            }
             if (printTimes > 0) {
                 QTemporaryDir dir;
                 for (int i = 0; i < printTimes; ++i) {
