@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStandardItemModel>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -377,4 +378,26 @@ TEST(ReportRender, PrintedListReadsBackFromThePdf) {
         for (int x = 0; x < img.width(); x += 2) dark += qGray(img.pixel(x, y)) < 128;
     EXPECT_GT(dark, 500);
     if (!qEnvironmentVariableIsEmpty("LNJXC_REPORT_PNG")) img.save(qEnvironmentVariable("LNJXC_REPORT_PNG"));
+}
+
+TEST(ReportData, TableModelRowsUnderTheirCaptions) {
+    QStandardItemModel model(3, 2);
+    model.setHorizontalHeaderLabels({QStringLiteral("编码"), QStringLiteral("金额")});
+    const char* codes[] = {"A", "B", "C"};
+    const double amounts[] = {0.1, 0.2, 0.7};
+    for (int r = 0; r < 3; ++r) {
+        model.setItem(r, 0, new QStandardItem(QString::fromLatin1(codes[r])));
+        auto* amount = new QStandardItem;
+        amount->setData(amounts[r], Qt::EditRole);
+        model.setItem(r, 1, amount);
+    }
+    ReportTemplate t = smallPage();
+    t.bands.push_back(band(BandKind::MasterData, 50, {text(0, 900, QStringLiteral("[报表字段.编码]"))}, QStringLiteral("报表字段")));
+    t.bands.push_back(band(BandKind::Summary, 50, {text(0, 900, QStringLiteral("[SUM(报表字段.je)]/[MAX(报表字段.编码)]"))}));
+    ReportEngine e;
+    e.setTemplate(t);
+    // Offered under a caption of our own, read by the model's header text.
+    e.addDataSet(ReportDataSet::fromModel(QStringLiteral("报表字段"), &model,
+                                          {{QStringLiteral("编码"), QString()}, {QStringLiteral("金额"), QStringLiteral("je"), true}}));
+    EXPECT_EQ(e.prepare().pageTexts(0), (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("1/C")}));
 }
