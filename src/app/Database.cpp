@@ -2,6 +2,7 @@
 
 #include "app/SqliteFile.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QSqlDriver>
@@ -87,12 +88,10 @@ QDateTime Row::dateTime(const QString& column) const {
 }
 
 Tfm_DM& Tfm_DM::instance() {
-    // Qt SQL's connection registry is created first, so that it is destroyed
-    // after the data module, which closes its connection when destroyed at exit.
-    static const bool registryFirst = QSqlDatabase::contains(QStringLiteral("ado_Con")) || true;
-    Q_UNUSED(registryFirst);
-    static Tfm_DM dm(QStringLiteral("ado_Con"));
-    return dm;
+    // Lives for the whole run; never destroyed after the application object
+    // (the SQL drivers go with it). The program closes it before it ends.
+    static Tfm_DM* dm = new Tfm_DM(QStringLiteral("ado_Con"));
+    return *dm;
 }
 
 Tfm_DM::Tfm_DM(const QString& connectionName, QObject* parent) : QObject(parent), connectionName_(connectionName) {
@@ -115,6 +114,7 @@ bool Tfm_DM::open(const ConnectionTarget& target, QString* error) {
         QString why;
         if (!SqliteFile::isOurs(target.sqliteFile, &why)) return failWith(why);
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
+        registered_ = true;
         db.setDatabaseName(target.sqliteFile);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
         if (!db.open()) return failWith(providerMessage(db.lastError()));
@@ -128,6 +128,7 @@ bool Tfm_DM::open(const ConnectionTarget& target, QString* error) {
         return true;
     }
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName_);
+    registered_ = true;
     db.setHostName(target.host);
     db.setPort(target.port);
     db.setDatabaseName(target.database);
@@ -145,6 +146,8 @@ bool Tfm_DM::open(const ConnectionTarget& target, QString* error) {
 
 void Tfm_DM::close() {
     depth_ = 0;
+    if (!registered_) return;
+    registered_ = false;
     if (!QSqlDatabase::contains(connectionName_)) return;
     {
         QSqlDatabase db = QSqlDatabase::database(connectionName_, false);

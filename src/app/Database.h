@@ -155,6 +155,7 @@ private:
     Dialect dialect_;
     ConnectionTarget target_;
     int depth_ = 0;
+    bool registered_ = false;  // a connection of this name exists in QtSql
     friend class PreparedStatement;
 };
 

@@ -1,5 +1,9 @@
 #include "app/Shell.h"
 
+#include "app/DocumentForm.h"
+
+#include <QDialog>
+
 #include <QMap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -15,6 +19,7 @@ QMap<QString, FormRegistry::Factory>& factories() {
 }  // namespace
 
 void FormRegistry::registerForm(const QString& className, Factory factory) { factories().insert(className, std::move(factory)); }
+void FormRegistry::unregisterForm(const QString& className) { factories().remove(className); }
 bool FormRegistry::contains(const QString& className) { return factories().contains(className); }
 QWidget* FormRegistry::create(const QString& className, QWidget* parent) {
     const auto it = factories().constFind(className);
@@ -73,6 +78,40 @@ QWidget* Shell::ShowChildForm(const std::function<QWidget*()>& create, const QSt
 QWidget* Shell::ShowChildForm(const QString& className, const QString& formName) {
     if (!FormRegistry::contains(className)) return nullptr;
     return ShowChildForm([&className] { return FormRegistry::create(className); }, formName);
+}
+
+QWidget* Shell::OpenDocument(const QString& className, int openMode, const QString& billId, QWidget* owner) {
+    QWidget* form = FormRegistry::create(className, owner);
+    if (!form) return nullptr;
+    if (auto* doc = dynamic_cast<IDocumentForm*>(form)) {
+        doc->setOpenMode(openMode);
+        doc->setBillID(billId);
+    }
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    form->setWindowFlags(form->windowFlags() | Qt::Window | Qt::WindowStaysOnTopHint);
+    if (auto* dlg = qobject_cast<QDialog*>(form)) dlg->setModal(false);
+    form->setWindowModality(Qt::NonModal);
+    form->show();
+    form->raise();
+    form->activateWindow();
+    return form;
+}
+
+int Shell::ShowModalForm(const QString& className, QWidget* owner) {
+    QWidget* form = FormRegistry::create(className, owner);
+    if (!form) return -1;
+    auto* dlg = qobject_cast<QDialog*>(form);
+    if (!dlg) {
+        // Not a dialog: shown application-modal, frees itself when closed.
+        form->setAttribute(Qt::WA_DeleteOnClose);
+        form->setWindowFlags(form->windowFlags() | Qt::Window);
+        form->setWindowModality(Qt::ApplicationModal);
+        form->show();
+        return 0;
+    }
+    const int result = dlg->exec();
+    delete dlg;
+    return result;
 }
 
 void Shell::addWindowEntry(QWidget* window, const QString& caption) {

@@ -18,6 +18,8 @@ public:
     using Factory = std::function<QWidget*(QWidget* parent)>;
     static void registerForm(const QString& className, Factory factory);
     static bool contains(const QString& className);
+    // Removes a class (tests that stand in for forms built elsewhere).
+    static void unregisterForm(const QString& className);
     // A new instance, or nullptr when the class is not registered.
     static QWidget* create(const QString& className, QWidget* parent = nullptr);
     static QStringList classNames();
@@ -49,6 +51,13 @@ public:
     QWidget* ShowChildForm(const std::function<QWidget*()>& create, const QString& formName);
     // The same by registered class name; nullptr when the class is not registered.
     QWidget* ShowChildForm(const QString& className, const QString& formName);
+    // A document form by registered class name: owned by `owner`, given the open
+    // mode and record id, shown modeless and on top, freed when closed. Several
+    // may be open at once. nullptr when the class is not registered.
+    QWidget* OpenDocument(const QString& className, int openMode, const QString& billId, QWidget* owner);
+    // A modal dialog by registered class name: created with `owner`, shown
+    // modally and freed when it returns. -1 when the class is not registered.
+    int ShowModalForm(const QString& className, QWidget* owner);
     // The open child window of that name (formName + "child"), or nullptr.
     QWidget* findChild(const QString& childName) const;
 

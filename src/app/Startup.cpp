@@ -3,11 +3,13 @@
 #include "app/AppStyle.h"
 #include "app/Database.h"
 #include "app/Notifier.h"
+#include "app/ShellDialogs.h"
 #include "app/Tfm_BaseForm.h"
 #include "app/Tfm_Login.h"
 #include "app/Tfm_Main.h"
 
 #include <QApplication>
+#include <QScreen>
 
 namespace lnjxc {
 
@@ -15,9 +17,9 @@ int runProgram(QApplication& app) {
     app.setApplicationName(QStringLiteral("lnjxc"));
     app.setApplicationDisplayName(QStringLiteral("蓝岭.进销存财务一体化管理软件"));
     AppStyle::apply(app);
+    registerAppForms();
 
-    Tfm_DM& dm = Tfm_DM::instance();  // fm_DM: nothing connected yet
-    Q_UNUSED(dm);
+    Tfm_DM::instance();  // fm_DM: nothing connected yet
     // The hidden base form carries the shared look for the whole run.
     auto* fm_BaseForm = new Tfm_BaseForm;
     fm_BaseForm->setObjectName(QStringLiteral("fm_BaseForm"));
@@ -27,14 +29,18 @@ int runProgram(QApplication& app) {
     if (result != QDialog::Accepted || AppControl::terminated()) {
         delete fm_Login;
         delete fm_BaseForm;
+        Tfm_DM::instance().close();
         return 0;
     }
     auto* fm_Main = new Tfm_Main;
     fm_Main->setAttribute(Qt::WA_DeleteOnClose);
+    // Fill the screen also where no window manager maximises windows.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) fm_Main->setGeometry(screen->availableGeometry());
     fm_Main->showMaximized();
     const int code = app.exec();
     delete fm_Login;
     delete fm_BaseForm;
+    Tfm_DM::instance().close();
     return code;
 }
 

@@ -1,22 +1,71 @@
 #include "app/Tfm_Main.h"
 
+#include "app/BackupService.h"
+#include "app/Database.h"
+#include "app/DesktopIcons.h"
+#include "app/Notifier.h"
+#include "app/Paths.h"
+#include "app/Rights.h"
 #include "app/Session.h"
 #include "app/Shell.h"
+#include "app/Tfm_Navigate.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressDialog>
 #include <QStatusBar>
 
 namespace lnjxc {
 
+namespace {
+
+// Shows the blank panel over the client area while a window is opened or
+// brought forward, and hides it again however the opening ends.
+class PanelCover {
+public:
+    explicit PanelCover(QWidget* panel) : panel_(panel) {
+        if (!panel_) return;
+        panel_->setGeometry(panel_->parentWidget()->rect());
+        panel_->raise();
+        panel_->show();
+    }
+    ~PanelCover() {
+        if (panel_) panel_->hide();
+    }
+    PanelCover(const PanelCover&) = delete;
+    PanelCover& operator=(const PanelCover&) = delete;
+
+private:
+    QWidget* panel_;
+};
+
+}  // namespace
+
 Tfm_Main::Tfm_Main(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("fm_Main"));
     setWindowTitle(QStringLiteral("蓝岭.进销存财务一体化管理软件"));
+    setWindowIcon(desktopIcon(QStringLiteral("KC"), 32));
     mdi_ = new QMdiArea(this);
     mdi_->setObjectName(QStringLiteral("mdiArea"));
+    mdi_->setBackground(QColor(0x8C, 0x9D, 0xB5));
     setCentralWidget(mdi_);
     Shell::instance().setMdiArea(mdi_);
     connect(mdi_, &QObject::destroyed, this, [] { Shell::instance().setMdiArea(nullptr); });
+
+    pnl_Main = new QWidget(mdi_);
+    pnl_Main->setObjectName(QStringLiteral("pnl_Main"));
+    pnl_Main->setAutoFillBackground(true);
+    pnl_Main->hide();
+
     const int widths[5] = {200, 160, 120, 120, 250};
     for (int i = 0; i < 5; ++i) {
         panels_[i] = new QLabel(this);
@@ -28,7 +77,80 @@ Tfm_Main::Tfm_Main(QWidget* parent) : QMainWindow(parent) {
     }
     panels_[0]->setText(QStringLiteral("蓝岭软件工作室"));
     panels_[2]->setText(QStringLiteral("版本：V.2012.02"));
-    fillStatusBar();
+    buildMenus();
+}
+
+Tfm_Main::~Tfm_Main() {
+    // The child windows go with the main window: the window list no longer concerns it.
+    disconnect(&Shell::instance(), nullptr, this, nullptr);
+}
+
+void Tfm_Main::buildMenus() {
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("dxBarManager1Bar1"));
+    bar->setNativeMenuBar(false);
+    QHash<QString, QMenu*> menus;
+    QHash<QString, QMenu*> submenus;
+    for (const MainAction& a : mainActions()) {
+        auto* act = new QAction(a.caption, this);
+        act->setObjectName(a.name);
+        act->setMenuRole(QAction::NoRole);
+        actions_.insert(a.name, act);
+        const QString name = a.name;
+        connect(act, &QAction::triggered, this, [this, name] { execute(name); });
+
+        if (a.kind == ActionKind::Exit) {
+            // The last entry of the bar is the exit action itself.
+            bar->addAction(act);
+            continue;
+        }
+        QMenu* menu = menus.value(a.menu);
+        if (!menu) {
+            menu = bar->addMenu(a.menu);
+            menu->setObjectName(a.menu);
+            menus.insert(a.menu, menu);
+        }
+        if (a.separator) menu->addSeparator();
+        if (a.submenu.isEmpty()) {
+            menu->addAction(act);
+        } else {
+            QMenu* sub = submenus.value(a.menu + a.submenu);
+            if (!sub) {
+                sub = menu->addMenu(a.submenu);
+                submenus.insert(a.menu + a.submenu, sub);
+            }
+            sub->addAction(act);
+        }
+        if (a.kind == ActionKind::ShowDesktop) windowMenu_ = menu;
+    }
+    if (windowMenu_) {
+        windowMenu_->addSeparator();
+        connect(windowMenu_, &QMenu::aboutToShow, this, &Tfm_Main::rebuildWindowList);
+        connect(&Shell::instance(), &Shell::windowListChanged, this, &Tfm_Main::rebuildWindowList);
+    }
+}
+
+void Tfm_Main::rebuildWindowList() {
+    if (!windowMenu_) return;
+    for (QAction* a : windowEntries_) {
+        windowMenu_->removeAction(a);
+        a->deleteLater();
+    }
+    windowEntries_.clear();
+    QWidget* active = mdi_->activeSubWindow() ? mdi_->activeSubWindow()->widget() : nullptr;
+    for (const Shell::WindowEntry& e : Shell::instance().windowEntries()) {
+        auto* act = new QAction(e.caption, windowMenu_);
+        act->setObjectName(QStringLiteral("barlst_Window"));
+        act->setCheckable(true);
+        act->setChecked(e.window == active);
+        QPointer<QWidget> target = e.window;
+        connect(act, &QAction::triggered, this, [this, target] {
+            PanelCover cover(pnl_Main);
+            if (target) Shell::instance().activate(target);
+        });
+        windowMenu_->addAction(act);
+        windowEntries_ << act;
+    }
 }
 
 void Tfm_Main::fillStatusBar() {
@@ -36,6 +158,197 @@ void Tfm_Main::fillStatusBar() {
     panels_[1]->setText(QStringLiteral("当前数据库：") + s.DatabaseName.trimmed());
     panels_[3]->setText(QStringLiteral("操作员：") + s.OperatorName.trimmed());
     panels_[4]->setText(QStringLiteral("使用单位：") + s.CompanyName.trimmed());
+}
+
+void Tfm_Main::applyRights() {
+    for (const MainAction& a : mainActions()) {
+        QAction* act = actions_.value(a.name);
+        if (!act) continue;
+        const bool needsForm = a.kind == ActionKind::Child || a.kind == ActionKind::Document || a.kind == ActionKind::Dialog;
+        const bool available = !needsForm || FormRegistry::contains(a.formClass);
+        act->setEnabled(available && (a.right.isEmpty() || HasRight(a.right)));
+    }
+}
+
+void Tfm_Main::showEvent(QShowEvent* e) {
+    QMainWindow::showEvent(e);
+    if (shown_) return;
+    shown_ = true;
+    showDesktop();
+    fillStatusBar();
+    applyRights();
+}
+
+QWidget* Tfm_Main::showDesktop() {
+    PanelCover cover(pnl_Main);
+    return Shell::instance().ShowChildForm([this] { return new Tfm_Navigate(this); }, QStringLiteral("fm_Navigate"));
+}
+
+bool Tfm_Main::isDesktop(const QWidget* w) const {
+    return w && w->objectName().compare(desktopChildName(), Qt::CaseInsensitive) == 0;
+}
+
+void Tfm_Main::execute(const QString& name) {
+    const MainAction* a = findMainAction(name);
+    if (!a) return;
+    switch (a->kind) {
+    case ActionKind::Child: {
+        PanelCover cover(pnl_Main);
+        Shell::instance().ShowChildForm(a->formClass, a->formName);
+        break;
+    }
+    case ActionKind::Document:
+        Shell::instance().OpenDocument(a->formClass, 1, QStringLiteral("-1"), this);
+        break;
+    case ActionKind::Dialog:
+        Shell::instance().ShowModalForm(a->formClass, this);
+        break;
+    case ActionKind::Backup:
+        runBackup();
+        break;
+    case ActionKind::Restore:
+        runRestore();
+        break;
+    case ActionKind::CloseCurrent:
+        closeCurrent();
+        break;
+    case ActionKind::CloseAll:
+        closeAll();
+        break;
+    case ActionKind::MinimizeAll:
+        minimizeAll();
+        break;
+    case ActionKind::ShowDesktop:
+        showDesktop();
+        break;
+    case ActionKind::Help:
+        break;
+    case ActionKind::Exit:
+        if (confirmExit()) {
+            leaving_ = true;
+            AppControl::terminate();
+        }
+        break;
+    }
+}
+
+void Tfm_Main::closeCurrent() {
+    QMdiSubWindow* sub = mdi_->activeSubWindow();
+    if (sub && !isDesktop(sub->widget())) sub->close();
+}
+
+void Tfm_Main::closeAll() {
+    const QList<QMdiSubWindow*> subs = mdi_->subWindowList();
+    for (auto it = subs.crbegin(); it != subs.crend(); ++it)
+        if (!isDesktop((*it)->widget())) (*it)->close();
+}
+
+void Tfm_Main::minimizeAll() {
+    const QList<QMdiSubWindow*> subs = mdi_->subWindowList();
+    for (auto it = subs.crbegin(); it != subs.crend(); ++it)
+        if (!isDesktop((*it)->widget())) (*it)->showMinimized();
+}
+
+bool Tfm_Main::confirmExit() {
+    if (!Notifier::confirm(this, QStringLiteral("请确认是否退出系统"))) return false;
+    const QString record = Paths::file(QStringLiteral("Record"));
+    if (QDir(record).exists()) DeleteRecordFolder(record);
+    return true;
+}
+
+void Tfm_Main::DeleteRecordFolder(const QString& path) { QFile::moveToTrash(path); }
+
+void Tfm_Main::closeEvent(QCloseEvent* e) {
+    if (leaving_ || confirmExit()) {
+        leaving_ = true;
+        e->accept();
+    } else {
+        e->ignore();
+    }
+}
+
+// ---------------------------------------------------------------- backup and restore
+
+namespace {
+
+// A progress window for the long database work; the window is modal, so nothing
+// else can be started while it runs.
+class WorkProgress {
+public:
+    WorkProgress(QWidget* parent, const QString& text) : dlg_(text, QString(), 0, 0, parent) {
+        dlg_.setWindowTitle(QStringLiteral("请稍候"));
+        dlg_.setWindowModality(Qt::ApplicationModal);
+        dlg_.setCancelButton(nullptr);
+        dlg_.setMinimumDuration(0);
+        dlg_.setAutoClose(false);
+        dlg_.setAutoReset(false);
+        dlg_.setMinimumWidth(360);
+        dlg_.show();
+        QCoreApplication::processEvents();
+    }
+    BackupService::Progress callback() {
+        return [this](int percent) {
+            if (percent < 0) {
+                dlg_.setRange(0, 0);
+            } else {
+                dlg_.setRange(0, 100);
+                dlg_.setValue(percent);
+            }
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        };
+    }
+
+private:
+    QProgressDialog dlg_;
+};
+
+QString chooseFile(QWidget* parent, bool save) {
+    QFileDialog dlg(parent, save ? QStringLiteral("数据备份") : QStringLiteral("数据恢复"), BackupService::backupFolder());
+    dlg.setObjectName(save ? QStringLiteral("dlg_Save") : QStringLiteral("dlg_Open"));
+    dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dlg.setDefaultSuffix(QStringLiteral("BAK"));
+    dlg.setNameFilter(QStringLiteral("*.BAK (*.BAK *.bak)"));
+    dlg.setOption(QFileDialog::DontConfirmOverwrite);
+    if (save) dlg.selectFile(BackupService::proposedBaseName(QDateTime::currentDateTime()) + QStringLiteral(".BAK"));
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
+    return dlg.selectedFiles().constFirst().trimmed();
+}
+
+}  // namespace
+
+void Tfm_Main::runBackup() {
+    if (busy_) return;
+    const QString file = chooseFile(this, true);
+    if (file.isEmpty()) return;
+    if (QFile::exists(file) && !Notifier::confirm(this, QStringLiteral("备份文件已存在,请确认是否覆盖"), false)) return;
+    busy_ = true;
+    BackupOutcome outcome;
+    {
+        WorkProgress progress(this, QStringLiteral("正在备份数据,请稍候..."));
+        outcome = BackupService(Tfm_DM::instance()).backup(file, progress.callback());
+    }
+    busy_ = false;
+    Notifier::info(this, outcome.message);
+}
+
+void Tfm_Main::runRestore() {
+    if (busy_) return;
+    const QString file = chooseFile(this, false);
+    if (file.isEmpty()) return;
+    if (!Notifier::confirm(this, QStringLiteral("请确认是否恢复数据"), false)) return;
+    busy_ = true;
+    BackupOutcome outcome;
+    {
+        WorkProgress progress(this, QStringLiteral("正在恢复数据,请稍候..."));
+        outcome = BackupService(Tfm_DM::instance()).restore(file, progress.callback());
+    }
+    busy_ = false;
+    Notifier::info(this, outcome.message);
+    if (outcome.terminate) {
+        leaving_ = true;
+        AppControl::terminate();
+    }
 }
 
 }  // namespace lnjxc

@@ -1,16 +1,24 @@
 #pragma once
+#include "app/MainActions.h"
+
+#include <QHash>
 #include <QMainWindow>
 
+class QAction;
 class QMdiArea;
 class QLabel;
+class QMenu;
 
 namespace lnjxc {
 
-// The main window: parent of the list and query windows, main menu, status bar.
+// The main window: parent of the list and query windows, the main menu with one
+// action per function (enabled by the operator's rights), the window list, the
+// status bar and the end of the program.
 class Tfm_Main : public QMainWindow {
     Q_OBJECT
 public:
     explicit Tfm_Main(QWidget* parent = nullptr);
+    ~Tfm_Main() override;
 
     QMdiArea* mdiArea() const { return mdi_; }
     // Status bar panels 0..4.
@@ -18,9 +26,45 @@ public:
     // Fills the panels from the login values.
     void fillStatusBar();
 
+    // The action of that name ("act_CGGL"), or nullptr.
+    QAction* action(const QString& name) const { return actions_.value(name); }
+    // Runs an action's handler (the navigation desktop calls these after its own
+    // right check; the action's enabled state does not apply).
+    void execute(const QString& name);
+    // Enables each action that carries a right code exactly when the operator holds
+    // it; an action whose form is not part of the program stays disabled.
+    void applyRights();
+    // Opens the navigation desktop, or brings it forward.
+    QWidget* showDesktop();
+
+    // Asks the exit question; on Yes the folder `Record` goes to the trash. True on Yes.
+    bool confirmExit();
+    // Sends a folder to the trash; the result is ignored.
+    static void DeleteRecordFolder(const QString& path);
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
 private:
+    void buildMenus();
+    void rebuildWindowList();
+    void closeCurrent();
+    void closeAll();
+    void minimizeAll();
+    void runBackup();
+    void runRestore();
+    bool isDesktop(const QWidget* w) const;
+
     QMdiArea* mdi_ = nullptr;
+    QWidget* pnl_Main = nullptr;
     QLabel* panels_[5] = {};
+    QHash<QString, QAction*> actions_;
+    QMenu* windowMenu_ = nullptr;
+    QList<QAction*> windowEntries_;
+    bool shown_ = false;
+    bool leaving_ = false;
+    bool busy_ = false;
 };
 
 }  // namespace lnjxc

@@ -8,6 +8,7 @@
 #include "app/Shell.h"
 #include "frameworks/ButtonEdit.h"
 #include "frameworks/Grid.h"
+#include "frameworks/GridModel.h"
 #include "frameworks/GridStorage.h"
 #include "frameworks/ListPrinting.h"
 #include "frameworks/ListService.h"
@@ -125,6 +126,34 @@ TListBase::~TListBase() {
 }
 
 const RowSet& TListBase::printRows() const { return grid_->rows(); }
+
+QString TListBase::printTitle() const { return Label1->text(); }
+
+std::vector<int> TListBase::printRowOrder() const {
+    std::vector<int> out;
+    if (auto* flat = gd_List()) {
+        for (int v = 0; v < flat->model()->rowCount(); ++v) out.push_back(flat->model()->sourceRow(v));
+    } else if (auto* tree = gd_list()) {
+        out = tree->model()->displayOrder();
+    }
+    return out;
+}
+
+std::vector<PrintColumn> TListBase::printColumns() const {
+    std::vector<std::pair<int, PrintColumn>> placed;
+    const std::vector<ColumnLayout> layout = grid_->layout();
+    const auto& cols = grid_->columns();
+    for (size_t i = 0; i < cols.size() && i < layout.size(); ++i) {
+        if (!layout[i].visible) continue;
+        const GridColumn& c = cols[i];
+        const bool numeric = c.kind == ColumnKind::Number || c.kind == ColumnKind::Integer;
+        placed.push_back({layout[i].index, {c.field, c.caption, c.format, layout[i].width, numeric, c.summary == SummaryKind::Sum}});
+    }
+    std::stable_sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<PrintColumn> out;
+    for (auto& p : placed) out.push_back(std::move(p.second));
+    return out;
+}
 
 TDataGrid* TListBase::gd_List() const { return qobject_cast<TDataGrid*>(grid_); }
 TTreeGrid* TListBase::gd_list() const { return qobject_cast<TTreeGrid*>(grid_); }

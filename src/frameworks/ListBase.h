@@ -149,6 +149,10 @@ public:
 
     // ---- printing (PrintableList)
     QWidget* printWindow() override { return this; }
+    QString printRightsPrefix() const override { return RightsPrefix; }
+    QString printTitle() const override;
+    std::vector<int> printRowOrder() const override;
+    std::vector<PrintColumn> printColumns() const override;
     QString printReportKey() const override { return ReportKey; }
     QString printModuleCaption() const override { return ModuleCaption; }
     QString& printReportCode() override { return ReportCode; }

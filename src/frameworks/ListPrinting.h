@@ -16,16 +16,30 @@ struct ReportVariable {
     QVariant value;
 };
 
+// A visible grid column, in screen order, for the built-in list report.
+struct PrintColumn {
+    QString field;
+    QString caption;
+    QString format;  // "0.00", "0.##", "yyyy-MM-dd"; empty: as shown
+    int width = 80;
+    bool numeric = false;
+    bool sum = false;  // the grid shows a footer sum under it
+};
+
 // What template printing needs of a form (the catalogue lists; the query base
 // and the document forms implement it the same way).
 class PrintableList {
 public:
     virtual ~PrintableList() = default;
     virtual QWidget* printWindow() = 0;
+    virtual QString printRightsPrefix() const = 0;    // RightsPrefix (the form has checked +05/+06)
+    virtual QString printTitle() const = 0;           // the list's heading
     virtual QString printReportKey() const = 0;       // ReportKey: the form's plain name
     virtual QString printModuleCaption() const = 0;   // ModuleCaption
     virtual QString& printReportCode() = 0;           // ReportCode: the template last chosen
     virtual const RowSet& printRows() const = 0;      // the data set "报表字段"
+    virtual std::vector<int> printRowOrder() const = 0;  // rows of printRows() in screen order
+    virtual std::vector<PrintColumn> printColumns() const = 0;
     virtual void printDefineVariables(std::vector<ReportVariable>& vars) = 0;
     virtual void printFillVariables(std::vector<ReportVariable>& vars) = 0;
 };

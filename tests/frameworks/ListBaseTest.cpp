@@ -303,11 +303,13 @@ public:
         calls << QStringLiteral("print");
         multiSelectDuringPreview = static_cast<TListBase*>(l.printWindow())->grid()->multiSelect();
         rows = l.printRows().size();
+        for (const PrintColumn& c : l.printColumns()) columns << c.field;
         l.printFillVariables(vars);
     }
     void design(PrintableList&) override { calls << QStringLiteral("design"); }
     void download(PrintableList&) override { calls << QStringLiteral("download"); }
     int rows = 0;
+    QStringList columns;
     QStringList calls;
     bool multiSelectDuringPreview = true;
     std::vector<ReportVariable> vars;
@@ -327,6 +329,8 @@ TEST_P(ListBaseTest, PrintActionsCallTheReportHooks) {
     EXPECT_EQ(notes.lastInfo(), QStringLiteral("对不起,当前无数据!"));
     addItem(dm(), QStringLiteral("A1"), QStringLiteral("甲"));
     list->LoadList();
+    list->gd_List()->table()->horizontalHeader()->setSectionHidden(2, true);
+    list->gd_List()->table()->horizontalHeader()->moveSection(1, 0);
     list->act_Print->trigger();
     list->act_Design->trigger();
     loginOperator(dm(), {});
@@ -336,6 +340,8 @@ TEST_P(ListBaseTest, PrintActionsCallTheReportHooks) {
     EXPECT_EQ(printing.calls, (QStringList{QStringLiteral("print"), QStringLiteral("design"), QStringLiteral("download")}));
     EXPECT_FALSE(printing.multiSelectDuringPreview);
     EXPECT_EQ(printing.rows, 1);
+    EXPECT_EQ(printing.columns, (QStringList{QStringLiteral("name"), QStringLiteral("code"), QStringLiteral("sfbz"),
+                                             QStringLiteral("stop"), QStringLiteral("memo")}));
     EXPECT_TRUE(list->grid()->multiSelect());
     ASSERT_EQ(printing.vars.size(), 2u);
     EXPECT_EQ(printing.vars[1].value.toString(), QStringLiteral("测试员"));

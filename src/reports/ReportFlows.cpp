@@ -1,0 +1,215 @@
+#include "reports/ReportFlows.h"
+
+#include "app/Database.h"
+#include "app/Notifier.h"
+#include "app/Rights.h"
+#include "app/Session.h"
+#include "reports/ReportPreview.h"
+#include "reports/ReportTemplates.h"
+#include "reports/Tfm_ReportGL.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace lnjxc::reports {
+
+namespace {
+
+ReportFlows::Hooks& hooks() {
+    static ReportFlows::Hooks h;
+    return h;
+}
+
+ReportFlows::Designer& designer() {
+    static ReportFlows::Designer d;
+    return d;
+}
+
+bool checkRight(const ReportHost& host, TRightOp op) {
+    if (HasRight(rightCode(host.RightsPrefix, op))) return true;
+    Notifier::info(host.window, noRightMessage());
+    return false;
+}
+
+// Shows the store's notice, if any.
+void tell(const ReportHost& host, const QString& message) {
+    if (!message.isEmpty()) Notifier::info(host.window, message);
+}
+
+}  // namespace
+
+void ReportFlows::setHooks(Hooks h) { hooks() = std::move(h); }
+
+void ReportFlows::DefineReportVariables(ReportEngine& e) {
+    e.clearVariables();
+    e.setVariable(QStringLiteral("单位名称"), QStringLiteral("某某商贸有限公司"));
+    e.setVariable(QStringLiteral("操作员"), QStringLiteral("张三"));
+}
+
+void ReportFlows::FillReportVariables(ReportEngine& e) {
+    e.clearVariables();
+    e.setVariable(QStringLiteral("单位名称"), Session::current().CompanyName);
+    e.setVariable(QStringLiteral("操作员"), Session::current().OperatorName);
+}
+
+bool ReportFlows::chooseTemplate(ReportHost& host, bool canManage) {
+    Tfm_ReportGL dlg(host.window);
+    dlg.lbl_Form->setText(QStringLiteral("所属模块：〖") + host.ModuleCaption.trimmed() + QStringLiteral("〗"));
+    dlg.ReportKey = host.ReportKey.trimmed();
+    dlg.CanManage = canManage;
+    const int result = hooks().chooser ? (dlg.FormShow(), hooks().chooser(dlg)) : dlg.exec();
+    if (result != 1) return false;
+    host.ReportCode = dlg.SelectedCode.trimmed();
+    return true;
+}
+
+bool ReportFlows::print(ReportHost& host, const PrintRequest& request) {
+    if (!checkRight(host, TRightOp::roPrint)) return false;
+    ReportTemplates store(Tfm_DM::instance());
+    QString msg, code;
+    ReportEngine engine;
+    switch (store.defaultTemplate(host.ReportKey, &code, &msg)) {
+    case ReportTemplates::Choice::Failed:
+        tell(host, msg);
+        return false;
+    case ReportTemplates::Choice::Default:
+        host.ReportCode = code;
+        break;
+    case ReportTemplates::Choice::Choose: {
+        std::vector<TemplateRow> rows;
+        if (!store.list(host.ReportKey, &rows, &msg)) {
+            tell(host, msg);
+            return false;
+        }
+        if (rows.empty() && request.fallback) {
+            // No template yet: the built-in report, nothing to choose or cache.
+            engine.setTemplate(request.fallback());
+            code.clear();
+            break;
+        }
+        if (!chooseTemplate(host, false)) return false;
+        code = host.ReportCode;
+        break;
+    }
+    }
+    if (!code.isEmpty()) {
+        const bool cached = store.ensureCached(code, &msg);
+        tell(host, msg);
+        if (!cached) return false;
+        if (!store.loadCached(code, engine, &msg)) {
+            tell(host, msg);
+            return false;
+        }
+    }
+    if (request.fill) request.fill(engine);
+    ReportPreview preview(engine.prepare(), host.window);
+    if (request.onPrinted) QObject::connect(&preview, &ReportPreview::printed, &preview, request.onPrinted);
+    if (hooks().preview) hooks().preview(preview);
+    else preview.exec();
+    return true;
+}
+
+bool ReportFlows::printList(ReportHost& host, const ReportDataSet& rows, const std::vector<ListColumn>& columns,
+                            const QString& title, const EngineFiller& extraVariables, const std::function<void()>& onPrinted) {
+    PrintRequest r;
+    r.fill = [&](ReportEngine& e) {
+        ReportDataSet ds = rows;
+        if (ds.alias() != QStringLiteral("报表字段"))
+            ds = ReportDataSet(QStringLiteral("报表字段"), rows.fields(), rows.rowCount(),
+                               [&rows](int row, int field) { return rows.value(row, field); });
+        e.addDataSet(std::move(ds));
+        FillReportVariables(e);
+        if (extraVariables) extraVariables(e);
+    };
+    r.fallback = [&] { return defaultListTemplate(title, columns); };
+    r.onPrinted = onPrinted;
+    return print(host, r);
+}
+
+bool ReportFlows::download(ReportHost& host) {
+    if (!chooseTemplate(host, false)) return false;
+    ReportTemplates store(Tfm_DM::instance());
+    QString msg;
+    if (!store.canDownload(host.ReportCode, &msg)) {
+        tell(host, msg);
+        return false;
+    }
+    if (!Notifier::confirm(host.window, QStringLiteral("请确认是否下载模板文件"))) return false;
+    if (!store.download(host.ReportCode, &msg)) {
+        tell(host, msg);
+        return false;
+    }
+    Notifier::info(host.window, QStringLiteral("报表下载成功!"));
+    return true;
+}
+
+bool ReportFlows::upload(ReportHost& host) {
+    if (!checkRight(host, TRightOp::roUpload)) return false;
+    if (!chooseTemplate(host, false)) return false;
+    Tfm_UpReport dlg(host.window);
+    const QString code = host.ReportCode.trimmed();
+    if (!code.isEmpty()) {
+        dlg.edt_Code->setReadOnly(true);
+        dlg.edt_Name->setReadOnly(true);
+        TemplateRow row;
+        QString msg;
+        const bool found = ReportTemplates(Tfm_DM::instance()).find(code, &row, &msg);
+        if (!msg.isEmpty()) {
+            tell(host, msg);
+            return false;
+        }
+        dlg.setWindowTitle(QStringLiteral("报表上传(编辑)"));
+        dlg.OpenMode = 2;
+        dlg.ReportKey = host.ReportKey.trimmed();
+        if (found) {
+            dlg.fillFrom(row);
+            dlg.chk_Defalut->hide();
+            dlg.chk_Stop->hide();
+        }
+        dlg.edt_Code->setFocusPolicy(Qt::ClickFocus);
+        dlg.edt_Name->setFocusPolicy(Qt::ClickFocus);
+    }
+    const int result = hooks().uploadDialog ? (dlg.FormShow(), hooks().uploadDialog(dlg)) : dlg.exec();
+    return result == 1;
+}
+
+bool ReportFlows::prepareDesign(ReportHost& host, ReportEngine& engine, const EngineFiller& define) {
+    if (!checkRight(host, TRightOp::roDesign)) return false;
+    if (!chooseTemplate(host, Session::current().OperatorIsAdmin)) return false;
+    ReportTemplates store(Tfm_DM::instance());
+    QString msg;
+    if (!ReportTemplates::isValidCode(host.ReportCode)) {
+        tell(host, host.ReportCode.trimmed().isEmpty() ? QStringLiteral("对不起,报表编码不能为空!")
+                                                       : ReportTemplates::badCodeMessage(host.ReportCode));
+        return false;
+    }
+    store.ensureCached(host.ReportCode, &msg);
+    tell(host, msg);
+    if (QFile::exists(ReportTemplates::cacheFile(host.ReportCode))) {
+        if (!store.loadCached(host.ReportCode, engine, &msg)) {
+            tell(host, msg);
+            return false;
+        }
+    } else {
+        engine.setTemplate(ReportTemplate::emptyReport());
+    }
+    if (define) define(engine);
+    engine.declareVariables();
+    return true;
+}
+
+void ReportFlows::setDesigner(Designer d) { designer() = std::move(d); }
+
+bool ReportFlows::designAvailable() { return bool(designer()); }
+
+bool ReportFlows::design(ReportHost& host, const EngineFiller& define) {
+    if (!designAvailable()) return false;
+    ReportEngine engine;
+    if (!prepareDesign(host, engine, define)) return false;
+    designer()(host, engine, ReportTemplates::cacheFile(host.ReportCode));
+    return true;
+}
+
+}  // namespace lnjxc::reports

@@ -1,0 +1,83 @@
+#pragma once
+#include "reports/ReportDefaults.h"
+#include "reports/ReportEngine.h"
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace lnjxc::reports {
+
+class ReportPreview;
+class Tfm_ReportGL;
+class Tfm_UpReport;
+
+// The printing fields of a form (list, query, document): set by the form, the
+// flows read them and keep ReportCode (the template chosen last).
+struct ReportHost {
+    QWidget* window = nullptr;  // parent of the dialogs and notices
+    QString RightsPrefix;       // four digits; print +05, design +06, upload +07
+    QString ModuleCaption;      // shown in the template chooser
+    QString ReportKey;          // the form's plain name (tReport.FrmName)
+    QString ReportCode;         // kept for the life of the form
+};
+
+using EngineFiller = std::function<void(ReportEngine&)>;
+
+// What print, design, upload and download of a form do (btn_PrintClick,
+// btn_DesignClick, btn_UpClick, btn_DownClick). The form makes its own checks
+// first (list closed: nothing; list empty: "对不起,当前无数据!" for print).
+class ReportFlows {
+public:
+    // The list and query bases' variables in "报表变量": 单位名称 and 操作员.
+    static void DefineReportVariables(ReportEngine& e);  // design-time samples
+    static void FillReportVariables(ReportEngine& e);    // the login's values
+
+    // Opens the chooser; true with host.ReportCode set when a template was chosen.
+    static bool chooseTemplate(ReportHost& host, bool canManage);
+
+    struct PrintRequest {
+        // Data sets and variables (the form's FillReportVariables).
+        EngineFiller fill;
+        // The built-in report used when the form has no template at all (lists:
+        // defaultListTemplate); empty: the chooser opens as for any other form.
+        std::function<ReportTemplate()> fallback;
+        // Called each time the report is really sent to the printer.
+        std::function<void()> onPrinted;
+    };
+    // Right, default template or chooser, cache, load, fill, preview. True when
+    // the preview was shown.
+    static bool print(ReportHost& host, const PrintRequest& request);
+
+    // A list's print: the rows as data set "报表字段", the base variables, and the
+    // grid report of the visible columns when the list has no template yet.
+    static bool printList(ReportHost& host, const ReportDataSet& rows, const std::vector<ListColumn>& columns,
+                          const QString& title, const EngineFiller& extraVariables = {},
+                          const std::function<void()>& onPrinted = {});
+
+    // "报表下载": chooser, confirmation, download, "报表下载成功!".
+    static bool download(ReportHost& host);
+    // "报表上传": right, chooser, the upload dialog (editing the chosen template).
+    static bool upload(ReportHost& host);
+
+    // "报表设计" up to the designer: right, chooser with management for
+    // administrators, cache, the template loaded (or the new empty report), and
+    // the variables defined with `define`. True when the engine is ready.
+    static bool prepareDesign(ReportHost& host, ReportEngine& engine, const EngineFiller& define);
+    // The designer registers itself here; until then designing is unavailable.
+    using Designer = std::function<void(ReportHost& host, ReportEngine& engine, const QString& cacheFile)>;
+    static void setDesigner(Designer designer);
+    static bool designAvailable();
+    static bool design(ReportHost& host, const EngineFiller& define);
+
+    // Tests and headless runs replace the modal windows; empty members keep them.
+    struct Hooks {
+        std::function<int(Tfm_ReportGL&)> chooser;     // the modal result
+        std::function<void(ReportPreview&)> preview;
+        std::function<int(Tfm_UpReport&)> uploadDialog;
+    };
+    static void setHooks(Hooks hooks);
+};
+
+}  // namespace lnjxc::reports

@@ -1,0 +1,356 @@
+// The main window: actions and rights, menus, child windows, the window list,
+// the navigation desktop and leaving the program.
+#include "ShellLogin.h"
+#include "TestDb.h"
+
+#include "app/DocumentForm.h"
+#include "app/MainActions.h"
+#include "app/Notifier.h"
+#include "app/Paths.h"
+#include "app/Rights.h"
+#include "app/Shell.h"
+#include "app/ShellDialogs.h"
+#include "app/Tfm_Main.h"
+#include "app/Tfm_Navigate.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+
+using namespace lnjxc;
+using namespace lnjxc::test;
+
+namespace {
+
+// A list window standing in for a form built elsewhere: it lists itself in the
+// window list when shown, as the list bases do.
+class StandInList : public QWidget {
+public:
+    explicit StandInList(QWidget* parent = nullptr) : QWidget(parent) { setWindowTitle(QStringLiteral("部门信息")); }
+
+protected:
+    void showEvent(QShowEvent* e) override {
+        Shell::instance().addWindowEntry(this, windowTitle());
+        QWidget::showEvent(e);
+    }
+};
+
+class StandInDocument : public QWidget, public IDocumentForm {
+public:
+    explicit StandInDocument(QWidget* parent = nullptr) : QWidget(parent, Qt::Window) {}
+    void setOpenMode(int mode) override { openMode = mode; }
+    void setBillID(const QString& id) override { billId = id; }
+    int openMode = -1;
+    QString billId;
+};
+
+// Registers a stand-in for every form class of the table that is not part of
+// the program yet, and removes them again.
+class StandIns {
+public:
+    StandIns() {
+        for (const MainAction& a : mainActions()) {
+            if (a.formClass.isEmpty() || FormRegistry::contains(a.formClass) || a.kind == ActionKind::ShowDesktop) continue;
+            if (a.kind == ActionKind::Document)
+                FormRegistry::registerForm(a.formClass, [](QWidget* p) -> QWidget* { return new StandInDocument(p); });
+            else
+                FormRegistry::registerForm(a.formClass, [](QWidget* p) -> QWidget* { return new StandInList(p); });
+            added_ << a.formClass;
+        }
+    }
+    ~StandIns() {
+        for (const QString& c : added_) FormRegistry::unregisterForm(c);
+    }
+
+private:
+    QStringList added_;
+};
+
+class MainWindow : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        registerAppForms();
+        // An earlier test that ended the program leaves a quit request behind,
+        // which would end every modal dialog at once; running the application
+        // loop briefly clears it.
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+    }
+    void TearDown() override {
+        main.reset();
+        DbTest::TearDown();
+    }
+    void openMain() {
+        main = std::make_unique<Tfm_Main>();
+        main->resize(1280, 800);
+        main->show();
+    }
+    QStringList subWindowNames() const {
+        QStringList out;
+        for (QMdiSubWindow* s : main->mdiArea()->subWindowList()) out << s->widget()->objectName();
+        return out;
+    }
+    Tfm_Navigate* desktop() const {
+        return qobject_cast<Tfm_Navigate*>(Shell::instance().findChild(desktopChildName()));
+    }
+    std::unique_ptr<Tfm_Main> main;
+};
+
+}  // namespace
+
+TEST(MainActionTable, DesktopEntriesRunTheActionsWithTheirCodes) {
+    int buttons = 0, links = 0;
+    for (const DesktopEntry& e : desktopEntries()) {
+        const MainAction* a = findMainAction(e.action);
+        ASSERT_NE(a, nullptr) << e.action.toStdString();
+        EXPECT_EQ(e.right, a->right) << e.caption.toStdString();
+        (e.link ? links : buttons)++;
+    }
+    EXPECT_EQ(buttons, 5 * 4 + 25);
+    EXPECT_EQ(links, 41);
+    // Every page begins with the four catalogue buttons.
+    for (const DesktopPage& p : desktopPages()) {
+        QStringList first;
+        for (const DesktopEntry& e : desktopEntries())
+            if (e.page == p.name && !e.link && first.size() < 4) first << e.caption;
+        EXPECT_EQ(first, QStringList({QStringLiteral("物品信息"), QStringLiteral("往来单位"), QStringLiteral("仓库信息"),
+                                      QStringLiteral("员工信息")}));
+    }
+    // Codes and names are unique; every right code is in the catalogue.
+    QSet<QString> names;
+    for (const MainAction& a : mainActions()) {
+        EXPECT_FALSE(names.contains(a.name)) << a.name.toStdString();
+        names.insert(a.name);
+        if (!a.right.isEmpty()) {
+            EXPECT_TRUE(rightExists(a.right)) << a.right.toStdString();
+        }
+    }
+    EXPECT_EQ(mainActions().size(), 69u);
+}
+
+TEST(MainActionTable, WindowsColourNumberIsBlueGreenRed) {
+    EXPECT_EQ(Tfm_Navigate::backgroundColor(), QColor(0xDF, 0xF2, 0xFD));
+    EXPECT_EQ(Tfm_Navigate::fromWindowsColor(0x0000FF), QColor(Qt::red));
+}
+
+TEST_P(MainWindow, MenuBarHoldsTheNineEntriesInOrder) {
+    ASSERT_TRUE(loginAs(dm(), QStringLiteral("ADMIN"), QStringLiteral("516273")));
+    openMain();
+    QStringList bar;
+    for (QAction* a : main->menuBar()->actions()) bar << a->text();
+    EXPECT_EQ(bar, QStringList({QStringLiteral("【采购管理】"), QStringLiteral("【销售管理】"), QStringLiteral("【库存管理】"),
+                                QStringLiteral("【帐务管理】"), QStringLiteral("【基础设置】"), QStringLiteral("【系统管理】"),
+                                QStringLiteral("【系统帮助】"), QStringLiteral("【窗口列表】"), QStringLiteral("【退出系统】")}));
+    EXPECT_EQ(mainMenus(), bar);
+
+    // Walking the menus gives back the table: separators, sub-menus and order.
+    QStringList walked, expected;
+    std::function<void(QMenu*, const QString&)> walk = [&](QMenu* m, const QString& prefix) {
+        for (QAction* a : m->actions()) {
+            if (a->isSeparator()) walked << QStringLiteral("—");
+            else if (a->menu()) walk(a->menu(), a->text() + QStringLiteral(" ▸ "));
+            else if (a->objectName() != QLatin1String("barlst_Window")) walked << prefix + a->objectName();
+        }
+    };
+    for (QAction* top : main->menuBar()->actions())
+        if (top->menu()) walk(top->menu(), QString());
+        else walked << top->objectName();
+    for (const MainAction& a : mainActions()) {
+        if (a.separator) expected << QStringLiteral("—");
+        expected << (a.submenu.isEmpty() ? QString() : a.submenu + QStringLiteral(" ▸ ")) + a.name;
+    }
+    expected.insert(expected.indexOf(QStringLiteral("act_Exit")), QStringLiteral("—"));  // above the open windows
+    EXPECT_EQ(walked, expected);
+    EXPECT_EQ(main->action(QStringLiteral("act_CGHZ_Vendor"))->text(), QStringLiteral("按供应商汇总"));
+}
+
+TEST_P(MainWindow, RightsEnableTheActions) {
+    addClerk(dm(), QStringLiteral("B01"), QStringLiteral("张三"), QString());
+    StandIns standIns;
+    // An operator without rights: exactly the actions without a code.
+    ASSERT_TRUE(loginAs(dm(), QStringLiteral("B01"), QString()));
+    openMain();
+    for (const MainAction& a : mainActions())
+        EXPECT_EQ(main->action(a.name)->isEnabled(), a.right.isEmpty()) << a.name.toStdString();
+    // A granted code enables its action.
+    dm().exec(QStringLiteral("INSERT INTO TRUAUTH (PID, AUTHCODE, STATEINDEX, FLAG) VALUES ('B01', '0403', 2, 2)"));
+    main->applyRights();
+    EXPECT_TRUE(main->action(QStringLiteral("act_CGDJCX"))->isEnabled());
+    EXPECT_FALSE(main->action(QStringLiteral("act_CGMXCX"))->isEnabled());
+
+    // An administrator: every action.
+    main.reset();
+    ASSERT_TRUE(loginAs(dm(), QStringLiteral("ADMIN"), QStringLiteral("516273")));
+    openMain();
+    for (const MainAction& a : mainActions()) EXPECT_TRUE(main->action(a.name)->isEnabled()) << a.name.toStdString();
+
+    // A form that is not part of the program: its action stays in the menu, disabled.
+    FormRegistry::unregisterForm(QStringLiteral("Tfm_CGJHCX"));
+    main->applyRights();
+    QAction* act = main->action(QStringLiteral("act_CGDJCX"));
+    EXPECT_FALSE(act->isEnabled());
+    EXPECT_FALSE(act->associatedObjects().isEmpty());
+    main->execute(QStringLiteral("act_CGDJCX"));
+    EXPECT_EQ(subWindowNames(), QStringList({desktopChildName()}));  // no placeholder window
+}
+
+TEST_P(MainWindow, ChildWindowsAndTheWindowList) {
+    ASSERT_TRUE(loginAs(dm(), QStringLiteral("ADMIN"), QStringLiteral("516273")));
+    FormRegistry::registerForm(QStringLiteral("Tfm_Dept"), [](QWidget* p) -> QWidget* { return new StandInList(p); });
+    openMain();
+    // Showing the main window opened the desktop and filled the status bar.
+    ASSERT_NE(desktop(), nullptr);
+    EXPECT_EQ(desktop()->currentPage(), QStringLiteral("XS"));
+    EXPECT_EQ(main->statusPanel(3)->text(), QStringLiteral("操作员：系统管理员"));
+    EXPECT_EQ(main->statusPanel(4)->text(), QStringLiteral("使用单位：本单位"));
+
+    main->action(QStringLiteral("act_Dept"))->trigger();
+    main->action(QStringLiteral("act_Dept"))->trigger();
+    EXPECT_EQ(subWindowNames(), QStringList({desktopChildName(), QStringLiteral("fm_Deptchild")}));
+    QMdiSubWindow* dept = main->mdiArea()->activeSubWindow();
+    ASSERT_NE(dept, nullptr);
+    EXPECT_EQ(dept->widget()->objectName(), QStringLiteral("fm_Deptchild"));
+    EXPECT_TRUE(dept->isMaximized());
+    // The window list holds the list window and not the desktop.
+    ASSERT_EQ(Shell::instance().windowEntries().size(), 1u);
+    EXPECT_EQ(Shell::instance().windowEntries()[0].caption, QStringLiteral("部门信息"));
+
+    main->execute(QStringLiteral("act_CloseAll"));
+    QApplication::processEvents();
+    EXPECT_EQ(subWindowNames(), QStringList({desktopChildName()}));
+    EXPECT_TRUE(Shell::instance().windowEntries().empty());
+
+    // The desktop survives 关闭当前窗口 and its own close box.
+    main->mdiArea()->setActiveSubWindow(main->mdiArea()->subWindowList().first());
+    main->execute(QStringLiteral("act_CurWindow"));
+    main->mdiArea()->subWindowList().first()->close();
+    QApplication::processEvents();
+    EXPECT_EQ(subWindowNames(), QStringList({desktopChildName()}));
+
+    // 最小化所有窗口 leaves the desktop as it was.
+    main->execute(QStringLiteral("act_Dept"));
+    main->execute(QStringLiteral("act_MinimizeAll"));
+    for (QMdiSubWindow* s : main->mdiArea()->subWindowList())
+        EXPECT_EQ(s->isMinimized(), s->widget()->objectName() != desktopChildName());
+    FormRegistry::unregisterForm(QStringLiteral("Tfm_Dept"));
+}
+
+TEST_P(MainWindow, NewDocumentsOpenModelessOnTop) {
+    ASSERT_TRUE(loginAs(dm(), QStringLiteral("ADMIN"), QStringLiteral("516273")));
+    FormRegistry::registerForm(QStringLiteral("Tfm_CGGLEdit"), [](QWidget* p) -> QWidget* { return new StandInDocument(p); });
+    openMain();
+    main->execute(QStringLiteral("act_CGGL"));
+    main->execute(QStringLiteral("act_CGGL"));
+    QList<StandInDocument*> docs;
+    for (QWidget* w : main->findChildren<QWidget*>())
+        if (auto* d = dynamic_cast<StandInDocument*>(w)) docs << d;
+    ASSERT_EQ(docs.size(), 2);
+    for (StandInDocument* d : docs) {
+        EXPECT_EQ(d->openMode, 1);
+        EXPECT_EQ(d->billId, QStringLiteral("-1"));
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_TRUE(d->isWindow());
+        EXPECT_TRUE(d->windowFlags() & Qt::WindowStaysOnTopHint);
+        EXPECT_EQ(d->windowModality(), Qt::NonModal);
+        EXPECT_TRUE(d->testAttribute(Qt::WA_DeleteOnClose));
+    }
+    FormRegistry::unregisterForm(QStringLiteral("Tfm_CGGLEdit"));
+}
+
+TEST_P(MainWindow, DesktopChecksTheRightAtTheClick) {
+    addClerk(dm(), QStringLiteral("B01"), QStringLiteral("张三"), QString());
+    ASSERT_TRUE(loginAs(dm(), QStringLiteral("B01"), QString()));
+    StandIns standIns;
+    openMain();
+    ScriptedNotifier notes;
+    Tfm_Navigate* nav = desktop();
+    ASSERT_NE(nav, nullptr);
+    nav->showPage(QStringLiteral("CG"));
+    EXPECT_EQ(nav->currentPage(), QStringLiteral("CG"));
+    ASSERT_TRUE(nav->clickEntry(QStringLiteral("采购进货")));
+    EXPECT_EQ(notes.infos, QStringList({QStringLiteral("对不起,您无该项操作权限!")}));
+    EXPECT_FALSE(main->action(QStringLiteral("act_CGGL"))->isEnabled());
+
+    // A right granted while the program runs counts at the next click.
+    dm().exec(QStringLiteral("INSERT INTO TRUAUTH (PID, AUTHCODE, STATEINDEX, FLAG) VALUES ('B01', '0403', 2, 2)"));
+    ASSERT_TRUE(nav->clickEntry(QStringLiteral("采购单据查询")));
+    EXPECT_EQ(notes.infos.size(), 1);
+    EXPECT_TRUE(subWindowNames().contains(QStringLiteral("fm_CGJHCXchild")));
+
+    // 修改密码 opens for every operator, as a modal dialog.
+    nav->showPage(QStringLiteral("XT"));
+    QString seen;
+    QTimer closer;
+    closer.setInterval(0);
+    QObject::connect(&closer, &QTimer::timeout, [&seen, &closer] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            seen = w->objectName();
+            w->close();
+            closer.stop();
+        }
+    });
+    closer.start();
+    ASSERT_TRUE(FormRegistry::contains(QStringLiteral("Tfm_ChangePWD")));
+    ASSERT_TRUE(nav->clickEntry(QStringLiteral("修改密码")));
+    EXPECT_EQ(seen, QStringLiteral("fm_ChangePWD"));
+    EXPECT_EQ(notes.infos.size(), 1);
+}
+
+TEST_P(MainWindow, LeavingAsksAndSendsTheRecordFolderToTheTrash) {
+    ASSERT_TRUE(loginAs(dm(), QStringLiteral("ADMIN"), QStringLiteral("516273")));
+    QDir(home->dir()).mkpath(QStringLiteral("xdg"));
+    qputenv("XDG_DATA_HOME", QDir(home->dir()).filePath(QStringLiteral("xdg")).toUtf8());
+    QDir(home->dir()).mkpath(QStringLiteral("Record"));
+    QFile wav(Paths::file(QStringLiteral("Record/a.wav")));
+    ASSERT_TRUE(wav.open(QIODevice::WriteOnly));
+    wav.write("RIFF");
+    wav.close();
+    openMain();
+    ScriptedNotifier notes;
+    notes.answers = {false};
+    EXPECT_FALSE(main->close());
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_TRUE(QFile::exists(Paths::file(QStringLiteral("Record/a.wav"))));
+    EXPECT_EQ(notes.questions, QStringList({QStringLiteral("请确认是否退出系统")}));
+
+    notes.answers = {true};
+    EXPECT_TRUE(main->close());
+    EXPECT_FALSE(QDir(Paths::file(QStringLiteral("Record"))).exists());
+    qunsetenv("XDG_DATA_HOME");
+}
+
+// Pictures of the main window with the desktop, written when LNJXC_SHOT_DIR names a folder.
+TEST_P(MainWindow, Screenshot) {
+    const QString dir = qEnvironmentVariable("LNJXC_SHOT_DIR");
+    if (dir.isEmpty() || GetParam() != Engine::SQLite) GTEST_SKIP() << "set LNJXC_SHOT_DIR to take pictures";
+    ASSERT_TRUE(loginAs(dm(), QStringLiteral("ADMIN"), QStringLiteral("516273")));
+    openMain();
+    main->showMaximized();
+    main->resize(1280, 800);
+    QApplication::processEvents();
+    for (const QString& page : {QStringLiteral("XS"), QStringLiteral("KC"), QStringLiteral("XT")}) {
+        desktop()->showPage(page);
+        QApplication::processEvents();
+        const QImage shot = main->grab().toImage();
+        ASSERT_FALSE(shot.isNull());
+        EXPECT_TRUE(shot.save(QDir(dir).filePath(QStringLiteral("main_%1.png").arg(page))));
+    }
+    for (const char* cls : {"Tfm_Company", "Tfm_ChangePWD", "Tfm_SysSet", "Tfm_About"}) {
+        QWidget* dlg = FormRegistry::create(QLatin1String(cls), main.get());
+        ASSERT_NE(dlg, nullptr);
+        dlg->show();
+        QApplication::processEvents();
+        EXPECT_TRUE(dlg->grab().toImage().save(QDir(dir).filePath(QLatin1String(cls) + QStringLiteral(".png"))));
+        delete dlg;
+    }
+}
+
+LNJXC_DB_SUITE(MainWindow);
