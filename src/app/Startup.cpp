@@ -7,6 +7,7 @@
 #include "app/Tfm_BaseForm.h"
 #include "app/Tfm_Login.h"
 #include "app/Tfm_Main.h"
+#include "reports/ListReportPrinting.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -18,6 +19,7 @@ int runProgram(QApplication& app) {
     app.setApplicationDisplayName(QStringLiteral("蓝岭.进销存财务一体化管理软件"));
     AppStyle::apply(app);
     registerAppForms();
+    reports::installListPrinting();
 
     Tfm_DM::instance();  // fm_DM: nothing connected yet
     // The hidden base form carries the shared look for the whole run.

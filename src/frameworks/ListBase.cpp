@@ -214,7 +214,8 @@ void TListBase::buildToolbar() {
     act_Query->setVisible(false);
 
     const bool printing = ListPrinting::current().available();
-    for (QAction* a : {act_Print, act_Design, act_Download}) a->setEnabled(printing);
+    for (QAction* a : {act_Print, act_Download}) a->setEnabled(printing);
+    act_Design->setEnabled(ListPrinting::current().designAvailable());
     bar_Print->setEnabled(printing);
 }
 

@@ -52,6 +52,8 @@ class ListPrinting {
 public:
     virtual ~ListPrinting() = default;
     virtual bool available() const = 0;
+    // The designer may be missing even when printing works.
+    virtual bool designAvailable() const { return available(); }
     // 报表打印: choose the template, bring the cached file up to date, preview.
     virtual void print(PrintableList& list) = 0;
     // 报表设计: choose or create a template and open the designer.
