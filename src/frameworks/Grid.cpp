@@ -143,6 +143,47 @@ void TGridBase::rememberWidths(const std::vector<GridColumn>& columns) {
 
 // ---------------------------------------------------------------- flat grid
 
+std::vector<ColumnLayout> TGridBase::layout() const {
+    std::vector<ColumnLayout> out;
+    QHeaderView* h = header();
+    for (int c = 0; c < int(columns().size()); ++c)
+        out.push_back({columnName(c), widthOf(h, c), h->visualIndex(c), !h->isSectionHidden(c)});
+    return out;
+}
+
+void TGridBase::applyLayout(const std::vector<ColumnLayout>& layout) {
+    programmatic_ = true;
+    QHeaderView* h = header();
+    std::vector<const ColumnLayout*> byPlace;
+    for (const ColumnLayout& l : layout) {
+        const int c = columnIndex(l.name);
+        if (c < 0) continue;
+        h->setSectionHidden(c, false);
+        h->resizeSection(c, l.width);
+        if (size_t(c) < widths_.size() && l.width > 0) widths_[size_t(c)] = l.width;
+        h->setSectionHidden(c, !l.visible);
+        byPlace.push_back(&l);
+    }
+    std::stable_sort(byPlace.begin(), byPlace.end(), [](auto* a, auto* b) { return a->index < b->index; });
+    int place = 0;
+    for (const ColumnLayout* l : byPlace) {
+        const int from = h->visualIndex(columnIndex(l->name));
+        if (from != place) h->moveSection(from, place);
+        ++place;
+    }
+    // A layout that hides every column would leave an unusable grid.
+    if (visibleColumnCount() == 0 && !columns().empty()) h->setSectionHidden(0, false);
+    programmatic_ = false;
+}
+
+int TGridBase::visibleColumnCount() const {
+    int n = 0;
+    QHeaderView* h = header();
+    for (int c = 0; c < int(columns().size()); ++c)
+        if (!h->isSectionHidden(c)) ++n;
+    return n;
+}
+
 TDataGrid::TDataGrid(QWidget* parent, const QString& viewName)
     : TGridBase(viewName, parent), model_(new TGridModel(this)), table_(new QTableView(this)) {
     table_->setObjectName(viewName + QStringLiteral("View"));
@@ -254,46 +295,12 @@ void TDataGrid::clearSort() { sortBy(-1, Qt::AscendingOrder); }
 
 void TDataGrid::setRowColor(RowColorFn fn) { model_->setRowColor(std::move(fn)); }
 
-std::vector<ColumnLayout> TDataGrid::layout() const {
-    std::vector<ColumnLayout> out;
-    QHeaderView* h = table_->horizontalHeader();
-    for (int c = 0; c < model_->columnCount(); ++c)
-        out.push_back({columnName(c), widthOf(h, c), h->visualIndex(c), !h->isSectionHidden(c)});
-    return out;
-}
-
 void TDataGrid::applyLayout(const std::vector<ColumnLayout>& layout) {
-    programmatic_ = true;
-    QHeaderView* h = table_->horizontalHeader();
-    std::vector<const ColumnLayout*> byPlace;
-    for (const ColumnLayout& l : layout) {
-        const int c = columnIndex(l.name);
-        if (c < 0) continue;
-        h->setSectionHidden(c, false);
-        h->resizeSection(c, l.width);
-        if (size_t(c) < widths_.size() && l.width > 0) widths_[size_t(c)] = l.width;
-        h->setSectionHidden(c, !l.visible);
-        byPlace.push_back(&l);
-    }
-    std::stable_sort(byPlace.begin(), byPlace.end(), [](auto* a, auto* b) { return a->index < b->index; });
-    int place = 0;
-    for (const ColumnLayout* l : byPlace) {
-        const int c = columnIndex(l->name);
-        const int from = h->visualIndex(c);
-        if (from != place) h->moveSection(from, place);
-        ++place;
-    }
-    if (visibleColumnCount() == 0 && model_->columnCount() > 0) h->setSectionHidden(0, false);
-    programmatic_ = false;
+    TGridBase::applyLayout(layout);
     footer_->update();
 }
 
-int TDataGrid::visibleColumnCount() const {
-    int n = 0;
-    for (int c = 0; c < model_->columnCount(); ++c)
-        if (!table_->isColumnHidden(c)) ++n;
-    return n;
-}
+QHeaderView* TDataGrid::header() const { return table_->horizontalHeader(); }
 
 QAbstractItemView* TDataGrid::itemView() const { return table_; }
 
@@ -373,44 +380,7 @@ int TTreeGrid::lastRow() const {
 
 void TTreeGrid::setRowColor(RowColorFn fn) { model_->setRowColor(std::move(fn)); }
 
-std::vector<ColumnLayout> TTreeGrid::layout() const {
-    std::vector<ColumnLayout> out;
-    QHeaderView* h = tree_->header();
-    for (int c = 0; c < model_->columnCount(); ++c)
-        out.push_back({columnName(c), widthOf(h, c), h->visualIndex(c), !h->isSectionHidden(c)});
-    return out;
-}
-
-void TTreeGrid::applyLayout(const std::vector<ColumnLayout>& layout) {
-    programmatic_ = true;
-    QHeaderView* h = tree_->header();
-    std::vector<const ColumnLayout*> byPlace;
-    for (const ColumnLayout& l : layout) {
-        const int c = columnIndex(l.name);
-        if (c < 0) continue;
-        h->setSectionHidden(c, false);
-        h->resizeSection(c, l.width);
-        if (size_t(c) < widths_.size() && l.width > 0) widths_[size_t(c)] = l.width;
-        h->setSectionHidden(c, !l.visible);
-        byPlace.push_back(&l);
-    }
-    std::stable_sort(byPlace.begin(), byPlace.end(), [](auto* a, auto* b) { return a->index < b->index; });
-    int place = 0;
-    for (const ColumnLayout* l : byPlace) {
-        const int from = h->visualIndex(columnIndex(l->name));
-        if (from != place) h->moveSection(from, place);
-        ++place;
-    }
-    if (visibleColumnCount() == 0 && model_->columnCount() > 0) h->setSectionHidden(0, false);
-    programmatic_ = false;
-}
-
-int TTreeGrid::visibleColumnCount() const {
-    int n = 0;
-    for (int c = 0; c < model_->columnCount(); ++c)
-        if (!tree_->isColumnHidden(c)) ++n;
-    return n;
-}
+QHeaderView* TTreeGrid::header() const { return tree_->header(); }
 
 QAbstractItemView* TTreeGrid::itemView() const { return tree_; }
 

@@ -57,10 +57,12 @@ public:
     virtual void setRowColor(RowColorFn fn) = 0;
 
     // Layout: one entry per declared column, in declaration order.
-    virtual std::vector<ColumnLayout> layout() const = 0;
-    virtual void applyLayout(const std::vector<ColumnLayout>& layout) = 0;
-    virtual int visibleColumnCount() const = 0;
+    std::vector<ColumnLayout> layout() const;
+    virtual void applyLayout(const std::vector<ColumnLayout>& layout);
+    int visibleColumnCount() const;
     virtual QAbstractItemView* itemView() const = 0;
+    // The column header of the view.
+    virtual QHeaderView* header() const = 0;
 
 signals:
     // The operator moved, resized, showed or hid a column.
@@ -105,10 +107,9 @@ public:
     void clearSort() override;
     void sortBy(int column, Qt::SortOrder order);
     void setRowColor(RowColorFn fn) override;
-    std::vector<ColumnLayout> layout() const override;
     void applyLayout(const std::vector<ColumnLayout>& layout) override;
-    int visibleColumnCount() const override;
     QAbstractItemView* itemView() const override;
+    QHeaderView* header() const override;
 
     TGridModel* model() const { return model_; }
     QTableView* table() const { return table_; }
@@ -142,10 +143,8 @@ public:
     void setMultiSelect(bool) override {}
     bool multiSelect() const override { return false; }
     void setRowColor(RowColorFn fn) override;
-    std::vector<ColumnLayout> layout() const override;
-    void applyLayout(const std::vector<ColumnLayout>& layout) override;
-    int visibleColumnCount() const override;
     QAbstractItemView* itemView() const override;
+    QHeaderView* header() const override;
 
     TTreeModel* model() const { return model_; }
     QTreeView* tree() const { return tree_; }
