@@ -4,7 +4,12 @@
 #include "app/Database.h"
 #include "stock/DocumentService.h"
 
+#include <ostream>
 #include <vector>
+
+namespace lnjxc {
+inline void PrintTo(const Decimal& d, std::ostream* os) { *os << d.toShortString().toStdString(); }
+}  // namespace lnjxc
 
 namespace lnjxc::test {
 
