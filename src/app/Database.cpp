@@ -87,8 +87,10 @@ QDateTime Row::dateTime(const QString& column) const {
 }
 
 Tfm_DM& Tfm_DM::instance() {
-    static Tfm_DM dm(QStringLiteral("ado_Con"));
-    return dm;
+    // Lives for the whole run; never destroyed after the application object
+    // (the SQL drivers go with it). The program closes it before it ends.
+    static Tfm_DM* dm = new Tfm_DM(QStringLiteral("ado_Con"));
+    return *dm;
 }
 
 Tfm_DM::Tfm_DM(const QString& connectionName, QObject* parent) : QObject(parent), connectionName_(connectionName) {

@@ -16,8 +16,7 @@ int runProgram(QApplication& app) {
     app.setApplicationDisplayName(QStringLiteral("蓝岭.进销存财务一体化管理软件"));
     AppStyle::apply(app);
 
-    Tfm_DM& dm = Tfm_DM::instance();  // fm_DM: nothing connected yet
-    Q_UNUSED(dm);
+    Tfm_DM::instance();  // fm_DM: nothing connected yet
     // The hidden base form carries the shared look for the whole run.
     auto* fm_BaseForm = new Tfm_BaseForm;
     fm_BaseForm->setObjectName(QStringLiteral("fm_BaseForm"));
@@ -27,6 +26,7 @@ int runProgram(QApplication& app) {
     if (result != QDialog::Accepted || AppControl::terminated()) {
         delete fm_Login;
         delete fm_BaseForm;
+        Tfm_DM::instance().close();
         return 0;
     }
     auto* fm_Main = new Tfm_Main;
@@ -35,6 +35,7 @@ int runProgram(QApplication& app) {
     const int code = app.exec();
     delete fm_Login;
     delete fm_BaseForm;
+    Tfm_DM::instance().close();
     return code;
 }
 

@@ -60,8 +60,9 @@ TEST_P(FirstStart, CreatesTheDatabaseOnceAndListsTheAdministrator) {
     ConnectionService service;
     const ConnectOutcome first = service.connectOnShow(Config::readConnect());
     ASSERT_EQ(first.kind, ConnectOutcome::Connected) << first.message.toStdString();
-    if (GetParam() == Engine::SQLite)
+    if (GetParam() == Engine::SQLite) {
         EXPECT_TRUE(QFile::exists(home->path(QStringLiteral("db/LNJXC.db"))));
+    }
     LoginService login(Tfm_DM::instance());
     const OperatorList list = login.loadOperators(-1);
     ASSERT_TRUE(list.ok) << list.message.toStdString();
@@ -151,7 +152,9 @@ TEST_P(Login, PasswordAndOperatorChecks) {
         const LoginOutcome out = login.login(c.combo, c.id, c.typed, QStringLiteral(" LNJXC "));
         EXPECT_EQ(out.ok, c.message.isEmpty()) << c.name;
         EXPECT_EQ(out.message, c.message) << c.name;
-        if (out.ok) EXPECT_EQ(out.values.DatabaseName, QStringLiteral("LNJXC")) << c.name;
+        if (out.ok) {
+            EXPECT_EQ(out.values.DatabaseName, QStringLiteral("LNJXC")) << c.name;
+        }
     }
 }
 

@@ -40,8 +40,13 @@ ConnectionTarget pgTarget(const QString& database) {
     return t;
 }
 
-Tfm_DM& maintenance() {
+Tfm_DM*& maintenanceConnection() {
     static Tfm_DM* m = nullptr;
+    return m;
+}
+
+Tfm_DM& maintenance() {
+    Tfm_DM*& m = maintenanceConnection();
     if (!m) {
         m = new Tfm_DM(QStringLiteral("lnjxc_test_maintenance"));
         QString error;
@@ -51,8 +56,10 @@ Tfm_DM& maintenance() {
     return *m;
 }
 
+QString& templatePgName();
+
 QString templatePgDatabase() {
-    static QString name;
+    QString& name = templatePgName();
     if (name.isEmpty()) {
         const QString n = QStringLiteral("lnjxc_tpl_%1").arg(QCoreApplication::applicationPid());
         Tfm_DM& m = maintenance();
@@ -66,17 +73,30 @@ QString templatePgDatabase() {
             builder.close();
         }
         name = n;
-        std::atexit([] {
-            try {
-                maintenance().exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name));
-            } catch (...) {
-            }
-        });
     }
     return name;
 }
 
+QString& templatePgName() {
+    static QString n;
+    return n;
+}
+
 }  // namespace
+
+void shutdownTestDatabases() {
+    Tfm_DM::instance().close();
+    if (Tfm_DM* m = maintenanceConnection()) {
+        if (!templatePgName().isEmpty()) {
+            try {
+                m->exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(templatePgName()));
+            } catch (...) {
+            }
+        }
+        delete m;
+        maintenanceConnection() = nullptr;
+    }
+}
 
 PgServer pgServer() {
     PgServer s;

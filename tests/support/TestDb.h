@@ -10,6 +10,10 @@
 
 namespace lnjxc::test {
 
+// Drops the PostgreSQL template database and closes every test connection;
+// called by the test entry before the application object goes.
+void shutdownTestDatabases();
+
 // The engines the database suites run on: SQLite always, PostgreSQL when
 // LNJXC_TEST_PG holds a connection ("host=... port=... user=... password=...").
 std::vector<Engine> testEngines();

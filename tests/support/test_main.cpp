@@ -1,4 +1,6 @@
 // Test entry: a QApplication on the offscreen platform (widget suites) and GoogleTest.
+#include "TestDb.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -6,5 +8,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int rc = RUN_ALL_TESTS();
+    lnjxc::test::shutdownTestDatabases();
+    return rc;
 }
