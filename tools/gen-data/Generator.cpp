@@ -6,6 +6,7 @@
 #include "stock/DocumentService.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <array>
 #include <optional>
 #include <cstdio>
@@ -482,7 +483,7 @@ private:
     }
 
     void rememberRequisition(const QString& billNo, int store) {
-        for (const Row& r : dm_.rows(QStringLiteral("SELECT autoid, spid, sl, dj, cbj, status FROM tRKDetail WHERE BillNo = ?"), {billNo})) {
+        for (const Row& r : dm_.rows(QStringLiteral("SELECT autoid, spid, sl, dj, cbj, status FROM tRKDetail WHERE BillNo = ? ORDER BY autoid"), {billNo})) {
             OpenRequisitionLine l;
             l.autoid = r.id(QStringLiteral("autoid"));
             l.store = store;
@@ -517,6 +518,28 @@ private:
 };
 
 }  // namespace
+
+// "host=... port=... user=... password=... dbname=..." (PostgreSQL) or a file path (SQLite).
+bool parseTarget(const QString& text, ConnectionTarget& t) {
+    if (!text.contains(QLatin1Char('='))) {
+        t.engine = Engine::SQLite;
+        t.sqliteFile = QFileInfo(text).absoluteFilePath();
+        return true;
+    }
+    t.engine = Engine::PostgreSQL;
+    for (const QString& part : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const qsizetype eq = part.indexOf(QLatin1Char('='));
+        if (eq < 0) return false;
+        const QString k = part.left(eq).toLower(), v = part.mid(eq + 1);
+        if (k == QLatin1String("host")) t.host = v;
+        else if (k == QLatin1String("port")) t.port = v.toInt();
+        else if (k == QLatin1String("user")) t.user = v;
+        else if (k == QLatin1String("password")) t.password = v;
+        else if (k == QLatin1String("dbname")) t.database = v;
+        else return false;
+    }
+    return !t.host.isEmpty() && !t.database.isEmpty();
+}
 
 Summary generate(Tfm_DM& dm, const Options& options) { return Generator(dm, options).run(); }
 

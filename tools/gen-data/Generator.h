@@ -4,6 +4,7 @@
 
 namespace lnjxc {
 class Tfm_DM;
+struct ConnectionTarget;
 }
 
 namespace lnjxc::gendata {
@@ -31,5 +32,9 @@ struct Summary {
 // from the seed. Documents go through the document service and the stock
 // procedures, so balances are what the approved documents make them.
 Summary generate(Tfm_DM& dm, const Options& options);
+
+// A target as the command line gives it: an SQLite file path, or a PostgreSQL
+// connection "host=... port=... user=... password=... dbname=...".
+bool parseTarget(const QString& text, ConnectionTarget& target);
 
 }  // namespace lnjxc::gendata

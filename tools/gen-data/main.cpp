@@ -16,28 +16,6 @@ using namespace lnjxc;
 
 namespace {
 
-// "host=... port=... user=... password=... dbname=..." (PostgreSQL) or a file path (SQLite).
-bool parseTarget(const QString& text, ConnectionTarget& t) {
-    if (!text.contains(QLatin1Char('='))) {
-        t.engine = Engine::SQLite;
-        t.sqliteFile = QFileInfo(text).absoluteFilePath();
-        return true;
-    }
-    t.engine = Engine::PostgreSQL;
-    for (const QString& part : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        const qsizetype eq = part.indexOf(QLatin1Char('='));
-        if (eq < 0) return false;
-        const QString k = part.left(eq).toLower(), v = part.mid(eq + 1);
-        if (k == QLatin1String("host")) t.host = v;
-        else if (k == QLatin1String("port")) t.port = v.toInt();
-        else if (k == QLatin1String("user")) t.user = v;
-        else if (k == QLatin1String("password")) t.password = v;
-        else if (k == QLatin1String("dbname")) t.database = v;
-        else return false;
-    }
-    return !t.host.isEmpty() && !t.database.isEmpty();
-}
-
 bool prepareTarget(const ConnectionTarget& t, bool replace, QString* error) {
     if (t.engine == Engine::SQLite) {
         if (QFileInfo::exists(t.sqliteFile)) {
@@ -122,7 +100,7 @@ int main(int argc, char** argv) {
     o.quiet = p.isSet(quiet);
 
     ConnectionTarget target;
-    if (!parseTarget(p.positionalArguments().first(), target)) {
+    if (!gendata::parseTarget(p.positionalArguments().first(), target)) {
         std::fprintf(stderr, "cannot read the target: %s\n", qPrintable(p.positionalArguments().first()));
         return 2;
     }
