@@ -120,7 +120,7 @@ BENCHMARK(BM_Numbering)->Unit(benchmark::kMicrosecond);
 
 void BM_Numbering_BareSql(benchmark::State& state) {
     Tfm_DM& dm = database();
-    const QString day = QDate::currentDate().addDays(-1).toString(QStringLiteral("yyyyMMdd"));
+    const QString day = ServerNow(dm).date().toString(QStringLiteral("yyyyMMdd"));
     for (auto _ : state) {
         benchmark::DoNotOptimize(dm.scalar(QStringLiteral("SELECT ") + dm.dialect().now()));
         benchmark::DoNotOptimize(dm.rows(QStringLiteral("SELECT BillNo FROM tRKMaster WHERE BillNo >= ? AND BillNo < ? AND BillType = ?"),

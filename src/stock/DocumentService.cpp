@@ -137,6 +137,9 @@ BillOutcome DocumentService::save(BillHeader& header, const std::vector<BillLine
     BillHeader h = header;
     h.BillNo = h.BillNo.trimmed();
     if (h.BillNo.isEmpty()) return fail(QStringLiteral("对不起,单号不能为空!"));
+    const bool transfer = h.BillType == TBillType::btDB;
+    if (idEmpty(h.StoreID)) return fail(transfer ? QStringLiteral("对不起,出库仓库不能为空!") : QStringLiteral("对不起,仓库不能为空!"));
+    if (transfer && idEmpty(h.StoreID2)) return fail(QStringLiteral("对不起,入库仓库不能为空!"));
     computeTotals(h, lines);
 
     enum class Step { Other, DeleteLines, InsertLines };

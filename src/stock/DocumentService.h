@@ -11,6 +11,9 @@ namespace lnjxc {
 
 class Tfm_DM;
 
+// A store, partner or person box holds no choice: NULL, or 0 after the box was cleared.
+inline bool idEmpty(qint64 id) { return id <= 0; }
+
 // The header columns a document form writes. Ids <= 0 mean "none" (a cleared
 // box) and are stored as NULL.
 struct BillHeader {

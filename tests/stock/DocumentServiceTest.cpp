@@ -99,6 +99,14 @@ TEST_P(DocumentServiceTest, SaveWritesLinesTotalsAndRefusesATakenNumber) {
     EXPECT_FALSE(o.ok);
     EXPECT_EQ(o.message, QStringLiteral("对不起,该单号已存在!"));
     EXPECT_EQ(dm().scalar(QStringLiteral("SELECT COUNT(*) FROM tRKDetail WHERE BillNo = ?"), {nb.header.BillNo}).toInt(), 2);
+    // A cleared store box (0) counts as no store.
+    other.header.StoreID = 0;
+    EXPECT_EQ(svc.save(other.header, toLines({line(g, "1", "1")}), BillMode::Add).message, QStringLiteral("对不起,仓库不能为空!"));
+    other.header.BillType = K::btDB;
+    EXPECT_EQ(svc.save(other.header, toLines({line(g, "1", "1")}), BillMode::Add).message, QStringLiteral("对不起,出库仓库不能为空!"));
+    other.header.StoreID = s;
+    EXPECT_EQ(svc.save(other.header, toLines({line(g, "1", "1")}), BillMode::Add).message, QStringLiteral("对不起,入库仓库不能为空!"));
+    other.header.BillType = K::btCG;
     // ... also when the other spelled it in lower case.
     other.header.BillNo = nb.header.BillNo.toLower();
     EXPECT_EQ(svc.save(other.header, toLines({line(g, "1", "1")}), BillMode::Add).message, QStringLiteral("对不起,该单号已存在!"));

@@ -273,8 +273,11 @@ TEST_P(StockCostingTest, ProcedureContract) {
     const qint64 s = addStore(QStringLiteral("一号仓"));
     const qint64 g = addGoods(QStringLiteral("G0"), QStringLiteral("货品0"));
     const qint64 id = saveDoc(K::btCG, s, {line(g, "1", "1")});
-    const qint64 noStore = saveDoc(K::btRK, 0, {line(g, "1", "1")});
-    const qint64 transferNoTarget = saveDoc(K::btDB, s, {line(g, "1")}, 0);
+    // The service refuses to save these; headers changed behind its back still meet the procedure's checks.
+    const qint64 noStore = saveDoc(K::btRK, s, {line(g, "1", "1")});
+    const qint64 transferNoTarget = saveDoc(K::btDB, s, {line(g, "1")}, s);
+    dm().exec(QStringLiteral("UPDATE tRKMaster SET StoreID = 0 WHERE AutoID = ?"), {noStore});
+    dm().exec(QStringLiteral("UPDATE tRKMaster SET StoreID2 = NULL WHERE AutoID = ?"), {transferNoTarget});
 
     // Outside a transaction the procedures refuse to run at all.
     EXPECT_THROW(p_UpdateStore(dm(), id, 1), DbError);
