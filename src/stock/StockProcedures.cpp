@@ -23,7 +23,7 @@ struct Key {
 };
 
 struct Balance {
-    qint64 id = 0;  // 0: no row yet
+    qint64 id = 0;
     Decimal sl, dj, je;
     bool dirty = false;
 };
@@ -92,13 +92,22 @@ public:
     Balance& at(const Key& k) {
         auto it = book_.find(k);
         if (it != book_.end()) return it->second;
-        if (complete_ && (loadedStores_.empty() || loadedStores_.count(k.store))) return book_[k];
-        // Not read by the document's load: look it up on its own.
-        const RowSet rs = dm_.rows(QStringLiteral("SELECT AutoID, StoreID, SPID, Status, sl, dj, je FROM tStoreBalance "
-                                                  "WHERE StoreID = ? AND SPID = ? AND Status = ?") + dm_.dialect().forUpdate(),
-                                   {k.store, k.spid, k.status});
-        if (!rs.isEmpty()) return remember(rs.first());
-        return book_[k];
+        const QString lockOne = QStringLiteral("SELECT AutoID, StoreID, SPID, Status, sl, dj, je FROM tStoreBalance "
+                                               "WHERE StoreID = ? AND SPID = ? AND Status = ?") + dm_.dialect().forUpdate();
+        if (!(complete_ && (loadedStores_.empty() || loadedStores_.count(k.store)))) {
+            // Not read by the document's load: look it up on its own.
+            const RowSet rs = dm_.rows(lockOne, {k.store, k.spid, k.status});
+            if (!rs.isEmpty()) return remember(rs.first());
+        }
+        // A key without a row gets an empty one, locked like the others, so that
+        // another approval creating the same key waits for this one instead of
+        // failing on the unique key.
+        dm_.exec(QStringLiteral("INSERT INTO tStoreBalance (StoreID, SPID, Status, sl, dj, je) VALUES (?, ?, ?, 0, 0, 0) "
+                                "ON CONFLICT (StoreID, SPID, Status) DO NOTHING"),
+                 {k.store, k.spid, k.status});
+        const RowSet rs = dm_.rows(lockOne, {k.store, k.spid, k.status});
+        if (rs.isEmpty()) throw DbError(QStringLiteral("stock balance row missing after insert"), lockOne);
+        return remember(rs.first());
     }
 
     // Adds quantity and value to a key, remembering the change for the movement record.
@@ -144,21 +153,13 @@ public:
                  need.toShortString());
     }
 
-    // Writes the changed balances.
+    // Writes the changed balances (every key in the book has its row).
     void flush() {
-        std::optional<PreparedStatement> update, add;
+        std::optional<PreparedStatement> update;
         for (auto& [k, b] : book_) {
             if (!b.dirty) continue;
-            if (b.id > 0) {
-                if (!update)
-                    update.emplace(dm_.prepare(QStringLiteral("UPDATE tStoreBalance SET sl = ?, dj = ?, je = ? WHERE AutoID = ?")));
-                update->exec({b.sl.toVariant(), b.dj.toVariant(), b.je.toVariant(), b.id});
-            } else {
-                if (!add)
-                    add.emplace(dm_.prepare(QStringLiteral("INSERT INTO tStoreBalance (StoreID, SPID, Status, sl, dj, je) "
-                                                           "VALUES (?, ?, ?, ?, ?, ?)")));
-                add->exec({k.store, k.spid, k.status, b.sl.toVariant(), b.dj.toVariant(), b.je.toVariant()});
-            }
+            if (!update) update.emplace(dm_.prepare(QStringLiteral("UPDATE tStoreBalance SET sl = ?, dj = ?, je = ? WHERE AutoID = ?")));
+            update->exec({b.sl.toVariant(), b.dj.toVariant(), b.je.toVariant(), b.id});
             b.dirty = false;
         }
     }
@@ -178,7 +179,7 @@ private:
     Balance& remember(const Row& r) {
         Key k{r.id(QStringLiteral("StoreID")), r.id(QStringLiteral("SPID")), r.text(QStringLiteral("Status"))};
         Balance& b = book_[k];
-        if (b.id == 0 && !b.dirty) {
+        if (b.id == 0) {
             b.id = r.id(QStringLiteral("AutoID"));
             b.sl = r.decimal(QStringLiteral("sl"));
             b.dj = r.decimal(QStringLiteral("dj"));

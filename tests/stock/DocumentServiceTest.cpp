@@ -162,6 +162,11 @@ TEST_P(DocumentServiceTest, EditVersionAndApprovalStateGuards) {
     auto second = home->openSecondConnection(QStringLiteral("ws2"));
     DocumentService other(*second);
 
+    // Any update of the header moves its row version on.
+    const QString v0 = svc.beginEdit(id).version;
+    dm().exec(QStringLiteral("UPDATE tRKMaster SET memo = 'touched' WHERE AutoID = ?"), {id});
+    EXPECT_NE(svc.beginEdit(id).version, v0);
+
     // Two operators edit the same version: the first save wins.
     const BillOutcome mine = svc.beginEdit(id), theirs = other.beginEdit(id);
     ASSERT_TRUE(mine.ok);

@@ -94,6 +94,22 @@ TEST_P(StockConcurrencyTest, TwoIssuesOfTheLastStockOneSucceeds) {
     for (qint64 g : goods) ASSERT_EQ(balance(s, g).sl, Decimal(1));
 }
 
+TEST_P(StockConcurrencyTest, TwoReceiptsCreatingTheSameStockKeysBothSucceed) {
+    const qint64 s = addStore(QStringLiteral("一号仓"));
+    const std::vector<qint64> goods = makeGoods(100);
+    const qint64 first = saveDoc(K::btCG, s, manyLines(goods, "2", "1"));
+    const qint64 second = saveDoc(K::btRK, s, manyLines(goods, "3", "2"));
+    const auto [a, b] = atOnce(dm().target(), [&](Tfm_DM& ws, int i) {
+        return DocumentService(ws).approve(i == 0 ? first : second, QStringLiteral("审核员"));
+    });
+    EXPECT_TRUE(a.ok) << a.message.toStdString();
+    EXPECT_TRUE(b.ok) << b.message.toStdString();
+    for (qint64 g : goods) {
+        ASSERT_EQ(balance(s, g).sl, Decimal(5));
+        ASSERT_EQ(balance(s, g).je, Decimal(8));
+    }
+}
+
 TEST_P(StockConcurrencyTest, TwoSavesOfOneVersionSecondIsRefused) {
     const qint64 s = addStore(QStringLiteral("一号仓"));
     const std::vector<qint64> goods = makeGoods(150);
