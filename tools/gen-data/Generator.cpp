@@ -392,7 +392,7 @@ private:
 
     void documents(const QElapsedTimer& timer) {
         inStock_.assign(stores_.size(), {});
-        const QDate end = QDate::currentDate().addDays(-1);
+        const QDate end = o_.end.isValid() ? o_.end : QDate::currentDate().addDays(-1);
         const QDate begin = end.addDays(-(o_.days - 1));
         PreparedStatement stamp = dm_.prepare(QStringLiteral("UPDATE tRKMaster SET SHDate = ? WHERE AutoID = ?"));
         const QString approver = QStringLiteral("系统管理员");

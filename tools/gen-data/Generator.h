@@ -1,4 +1,5 @@
 #pragma once
+#include <QDate>
 #include <QString>
 #include <cstdint>
 
@@ -16,7 +17,8 @@ struct Options {
     int goods = 50000;
     int partners = 5000;
     int employees = 200;
-    int days = 730;           // history ending yesterday
+    int days = 730;           // days of history
+    QDate end;                // the last day (yesterday when not set)
     int batchDocuments = 200; // documents per transaction
     bool quiet = false;
 };

@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
         "Creates a database and fills it with a generated business: stores, a goods class tree with goods, partners,\n"
         "departments and employees (with pinyin initials), and two years of approved documents of every trade and\n"
         "stock kind (and the requisition kinds), each approved through the stock procedures so that the current\n"
-        "stock is what the documents make it. The same seed and options give the same data.\n\n"
+        "stock is what the documents make it. The same seed and options (--end included) give the same data.\n\n"
         "TARGET is an SQLite file path, or a PostgreSQL connection such as\n"
         "  \"host=127.0.0.1 port=5432 user=lnjxc password=secret dbname=lnjxc_big\"\n"
         "(the database is created through the server's postgres database).\n\n"
@@ -71,11 +71,12 @@ int main(int argc, char** argv) {
     const QCommandLineOption partners(QStringLiteral("partners"), QStringLiteral("Trading partners (default 5000)."), QStringLiteral("N"), QStringLiteral("5000"));
     const QCommandLineOption employees(QStringLiteral("employees"), QStringLiteral("Employees (default 200)."), QStringLiteral("N"), QStringLiteral("200"));
     const QCommandLineOption stores(QStringLiteral("stores"), QStringLiteral("Stores added to the one every database has (default 5)."), QStringLiteral("N"), QStringLiteral("5"));
-    const QCommandLineOption days(QStringLiteral("days"), QStringLiteral("Days of history ending yesterday (default 730)."), QStringLiteral("N"), QStringLiteral("730"));
+    const QCommandLineOption days(QStringLiteral("days"), QStringLiteral("Days of history (default 730)."), QStringLiteral("N"), QStringLiteral("730"));
+    const QCommandLineOption end(QStringLiteral("end"), QStringLiteral("Last day of the history, yyyy-MM-dd (default yesterday)."), QStringLiteral("date"));
     const QCommandLineOption batch(QStringLiteral("batch"), QStringLiteral("Documents per transaction (default 200)."), QStringLiteral("N"), QStringLiteral("200"));
     const QCommandLineOption replace(QStringLiteral("replace"), QStringLiteral("Overwrite an existing file or drop an existing database."));
     const QCommandLineOption quiet({QStringLiteral("q"), QStringLiteral("quiet")}, QStringLiteral("No progress line."));
-    p.addOptions({lines, seed, goods, partners, employees, stores, days, batch, replace, quiet});
+    p.addOptions({lines, seed, goods, partners, employees, stores, days, end, batch, replace, quiet});
     p.process(app);
     if (p.positionalArguments().size() != 1) p.showHelp(2);
 
@@ -98,6 +99,13 @@ int main(int argc, char** argv) {
     o.days = int(number(days, 1));
     o.batchDocuments = int(number(batch, 1));
     o.quiet = p.isSet(quiet);
+    if (p.isSet(end)) {
+        o.end = QDate::fromString(p.value(end), QStringLiteral("yyyy-MM-dd"));
+        if (!o.end.isValid()) {
+            std::fprintf(stderr, "invalid --end: %s\n", qPrintable(p.value(end)));
+            return 2;
+        }
+    }
 
     ConnectionTarget target;
     if (!gendata::parseTarget(p.positionalArguments().first(), target)) {
