@@ -10,6 +10,7 @@ const std::vector<Migration>& Schema::migrations() {
     static const std::vector<Migration> all = [] {
         std::vector<Migration> m;
         appendAppMigrations(m);
+        appendStockMigrations(m);
         return m;
     }();
     return all;

@@ -17,6 +17,7 @@ struct Migration {
 
 // Each subsystem appends its steps (declared here, defined in its folder).
 void appendAppMigrations(std::vector<Migration>& out);      // shell, catalogues, rights, reports, SMS
+void appendStockMigrations(std::vector<Migration>& out);    // stock documents, current stock, movements
 
 class Schema {
 public:

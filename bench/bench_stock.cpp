@@ -1,0 +1,272 @@
+// Stock documents on a generated database: numbering, saving, approving and
+// un-approving a 200-line document, and reading the current stock of one
+// goods item, each beside the bare SQL the operation needs.
+//
+// LNJXC_BENCH_DB names the database (an SQLite file, or "host=... port=...
+// user=... password=... dbname=..."), e.g. one made by lnjxc-gen-data. Without
+// it a small database is generated in a temporary folder. Every document the
+// cases write is taken back and deleted again.
+#include "Generator.h"
+#include "app/Connection.h"
+#include "app/Database.h"
+#include "stock/BillNumbering.h"
+#include "stock/DocumentService.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <random>
+
+using namespace lnjxc;
+
+namespace {
+
+struct BenchDb {
+    std::vector<qint64> goods;                          // 200 goods for the documents
+    std::vector<std::tuple<qint64, qint64, QString>> keys;  // stock keys to read
+    qint64 store = 0;
+};
+
+Tfm_DM& database() {
+    static bool ready = false;
+    Tfm_DM& dm = Tfm_DM::instance();
+    if (ready) return dm;
+    static int argc = 1;
+    static char name[] = "lnjxc_bench";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
+
+    ConnectionTarget target;
+    static QTemporaryDir temp;
+    const QString given = qEnvironmentVariable("LNJXC_BENCH_DB");
+    QString error;
+    if (!given.isEmpty()) {
+        if (!gendata::parseTarget(given, target)) throw std::runtime_error("LNJXC_BENCH_DB: cannot read " + given.toStdString());
+    } else {
+        target.sqliteFile = QDir(temp.path()).filePath(QStringLiteral("bench.db"));
+        if (!ConnectionService::createEmbedded(target.sqliteFile, &error)) throw std::runtime_error(error.toStdString());
+    }
+    if (!dm.open(target, &error)) throw std::runtime_error(error.toStdString());
+    if (given.isEmpty()) {
+        gendata::Options o;
+        o.lines = 20000;
+        o.goods = 5000;
+        o.partners = 500;
+        o.quiet = true;
+        gendata::generate(dm, o);
+        dm.exec(QStringLiteral("ANALYZE"));
+    }
+    std::fprintf(stderr, "bench database: %s (%lld document lines)\n",
+                 qPrintable(given.isEmpty() ? QStringLiteral("generated, 20000 lines") : given),
+                 dm.scalar(QStringLiteral("SELECT COUNT(*) FROM tRKDetail")).toLongLong());
+    ready = true;
+    return dm;
+}
+
+BenchDb& data() {
+    static BenchDb d;
+    if (!d.goods.empty()) return d;
+    Tfm_DM& dm = database();
+    d.store = dm.scalar(QStringLiteral("SELECT MAX(AutoID) FROM tBase WHERE ccode = 1")).toLongLong();
+    for (const Row& r : dm.rows(QStringLiteral("SELECT AutoID FROM tProduct ORDER BY AutoID DESC LIMIT 200")))
+        d.goods.push_back(r.id(QStringLiteral("AutoID")));
+    for (const Row& r : dm.rows(QStringLiteral("SELECT StoreID, SPID, Status FROM tStoreBalance ORDER BY AutoID LIMIT 5000")))
+        d.keys.emplace_back(r.id(QStringLiteral("StoreID")), r.id(QStringLiteral("SPID")), r.text(QStringLiteral("Status")));
+    return d;
+}
+
+std::vector<BillLine> lines200() {
+    std::vector<BillLine> out;
+    int i = 0;
+    for (qint64 g : data().goods) {
+        BillLine l;
+        l.spid = g;
+        l.sl = Decimal(5 + i % 7);
+        l.dj = Decimal::fromRaw(123456 + i++);
+        l.je = l.sl * l.dj;
+        out.push_back(l);
+    }
+    return out;
+}
+
+BillHeader newHeader(DocumentService& svc) {
+    NewBill nb = svc.newBill(TBillType::btCG, QStringLiteral("bench"));
+    nb.header.StoreID = data().store;
+    nb.header.UnitID = 1;
+    return nb.header;
+}
+
+qint64 saveReceipt(DocumentService& svc) {
+    BillHeader h = newHeader(svc);
+    const BillOutcome o = svc.save(h, lines200(), BillMode::Add);
+    if (!o.ok) throw std::runtime_error(o.message.toStdString());
+    return o.id;
+}
+
+void check(const BillOutcome& o) {
+    if (!o.ok) throw std::runtime_error(o.message.toStdString());
+}
+
+// ---------------------------------------------------------------- numbering
+
+void BM_Numbering(benchmark::State& state) {
+    Tfm_DM& dm = database();
+    for (auto _ : state) benchmark::DoNotOptimize(NextBillNo(dm, TBillType::btLS));
+}
+BENCHMARK(BM_Numbering)->Unit(benchmark::kMicrosecond);
+
+void BM_Numbering_BareSql(benchmark::State& state) {
+    Tfm_DM& dm = database();
+    const QString day = ServerNow(dm).date().toString(QStringLiteral("yyyyMMdd"));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(dm.scalar(QStringLiteral("SELECT ") + dm.dialect().now()));
+        benchmark::DoNotOptimize(dm.rows(QStringLiteral("SELECT BillNo FROM tRKMaster WHERE BillNo >= ? AND BillNo < ? AND BillType = ?"),
+                                         {QString(QStringLiteral("LS") + day + QLatin1Char('-')), QString(QStringLiteral("LS") + day + QLatin1Char('.')), 3}));
+    }
+}
+BENCHMARK(BM_Numbering_BareSql)->Unit(benchmark::kMicrosecond);
+
+// ---------------------------------------------------------------- saving 200 lines
+
+void BM_Save200(benchmark::State& state) {
+    DocumentService svc(database());
+    const std::vector<BillLine> lines = lines200();
+    for (auto _ : state) {
+        state.PauseTiming();
+        BillHeader h = newHeader(svc);
+        state.ResumeTiming();
+        check(svc.save(h, lines, BillMode::Add));
+        state.PauseTiming();
+        check(svc.remove(h.AutoID));
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Save200)->Unit(benchmark::kMillisecond);
+
+void BM_Save200_BareSql(benchmark::State& state) {
+    Tfm_DM& dm = database();
+    const std::vector<BillLine> lines = lines200();
+    int n = 0;
+    for (auto _ : state) {
+        const QString billNo = QStringLiteral("ZZBENCH-%1").arg(++n);
+        {
+            Transaction tx(dm);
+            dm.exec(QStringLiteral("DELETE FROM tRKDetail WHERE BillNo = ?"), {billNo});
+            PreparedStatement ins = dm.prepare(QStringLiteral("INSERT INTO tRKDetail (BillNo,spid,sl,dj,je,status,memo) VALUES (?,?,?,?,?,?,?)"));
+            for (const BillLine& l : lines)
+                ins.exec({billNo, l.spid, l.sl.toVariant(), l.dj.toVariant(), l.je.toVariant(), l.status, QString()});
+            dm.insert(QStringLiteral("INSERT INTO tRKMaster (BillNo, BillType, StoreID) VALUES (?, 1, ?)"), {billNo, data().store});
+            tx.commit();
+        }
+        state.PauseTiming();
+        dm.exec(QStringLiteral("DELETE FROM tRKDetail WHERE BillNo = ?"), {billNo});
+        dm.exec(QStringLiteral("DELETE FROM tRKMaster WHERE BillNo = ?"), {billNo});
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Save200_BareSql)->Unit(benchmark::kMillisecond);
+
+// ---------------------------------------------------------------- approving and un-approving
+
+void BM_Approve200(benchmark::State& state) {
+    DocumentService svc(database());
+    for (auto _ : state) {
+        state.PauseTiming();
+        const qint64 id = saveReceipt(svc);
+        state.ResumeTiming();
+        check(svc.approve(id, QStringLiteral("bench")));
+        state.PauseTiming();
+        check(svc.unapprove(id));
+        check(svc.remove(id));
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Approve200)->Unit(benchmark::kMillisecond);
+
+void BM_Unapprove200(benchmark::State& state) {
+    DocumentService svc(database());
+    for (auto _ : state) {
+        state.PauseTiming();
+        const qint64 id = saveReceipt(svc);
+        check(svc.approve(id, QStringLiteral("bench")));
+        state.ResumeTiming();
+        check(svc.unapprove(id));
+        state.PauseTiming();
+        check(svc.remove(id));
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Unapprove200)->Unit(benchmark::kMillisecond);
+
+// The statements an approval of 200 receipt lines cannot do without: lock the
+// header, read the lines and their balances, write 200 balances and 200
+// movement rows and the stamp. (Un-approval needs the same.)
+void BM_Approve200_BareSql(benchmark::State& state) {
+    Tfm_DM& dm = database();
+    DocumentService svc(dm);
+    for (auto _ : state) {
+        state.PauseTiming();
+        const qint64 id = saveReceipt(svc);
+        const QString billNo = dm.scalar(QStringLiteral("SELECT BillNo FROM tRKMaster WHERE AutoID = ?"), {id}).toString();
+        state.ResumeTiming();
+        {
+            Transaction tx(dm);
+            dm.rows(QStringLiteral("SELECT BillNo, SHDate FROM tRKMaster WHERE AutoID = ?") + dm.dialect().forUpdate(), {id});
+            const RowSet ls = dm.rows(QStringLiteral("SELECT autoid, spid, sl, dj, status FROM tRKDetail WHERE BillNo = ?"), {billNo});
+            dm.rows(QStringLiteral("SELECT AutoID, SPID, Status, sl, dj, je FROM tStoreBalance WHERE StoreID = ? AND SPID IN "
+                                   "(SELECT spid FROM tRKDetail WHERE BillNo = ?)") + dm.dialect().forUpdate(),
+                    {data().store, billNo});
+            PreparedStatement up = dm.prepare(QStringLiteral(
+                "INSERT INTO tStoreBalance (StoreID, SPID, Status, sl, dj, je) VALUES (?, ?, ?, ?, 1, ?) "
+                "ON CONFLICT (StoreID, SPID, Status) DO UPDATE SET sl = tStoreBalance.sl + excluded.sl, je = tStoreBalance.je + excluded.je"));
+            PreparedStatement mv = dm.prepare(QStringLiteral("INSERT INTO tStockMove (BillID, Seq, StoreID, SPID, Status, sl, je) VALUES (?, ?, ?, ?, ?, ?, ?)"));
+            int seq = 0;
+            for (const Row& l : ls) {
+                up.exec({data().store, l.id(QStringLiteral("spid")), l.text(QStringLiteral("status")), l.value(QStringLiteral("sl")), 0});
+                mv.exec({id, ++seq, data().store, l.id(QStringLiteral("spid")), l.text(QStringLiteral("status")), l.value(QStringLiteral("sl")), 0});
+            }
+            dm.exec(QStringLiteral("UPDATE tRKMaster SET SHName = 'bench', SHDate = ") + dm.dialect().now() + QStringLiteral(" WHERE AutoID = ?"), {id});
+            tx.rollback();  // leaves the database as it was
+        }
+        state.PauseTiming();
+        check(svc.remove(id));
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Approve200_BareSql)->Unit(benchmark::kMillisecond);
+
+// ---------------------------------------------------------------- current stock
+
+void BM_CurrentStock(benchmark::State& state) {
+    DocumentService svc(database());
+    const auto& keys = data().keys;
+    size_t i = 0;
+    for (auto _ : state) {
+        const auto& [store, spid, status] = keys[i++ % keys.size()];
+        benchmark::DoNotOptimize(svc.currentStock(store, spid, status));
+    }
+}
+BENCHMARK(BM_CurrentStock)->Unit(benchmark::kMicrosecond);
+
+void BM_CurrentStock_BareSql(benchmark::State& state) {
+    Tfm_DM& dm = database();
+    const auto& keys = data().keys;
+    QSqlQuery q(dm.ado_Con());
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT sl FROM tStoreBalance WHERE StoreID = ? AND SPID = ? AND Status = ?"));
+    size_t i = 0;
+    for (auto _ : state) {
+        const auto& [store, spid, status] = keys[i++ % keys.size()];
+        q.bindValue(0, store);
+        q.bindValue(1, spid);
+        q.bindValue(2, status);
+        q.exec();
+        benchmark::DoNotOptimize(q.next() ? q.value(0) : QVariant());
+    }
+}
+BENCHMARK(BM_CurrentStock_BareSql)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

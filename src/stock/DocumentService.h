@@ -1,0 +1,126 @@
+#pragma once
+#include "app/Decimal.h"
+#include "stock/BillKinds.h"
+
+#include <QDateTime>
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace lnjxc {
+
+class Tfm_DM;
+
+// A store, partner or person box holds no choice: NULL, or 0 after the box was cleared.
+inline bool idEmpty(qint64 id) { return id <= 0; }
+
+// The header columns a document form writes. Ids <= 0 mean "none" (a cleared
+// box) and are stored as NULL.
+struct BillHeader {
+    qint64 AutoID = 0;  // 0 until the first save
+    QString BillNo;
+    QDateTime dtDate;
+    QString OptName;
+    TBillType BillType = TBillType::btCG;
+    qint64 StoreID = 0;
+    qint64 StoreID2 = 0;
+    qint64 UnitID = 0;
+    qint64 LYRID = 0;
+    QString wply, Handler, fkfs, memo, InvoiceNo, SHXX, JJDH;
+    Decimal yhe, fkje;
+    // Computed by the save from the lines (see DocumentService::computeTotals).
+    Decimal zje, zsl, wfje;
+};
+
+// One document line as the forms write it. cbj and LYDetailID are written
+// for consumption and return lines, kcsl/yksl for stocktaking, kcsl/kcdj for
+// re-pricing.
+struct BillLine {
+    qint64 spid = 0;
+    Decimal sl, dj, je;
+    QString status = statusSound();
+    QString memo;
+    Decimal cbj;
+    qint64 LYDetailID = 0;
+    Decimal kcsl, yksl, kcdj;
+};
+
+enum class BillMode { View = 0, Add = 1, Edit = 2 };
+
+// The outcome of an operation: `message` is the text to show (also on
+// success: "保存成功!", "审核成功!", ...). `id` is the header's AutoID after a
+// save; `version` the row version taken by beginEdit.
+struct BillOutcome {
+    bool ok = false;
+    QString message;
+    qint64 id = 0;
+    QString version;
+};
+
+// A new document's header: kind, operator and the client's date are always
+// set; the number is empty when numbering failed (then `message` tells why).
+struct NewBill {
+    BillHeader header;
+    bool numbered = false;
+    QString message;
+};
+
+// The approval state of one document as the forms read it before an operation.
+struct BillState {
+    bool readOk = false;   // false: `message` holds the read failure
+    bool exists = false;
+    bool approved = false;
+    QString message;
+};
+
+enum class BillStep { First, Previous, Next, Last };
+
+// Every write of a stock document: numbering, saving header and lines,
+// approving and un-approving through the stock procedures, deleting. Each
+// write is one transaction whose guards (number free, row version unchanged,
+// approval state) are checked inside it under lock, so two workstations can
+// never approve one document twice, save over each other or delete an
+// approved document. Questions to the operator and right checks belong to
+// the caller and come before the call.
+class DocumentService {
+public:
+    explicit DocumentService(Tfm_DM& dm);
+
+    NewBill newBill(TBillType kind, const QString& operatorName, const QDate& clientDate = QDate::currentDate());
+
+    // Starts editing: refuses a missing or approved document; returns the row version.
+    BillOutcome beginEdit(qint64 id);
+
+    // Saves header and lines in one transaction. Add: the number must be free
+    // ("对不起,该单号已存在!"). Edit: the document must exist, be unapproved and
+    // still have `editVersion`. On success header.AutoID and the totals are set.
+    BillOutcome save(BillHeader& header, const std::vector<BillLine>& lines, BillMode mode,
+                     const QString& editVersion = QString());
+
+    // Approves (p_UpdateStore + the approver stamp) or un-approves
+    // (p_UndoUpdateStore + clearing the stamp) in one transaction.
+    BillOutcome approve(qint64 id, const QString& approverName);
+    BillOutcome unapprove(qint64 id);
+
+    // Deletes an unapproved document with its lines.
+    BillOutcome remove(qint64 id);
+
+    BillState state(qint64 id);
+    // Stock of one key; 0 when it has no row.
+    Decimal currentStock(qint64 storeId, qint64 spid, const QString& status);
+    // Browsing within a kind in order of AutoID; nullopt when there is none
+    // (for Previous/Next: "当前已是第一条记录!" / "当前已是最后一条记录!" in `message`).
+    std::optional<qint64> browse(TBillType kind, BillStep step, qint64 currentId, QString* message = nullptr);
+
+    // zje, zsl and wfje from the lines, and the money columns some kinds set
+    // themselves (consumption: cash, nothing paid; return: booked as paid;
+    // old-parts intake: nothing paid).
+    static void computeTotals(BillHeader& header, const std::vector<BillLine>& lines);
+
+    static QString modifiedByOtherMessage();
+
+private:
+    Tfm_DM& dm_;
+};
+
+}  // namespace lnjxc

@@ -1,0 +1,126 @@
+// Schema steps of the stock documents: headers, lines, current stock and the
+// movement record each approval leaves behind.
+
+#include "app/Database.h"
+#include "app/Schema.h"
+
+namespace lnjxc {
+
+namespace {
+
+void ddl(Tfm_DM& dm, const QString& source) { dm.exec(dm.dialect().ddl(source)); }
+
+void createDocumentTables(Tfm_DM& dm) {
+    // UpdateTime is the header's row version: a counter that a trigger raises
+    // on every update of the row, whoever makes it.
+    ddl(dm, QStringLiteral(
+                "CREATE TABLE tRKMaster ("
+                "AutoID {ID}, "
+                "BillNo {TEXT:30} NOT NULL, "
+                "dtDate {DATETIME}, "
+                "OptName {TEXT:100}, "
+                "BillType INTEGER, "
+                "StoreID {BIGINT}, "
+                "StoreID2 {BIGINT}, "
+                "UnitID {BIGINT}, "
+                "wply {TEXT:100}, "
+                "Handler {TEXT:100}, "
+                "yhe {NUM:18,4}, "
+                "fkfs {TEXT:100}, "
+                "fkje {NUM:18,4}, "
+                "zje {NUM:18,4}, "
+                "zsl {NUM:18,4}, "
+                "wfje {NUM:18,4}, "
+                "memo {TEXT:300}, "
+                "InvoiceNo {TEXT:50}, "
+                "SHXX {TEXT:300}, "
+                "LYRID {BIGINT}, "
+                "JJDH {TEXT:30}, "
+                "UpdateTime {BIGINT} NOT NULL DEFAULT 1, "
+                "SHName {TEXT:100}, "
+                "SHDate {DATETIME}, "
+                "PrintNum INTEGER)"));
+    ddl(dm, QStringLiteral("CREATE UNIQUE INDEX ux_tRKMaster_BillNo ON tRKMaster (BillNo)"));
+    ddl(dm, QStringLiteral("CREATE INDEX ix_tRKMaster_type_date ON tRKMaster (BillType, dtDate)"));
+    ddl(dm, QStringLiteral("CREATE INDEX ix_tRKMaster_date ON tRKMaster (dtDate)"));
+    ddl(dm, QStringLiteral("CREATE INDEX ix_tRKMaster_store ON tRKMaster (StoreID)"));
+    ddl(dm, QStringLiteral("CREATE INDEX ix_tRKMaster_store2 ON tRKMaster (StoreID2)"));
+    ddl(dm, QStringLiteral("CREATE INDEX ix_tRKMaster_unit ON tRKMaster (UnitID)"));
+    ddl(dm, QStringLiteral("CREATE INDEX ix_tRKMaster_jjdh ON tRKMaster (JJDH)"));
+
+    if (dm.dialect().isSQLite()) {
+        dm.exec(QStringLiteral(
+            "CREATE TRIGGER tr_tRKMaster_version AFTER UPDATE ON tRKMaster FOR EACH ROW "
+            "WHEN NEW.UpdateTime IS OLD.UpdateTime "
+            "BEGIN UPDATE tRKMaster SET UpdateTime = OLD.UpdateTime + 1 WHERE AutoID = NEW.AutoID; END"));
+    } else {
+        dm.exec(QStringLiteral(
+            "CREATE FUNCTION f_tRKMaster_version() RETURNS trigger LANGUAGE plpgsql AS $$ "
+            "BEGIN NEW.UpdateTime := OLD.UpdateTime + 1; RETURN NEW; END $$"));
+        dm.exec(QStringLiteral(
+            "CREATE TRIGGER tr_tRKMaster_version BEFORE UPDATE ON tRKMaster FOR EACH ROW "
+            "EXECUTE FUNCTION f_tRKMaster_version()"));
+    }
+
+    // Lines are joined to their header by BillNo and rewritten as a whole at
+    // every save, so they carry no key to the header.
+    ddl(dm, QStringLiteral(
+                "CREATE TABLE tRKDetail ("
+                "autoid {ID}, "
+                "BillNo {TEXT:30} NOT NULL, "
+                "spid {BIGINT}, "
+                "sl {NUM:18,4}, "
+                "dj {NUM:18,4}, "
+                "je {NUM:18,4}, "
+                "status {TEXT:10}, "
+                "memo {TEXT:300}, "
+                "cbj {NUM:18,4}, "
+                "LYDetailID {BIGINT}, "
+                "kcsl {NUM:18,4}, "
+                "yksl {NUM:18,4}, "
+                "kcdj {NUM:18,4}, "
+                "hys {NUM:18,4}, "
+                "gfs {NUM:18,4})"));
+    ddl(dm, QStringLiteral("CREATE INDEX ix_tRKDetail_BillNo ON tRKDetail (BillNo)"));
+    ddl(dm, QStringLiteral("CREATE INDEX ix_tRKDetail_spid ON tRKDetail (spid)"));
+    ddl(dm, QStringLiteral("CREATE INDEX ix_tRKDetail_LYDetailID ON tRKDetail (LYDetailID)"));
+
+    // Current stock per store, goods and condition; written only by the stock
+    // procedures.
+    ddl(dm, QStringLiteral(
+                "CREATE TABLE tStoreBalance ("
+                "AutoID {ID}, "
+                "StoreID {BIGINT} NOT NULL, "
+                "SPID {BIGINT} NOT NULL, "
+                "Status {TEXT:10} NOT NULL, "
+                "sl {NUM:18,4} NOT NULL DEFAULT 0, "
+                "dj {NUM:18,4} NOT NULL DEFAULT 0, "
+                "je {NUM:18,4} NOT NULL DEFAULT 0)"));
+    ddl(dm, QStringLiteral("CREATE UNIQUE INDEX ux_tStoreBalance_key ON tStoreBalance (StoreID, SPID, Status)"));
+    ddl(dm, QStringLiteral("CREATE INDEX ix_tStoreBalance_SPID ON tStoreBalance (SPID)"));
+
+    // What each approval did, so that un-approval takes back exactly that:
+    // a stock row (StoreID, SPID, Status with the quantity and value added),
+    // or a requisition row (LYDetailID with the quantity added to its hys or gfs).
+    ddl(dm, QStringLiteral(
+                "CREATE TABLE tStockMove ("
+                "AutoID {ID}, "
+                "BillID {BIGINT} NOT NULL, "
+                "Seq INTEGER NOT NULL, "
+                "StoreID {BIGINT}, "
+                "SPID {BIGINT}, "
+                "Status {TEXT:10}, "
+                "LYDetailID {BIGINT}, "
+                "sl {NUM:18,4} NOT NULL DEFAULT 0, "
+                "je {NUM:18,4} NOT NULL DEFAULT 0)"));
+    ddl(dm, QStringLiteral("CREATE INDEX ix_tStockMove_BillID ON tStockMove (BillID, Seq)"));
+}
+
+}  // namespace
+
+void appendStockMigrations(std::vector<Migration>& out) {
+    out.push_back({QStringLiteral("04-001"), QStringLiteral("stock documents, current stock, stock movements"),
+                   [](Tfm_DM& dm) { createDocumentTables(dm); }});
+}
+
+}  // namespace lnjxc

@@ -1,0 +1,546 @@
+#include "Generator.h"
+
+#include "app/Database.h"
+#include "frameworks/Pinyin.h"
+#include "stock/BillNumbering.h"
+#include "stock/DocumentService.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <array>
+#include <optional>
+#include <cstdio>
+#include <random>
+#include <set>
+#include <unordered_map>
+
+namespace lnjxc::gendata {
+
+namespace {
+
+const char16_t* const kTopClasses[] = {u"家用电器", u"手机通讯", u"电脑办公", u"厨房用具", u"五金工具",
+                                       u"维修配件", u"耗材", u"照明电工", u"数码影音", u"生活用品"};
+const char16_t* const kKinds[] = {u"空调", u"冰箱", u"洗衣机", u"电视", u"热水器", u"微波炉", u"电饭煲", u"风扇", u"吸尘器",
+                                  u"手机", u"平板", u"耳机", u"键盘", u"鼠标", u"显示器", u"打印机", u"硒鼓", u"墨盒",
+                                  u"压缩机", u"电机", u"主板", u"遥控器", u"电源", u"插座", u"灯泡", u"开关", u"扳手",
+                                  u"螺丝刀", u"电钻", u"水壶", u"炒锅", u"刀具", u"音箱", u"相机", u"电池", u"充电器"};
+const char16_t* const kBrands[] = {u"华美", u"金星", u"长江", u"东方", u"新华", u"天成", u"宏达", u"富强", u"安泰", u"永安",
+                                   u"红日", u"蓝天", u"百川", u"鸿运", u"瑞丰", u"嘉禾", u"恒通", u"利民", u"兴业", u"光明"};
+const char16_t* const kUnits[] = {u"个", u"台", u"件", u"套", u"只", u"箱"};
+const char16_t* const kCities[] = {u"北京", u"上海", u"广州", u"深圳", u"天津", u"重庆", u"武汉", u"南京", u"杭州", u"成都",
+                                   u"西安", u"长沙", u"郑州", u"济南", u"沈阳", u"青岛", u"厦门", u"苏州", u"合肥", u"昆明"};
+const char16_t* const kWords[] = {u"华联", u"百货", u"国美", u"新世纪", u"金桥", u"永辉", u"鑫源", u"大地", u"恒信", u"远东",
+                                  u"星辰", u"万家", u"和平", u"前进", u"顺达", u"联合", u"中兴", u"宏图", u"泰和", u"聚福"};
+const char16_t* const kSuffixes[] = {u"商贸有限公司", u"电器商行", u"贸易公司", u"家电城", u"电子有限公司", u"经营部"};
+const char16_t* const kPartnerTypes[] = {u"供应商", u"供应商", u"供应商", u"经销商", u"经销商", u"卖场", u"客户", u"客户", u"客户",
+                                         u"我部下属部门"};
+const char16_t* const kSurnames[] = {u"王", u"李", u"张", u"刘", u"陈", u"杨", u"赵", u"黄", u"周", u"吴",
+                                     u"徐", u"孙", u"胡", u"朱", u"高", u"林", u"何", u"郭", u"马", u"罗"};
+const char16_t* const kGiven[] = {u"伟", u"芳", u"娜", u"敏", u"静", u"丽", u"强", u"磊", u"军", u"洋",
+                                  u"勇", u"艳", u"杰", u"娟", u"涛", u"明", u"超", u"秀英", u"华", u"建国"};
+const char16_t* const kDepartments[] = {u"销售部", u"采购部", u"仓储部", u"维修部", u"财务部"};
+
+template <size_t N>
+QString pickText(std::mt19937_64& rng, const char16_t* const (&list)[N]) {
+    return QString::fromUtf16(list[rng() % N]);
+}
+
+struct Goods {
+    qint64 id;
+    Decimal zxjj, pfj, lsj;
+};
+
+struct Partner {
+    qint64 id;
+    QString contact;
+};
+
+struct OpenRequisitionLine {
+    qint64 autoid;
+    int store;
+    int goods;
+    int status;
+    Decimal open, dj, cbj;
+};
+
+using TB = TBillType;
+
+// What a document does to the generator's picture of the stock, applied once
+// it is approved.
+struct Effect {
+    std::vector<std::pair<uint64_t, Decimal>> stock;
+    std::vector<std::pair<size_t, Decimal>> requisition;  // index into open lines, quantity drawn
+};
+
+class Generator {
+public:
+    Generator(Tfm_DM& dm, const Options& o) : dm_(dm), o_(o), rng_(o.seed), svc_(dm) {}
+
+    Summary run() {
+        QElapsedTimer timer;
+        timer.start();
+        masterData();
+        documents(timer);
+        Summary s = summary_;
+        s.seconds = double(timer.nsecsElapsed()) / 1e9;
+        return s;
+    }
+
+private:
+    int below(int n) { return int(rng_() % uint64_t(std::max(n, 1))); }
+    int between(int lo, int hi) { return lo + below(hi - lo + 1); }
+    // Percent of a price, to the cent.
+    Decimal scaled(Decimal price, int lo, int hi) { return (price * Decimal(between(lo, hi)) / Decimal(100)).rounded(2); }
+    // Popular goods are bought and sold far more often than the rest.
+    int skewedGoods() {
+        const double u = std::generate_canonical<double, 53>(rng_);
+        return std::min(int(double(goods_.size()) * u * u * u), int(goods_.size()) - 1);
+    }
+
+    static uint64_t key(int store, int goods, int status) { return (uint64_t(store) << 40) | (uint64_t(goods) << 1) | uint64_t(status); }
+    static int keyStore(uint64_t k) { return int(k >> 40); }
+    static int keyGoods(uint64_t k) { return int((k >> 1) & ((uint64_t(1) << 39) - 1)); }
+    static int keyStatus(uint64_t k) { return int(k & 1); }
+    QString status(int s) const { return s ? statusDamaged() : statusSound(); }
+
+    void progress(const char* what, qint64 done, qint64 total, const QElapsedTimer& t) {
+        if (o_.quiet) return;
+        std::fprintf(stderr, "\r[gen-data] %s %lld/%lld (%lld%%) documents %lld  %.1f s   ", what, (long long)done, (long long)total,
+                     (long long)(total ? done * 100 / total : 100), (long long)summary_.documents, double(t.elapsed()) / 1000.0);
+        std::fflush(stderr);
+    }
+
+    void masterData() {
+        Transaction tx(dm_);
+        // Stores: the one every database has, and the generated ones.
+        for (const Row& r : dm_.rows(QStringLiteral("SELECT AutoID, name FROM tBase WHERE ccode = 1 ORDER BY AutoID")))
+            stores_.push_back(r.id(QStringLiteral("AutoID")));
+        {
+            PreparedStatement add = dm_.prepare(QStringLiteral(
+                "INSERT INTO tBase (code, name, py, stop, ccode) VALUES (?, ?, ?, 0, 1) RETURNING AutoID"));
+            const char16_t* const names[] = {u"一号仓库", u"二号仓库", u"三号仓库", u"四号仓库", u"五号仓库", u"六号仓库", u"七号仓库",
+                                             u"八号仓库", u"九号仓库"};
+            for (int i = 0; i < o_.stores; ++i) {
+                const QString name = i < 9 ? QString::fromUtf16(names[i]) : QStringLiteral("分仓%1").arg(i + 1);
+                stores_.push_back(add.insert({QStringLiteral("%1").arg(i + 2, 3, 10, QLatin1Char('0')), name, PinyinInitials(name, 100)}));
+            }
+        }
+        // Departments and employees.
+        std::vector<qint64> depts;
+        {
+            PreparedStatement add = dm_.prepare(
+                QStringLiteral("INSERT INTO tDepartment (id, code, name, py, pid) VALUES (?, ?, ?, ?, 0) RETURNING AutoID"));
+            int n = 0;
+            for (const char16_t* d : kDepartments) {
+                const QString id = QStringLiteral("%1").arg(++n, 3, 10, QLatin1Char('0'));
+                depts.push_back(add.insert({id, id, QString::fromUtf16(d), PinyinInitials(QString::fromUtf16(d), 100)}));
+            }
+            PreparedStatement emp = dm_.prepare(QStringLiteral(
+                "INSERT INTO tEmployee (code, name, py, sex, deptid, duty, mobile, wxdj) VALUES (?, ?, ?, ?, ?, ?, ?, ?) RETURNING AutoID"));
+            for (int i = 0; i < o_.employees; ++i) {
+                const QString name = pickText(rng_, kSurnames) + pickText(rng_, kGiven) + (below(2) ? pickText(rng_, kGiven) : QString());
+                const qint64 id = emp.insert({QStringLiteral("E%1").arg(i + 1, 4, 10, QLatin1Char('0')), name, PinyinInitials(name, 100),
+                                              below(3) ? QStringLiteral("男") : QStringLiteral("女"), depts[size_t(below(int(depts.size())))],
+                                              QStringLiteral("职员"), QStringLiteral("13%1").arg(between(100000000, 999999999)),
+                                              QString(QChar(u'A' + below(3)))});
+                employees_.push_back({id, name});
+            }
+        }
+        // The goods class tree and the goods.
+        std::vector<std::pair<qint64, QString>> leaves;
+        {
+            PreparedStatement add = dm_.prepare(
+                QStringLiteral("INSERT INTO tProductClass (id, code, name, py, pid) VALUES (?, ?, ?, ?, ?) RETURNING AutoID"));
+            int top = 0;
+            for (const char16_t* t : kTopClasses) {
+                const QString topId = QStringLiteral("%1").arg(++top, 3, 10, QLatin1Char('0'));
+                const QString topName = QString::fromUtf16(t);
+                const qint64 parent = add.insert({topId, topId, topName, PinyinInitials(topName, 100), 0});
+                for (int c = 1; c <= 8; ++c) {
+                    const QString id = topId + QStringLiteral("%1").arg(c, 3, 10, QLatin1Char('0'));
+                    const QString name = pickText(rng_, kKinds) + QStringLiteral("%1类").arg(c);
+                    leaves.emplace_back(add.insert({id, id, name, PinyinInitials(name, 100), parent}), topName);
+                }
+            }
+            PreparedStatement goods = dm_.prepare(QStringLiteral(
+                "INSERT INTO tProduct (code, name, py, sptm, typeid, prop, spdl, sppp, spxh, spdw, zxjj, pfj, lsj, kcxx, kcsx, stop) "
+                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0) RETURNING AutoID"));
+            for (int i = 0; i < o_.goods; ++i) {
+                const auto& [classId, className] = leaves[size_t(below(int(leaves.size())))];
+                const QString brand = pickText(rng_, kBrands);
+                const QString model = QStringLiteral("%1%2-%3").arg(QChar(u'A' + below(26))).arg(QChar(u'A' + below(26))).arg(between(10, 9999));
+                const QString name = brand + pickText(rng_, kKinds) + model;
+                const Decimal zxjj = Decimal::fromRaw(int64_t(between(5, 500000)) * 100);  // 0.05 .. 5000.00
+                Goods g{0, zxjj, scaled(zxjj, 110, 125), scaled(zxjj, 125, 160)};
+                g.id = goods.insert({QStringLiteral("SP%1").arg(i + 1, 6, 10, QLatin1Char('0')), name, PinyinInitials(name, 100),
+                                     QStringLiteral("69%1").arg(qint64(1000000000) + i * 7 + below(7), 11, 10, QLatin1Char('0')),
+                                     classId, below(5) ? QStringLiteral("成品") : QStringLiteral("配件"), className, brand, model,
+                                     pickText(rng_, kUnits), g.zxjj.toVariant(), g.pfj.toVariant(), g.lsj.toVariant(),
+                                     Decimal(between(0, 5)).toVariant(), Decimal(between(50, 500)).toVariant()});
+                goodsIndex_[g.id] = int(goods_.size());
+                goods_.push_back(g);
+            }
+        }
+        // Partner classes and partners.
+        {
+            PreparedStatement cls = dm_.prepare(
+                QStringLiteral("INSERT INTO tUnitClass (id, code, name, py, pid) VALUES (?, ?, ?, ?, 0) RETURNING AutoID"));
+            std::vector<qint64> classes;
+            const char16_t* const names[] = {u"供应商", u"批发客户", u"零售客户", u"内部单位"};
+            int n = 0;
+            for (const char16_t* c : names) {
+                const QString id = QStringLiteral("%1").arg(++n, 3, 10, QLatin1Char('0'));
+                classes.push_back(cls.insert({id, id, QString::fromUtf16(c), PinyinInitials(QString::fromUtf16(c), 100)}));
+            }
+            PreparedStatement add = dm_.prepare(QStringLiteral(
+                "INSERT INTO tUnit (code, name, py, Prop, typeid, address, contact, phone, mobile, stop) "
+                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0) RETURNING AutoID"));
+            for (int i = 0; i < o_.partners; ++i) {
+                const QString city = pickText(rng_, kCities);
+                const QString name = city + pickText(rng_, kWords) + pickText(rng_, kSuffixes);
+                const QString type = pickText(rng_, kPartnerTypes);
+                const QString address = city + QStringLiteral("市%1路%2号").arg(pickText(rng_, kWords)).arg(between(1, 999));
+                const QString contact = pickText(rng_, kSurnames) + pickText(rng_, kGiven);
+                const QString phone = QStringLiteral("0%1-%2").arg(between(10, 999)).arg(between(1000000, 9999999));
+                const QString mobile = QStringLiteral("13%1").arg(between(100000000, 999999999));
+                const qint64 id = add.insert({QStringLiteral("DW%1").arg(i + 1, 5, 10, QLatin1Char('0')), name, PinyinInitials(name, 100),
+                                              type, classes[type == QStringLiteral("供应商") ? 0 : type == QStringLiteral("客户") ? 2 : 1],
+                                              address, contact, phone, mobile});
+                Partner p{id, QStringList{address, contact, phone, mobile}.join(QLatin1Char(','))};
+                (type == QStringLiteral("供应商") ? suppliers_ : customers_).push_back(p);
+            }
+            if (suppliers_.empty()) suppliers_.push_back(customers_.front());
+            if (customers_.empty()) customers_.push_back(suppliers_.front());
+        }
+        tx.commit();
+    }
+
+    // ------------------------------------------------------------ stock model
+    Decimal stockOf(uint64_t k) const {
+        auto it = stock_.find(k);
+        return it == stock_.end() ? Decimal(0) : it->second;
+    }
+    void changeStock(uint64_t k, Decimal d) {
+        Decimal& q = stock_[k];
+        const bool before = q > Decimal(0);
+        q += d;
+        const bool after = q > Decimal(0);
+        auto& list = inStock_[size_t(keyStore(k))];
+        if (!before && after) {
+            position_[k] = list.size();
+            list.push_back(k);
+        } else if (before && !after) {
+            const size_t at = position_[k];
+            position_[list.back()] = at;
+            list[at] = list.back();
+            list.pop_back();
+            position_.erase(k);
+        }
+    }
+    // Up to n distinct keys of a store with stock.
+    std::vector<uint64_t> keysInStock(int store, int n) {
+        const auto& list = inStock_[size_t(store)];
+        std::vector<uint64_t> out;
+        std::set<uint64_t> seen;
+        for (int tries = 0; tries < n * 3 && int(out.size()) < n && !list.empty(); ++tries) {
+            const uint64_t k = list[size_t(below(int(list.size())))];
+            if (seen.insert(k).second) out.push_back(k);
+        }
+        return out;
+    }
+
+    // ------------------------------------------------------------ documents
+    TB pickKind() {
+        static const std::pair<TB, int> weights[] = {
+            {TB::btCG, 20}, {TB::btPF, 15}, {TB::btLS, 28}, {TB::btCT, 2}, {TB::btLT, 3}, {TB::btPT, 2}, {TB::btRK, 3}, {TB::btCK, 3},
+            {TB::btDB, 5},  {TB::btPD, 2},  {TB::btTJ, 1},  {TB::btLY, 8}, {TB::btHY, 4}, {TB::btTH, 2}, {TB::btRJ, 2}};
+        static const int total = [] {
+            int t = 0;
+            for (const auto& w : weights) t += w.second;
+            return t;
+        }();
+        int r = below(total);
+        for (const auto& [k, w] : weights) {
+            if (r < w) return k;
+            r -= w;
+        }
+        return TB::btCG;
+    }
+
+    BillLine lineFor(int goods, const QString& st, Decimal sl, Decimal dj) {
+        BillLine l;
+        l.spid = goods_[size_t(goods)].id;
+        l.sl = sl;
+        l.dj = dj;
+        l.je = sl * dj;
+        l.status = st;
+        return l;
+    }
+
+    // Builds the lines of one document; empty when the kind cannot be made now.
+    std::vector<BillLine> makeLines(TB kind, BillHeader& h, int store, int store2, int maxLines, Effect& e) {
+        std::vector<BillLine> lines;
+        const int n = std::max(1, std::min(maxLines, kind == TB::btLS ? between(1, 4) : kind == TB::btPD ? between(5, 30) : between(1, 15)));
+        switch (kind) {
+        case TB::btCG:
+        case TB::btRK:
+        case TB::btRJ: {
+            std::set<int> seen;
+            for (int i = 0; i < n; ++i) {
+                const int g = skewedGoods();
+                if (!seen.insert(g).second) continue;
+                const int st = kind == TB::btRJ ? 1 : below(20) == 0 ? 1 : 0;
+                const Decimal qty(kind == TB::btRJ ? between(1, 3) : between(5, 120));
+                const Decimal price = kind == TB::btRJ ? scaled(goods_[size_t(g)].zxjj, 10, 30) : scaled(goods_[size_t(g)].zxjj, 90, 110);
+                lines.push_back(lineFor(g, status(st), qty, price));
+                e.stock.emplace_back(key(store, g, st), qty);
+            }
+            break;
+        }
+        case TB::btPF:
+        case TB::btLS:
+        case TB::btCK:
+        case TB::btCT:
+        case TB::btLY:
+            for (uint64_t k : keysInStock(store, n)) {
+                const int g = keyGoods(k);
+                const Decimal have = stockOf(k);
+                const Decimal qty = std::min(have, Decimal(between(1, kind == TB::btLS ? 3 : 20)));
+                const Goods& gd = goods_[size_t(g)];
+                const Decimal price = kind == TB::btPF ? gd.pfj : kind == TB::btLS || kind == TB::btLY ? gd.lsj : gd.zxjj;
+                lines.push_back(lineFor(g, status(keyStatus(k)), qty, price));
+                e.stock.emplace_back(k, -qty);
+            }
+            break;
+        case TB::btLT:
+        case TB::btPT: {
+            std::set<int> seen;
+            for (int i = 0; i < std::min(n, 3); ++i) {
+                const int g = skewedGoods();
+                if (!seen.insert(g).second) continue;
+                const Decimal qty(between(1, 3));
+                lines.push_back(lineFor(g, statusSound(), qty, kind == TB::btLT ? goods_[size_t(g)].lsj : goods_[size_t(g)].pfj));
+                e.stock.emplace_back(key(store, g, 0), qty);
+            }
+            break;
+        }
+        case TB::btDB:
+            for (uint64_t k : keysInStock(store, n)) {
+                const Decimal qty = std::min(stockOf(k), Decimal(between(1, 20)));
+                lines.push_back(lineFor(keyGoods(k), status(keyStatus(k)), qty, Decimal(0)));
+                e.stock.emplace_back(k, -qty);
+                e.stock.emplace_back(key(store2, keyGoods(k), keyStatus(k)), qty);
+            }
+            break;
+        case TB::btPD:
+            for (uint64_t k : keysInStock(store, n)) {
+                const Decimal have = stockOf(k);
+                const Decimal diff = std::max(-have, Decimal(between(-2, 2)));
+                BillLine l = lineFor(keyGoods(k), status(keyStatus(k)), have + diff, goods_[size_t(keyGoods(k))].zxjj);
+                l.kcsl = have;
+                l.yksl = diff;
+                l.je = diff * l.dj;
+                lines.push_back(l);
+                e.stock.emplace_back(k, diff);
+            }
+            break;
+        case TB::btTJ:
+            for (uint64_t k : keysInStock(store, n)) {
+                const Decimal have = stockOf(k);
+                const Goods& gd = goods_[size_t(keyGoods(k))];
+                BillLine l = lineFor(keyGoods(k), status(keyStatus(k)), have, scaled(gd.zxjj, 90, 110));
+                l.kcsl = have;
+                l.kcdj = gd.zxjj;
+                lines.push_back(l);
+            }
+            break;
+        case TB::btHY:
+        case TB::btTH: {
+            if (openLines_.empty()) break;
+            // Lines of one requisition store, picked from the open requisition lines.
+            const size_t first = size_t(below(int(openLines_.size())));
+            const int reqStore = openLines_[first].store;
+            h.StoreID = stores_[size_t(reqStore)];
+            std::set<size_t> seen;
+            for (int i = 0; i < std::min(n, 4); ++i) {
+                const size_t at = i == 0 ? first : size_t(below(int(openLines_.size())));
+                const OpenRequisitionLine& r = openLines_[at];
+                if (r.store != reqStore || r.open <= Decimal(0) || !seen.insert(at).second) continue;
+                const Decimal qty = kind == TB::btHY ? r.open : std::min(r.open, Decimal(1));
+                BillLine l = lineFor(r.goods, status(r.status), qty, r.dj);
+                l.cbj = r.cbj;
+                l.LYDetailID = r.autoid;
+                lines.push_back(l);
+                e.requisition.emplace_back(at, qty);
+                if (kind == TB::btTH) e.stock.emplace_back(key(reqStore, r.goods, r.status), qty);
+            }
+            break;
+        }
+        default: break;
+        }
+        return lines;
+    }
+
+    QString nextNumber(TB kind, const QDate& day) {
+        auto& [lastDay, seq] = numbering_[toInt(kind)];
+        if (lastDay != day) {
+            lastDay = day;
+            seq = 0;
+        }
+        return FormatBillNo(kind, day, ++seq);
+    }
+
+    void documents(const QElapsedTimer& timer) {
+        inStock_.assign(stores_.size(), {});
+        const QDate end = o_.end.isValid() ? o_.end : QDate::currentDate().addDays(-1);
+        const QDate begin = end.addDays(-(o_.days - 1));
+        PreparedStatement stamp = dm_.prepare(QStringLiteral("UPDATE tRKMaster SET SHDate = ? WHERE AutoID = ?"));
+        const QString approver = QStringLiteral("系统管理员");
+        std::optional<Transaction> tx;
+        tx.emplace(dm_);
+        qint64 inBatch = 0;
+        while (summary_.lines < o_.lines) {
+            const QDate day = begin.addDays(int(summary_.lines * o_.days / o_.lines));
+            TB kind = pickKind();
+            const int store = below(int(stores_.size()));
+            int store2 = below(int(stores_.size()) - 1);
+            if (store2 >= store) ++store2;
+            // Until stock builds up, issues become purchases.
+            if (inStock_[size_t(store)].size() < 20 && kind != TB::btCG && kind != TB::btRK && kind != TB::btRJ && kind != TB::btLT &&
+                kind != TB::btPT && kind != TB::btHY && kind != TB::btTH)
+                kind = TB::btCG;
+
+            BillHeader h;
+            h.BillType = kind;
+            h.BillNo = nextNumber(kind, day);
+            h.dtDate = QDateTime(day, QTime(between(8, 19), below(60), below(60)));
+            h.OptName = approver;
+            h.StoreID = stores_[size_t(store)];
+            h.Handler = employees_[size_t(below(int(employees_.size())))].second;
+            Effect e;
+            std::vector<BillLine> lines = makeLines(kind, h, store, store2, int(o_.lines - summary_.lines), e);
+            if (lines.empty()) continue;
+            switch (kind) {
+            case TB::btCG:
+            case TB::btCT:
+                h.UnitID = suppliers_[size_t(below(int(suppliers_.size())))].id;
+                h.fkfs = below(2) ? QStringLiteral("现金") : QStringLiteral("转账");
+                h.InvoiceNo = below(3) ? QString() : QStringLiteral("FP%1").arg(between(10000000, 99999999));
+                break;
+            case TB::btPF:
+            case TB::btLS:
+            case TB::btPT:
+            case TB::btLT: {
+                const Partner& p = customers_[size_t(below(int(customers_.size())))];
+                h.UnitID = p.id;
+                h.SHXX = p.contact;
+                h.fkfs = QStringLiteral("现金");
+                break;
+            }
+            case TB::btDB: h.StoreID2 = stores_[size_t(store2)]; break;
+            case TB::btRK: h.wply = below(2) ? QStringLiteral("赠送") : QStringLiteral("其他"); break;
+            case TB::btCK: h.wply = below(2) ? QStringLiteral("内部领用") : QStringLiteral("报损"); break;
+            case TB::btLY:
+            case TB::btHY:
+            case TB::btTH:
+            case TB::btRJ:
+                h.LYRID = employees_[size_t(below(int(employees_.size())))].first;
+                h.JJDH = QStringLiteral("JJ%1-%2").arg(day.toString(QStringLiteral("yyyyMMdd"))).arg(between(1, 60), 4, 10, QLatin1Char('0'));
+                break;
+            default: break;
+            }
+            if (!h.fkfs.isEmpty() && below(2)) {
+                Decimal total;
+                for (const BillLine& l : lines) total += l.je;
+                h.fkje = below(2) ? total : (total / Decimal(2)).rounded(2);
+            }
+
+            const BillOutcome saved = svc_.save(h, lines, BillMode::Add);
+            if (!saved.ok) throw DbError(saved.message);
+            const BillOutcome approved = svc_.approve(saved.id, approver);
+            summary_.documents += 1;
+            summary_.lines += qint64(lines.size());
+            if (approved.ok) {
+                stamp.exec({QDateTime(day, QTime(20, 0)).addSecs(below(3600 * 3)), saved.id});
+                for (const auto& [k, d] : e.stock) changeStock(k, d);
+                for (const auto& [at, q] : e.requisition) openLines_[at].open -= q;
+                if (kind == TB::btLY) rememberRequisition(h.BillNo, store);
+            } else {
+                ++summary_.refused;
+                if (!o_.quiet) std::fprintf(stderr, "\n[gen-data] %s: %s\n", qPrintable(h.BillNo), qPrintable(approved.message));
+            }
+            if (++inBatch >= o_.batchDocuments) {
+                tx->commit();
+                tx.emplace(dm_);
+                inBatch = 0;
+                dropClosedRequisitionLines();
+                progress("lines", summary_.lines, o_.lines, timer);
+            }
+        }
+        tx->commit();
+        progress("lines", summary_.lines, o_.lines, timer);
+        if (!o_.quiet) std::fprintf(stderr, "\n");
+    }
+
+    void rememberRequisition(const QString& billNo, int store) {
+        for (const Row& r : dm_.rows(QStringLiteral("SELECT autoid, spid, sl, dj, cbj, status FROM tRKDetail WHERE BillNo = ? ORDER BY autoid"), {billNo})) {
+            OpenRequisitionLine l;
+            l.autoid = r.id(QStringLiteral("autoid"));
+            l.store = store;
+            l.goods = goodsIndex(r.id(QStringLiteral("spid")));
+            l.status = r.text(QStringLiteral("status")) == statusDamaged() ? 1 : 0;
+            l.open = r.decimal(QStringLiteral("sl"));
+            l.dj = r.decimal(QStringLiteral("dj"));
+            l.cbj = r.decimal(QStringLiteral("cbj"));
+            openLines_.push_back(l);
+        }
+    }
+    int goodsIndex(qint64 id) const { return goodsIndex_.at(id); }
+    void dropClosedRequisitionLines() {
+        std::erase_if(openLines_, [](const OpenRequisitionLine& l) { return l.open <= Decimal(0); });
+    }
+
+    Tfm_DM& dm_;
+    Options o_;
+    std::mt19937_64 rng_;
+    DocumentService svc_;
+    Summary summary_;
+    std::vector<qint64> stores_;
+    std::vector<std::pair<qint64, QString>> employees_;
+    std::vector<Goods> goods_;
+    std::unordered_map<qint64, int> goodsIndex_;
+    std::vector<Partner> suppliers_, customers_;
+    std::unordered_map<uint64_t, Decimal> stock_;
+    std::vector<std::vector<uint64_t>> inStock_;
+    std::unordered_map<uint64_t, size_t> position_;
+    std::vector<OpenRequisitionLine> openLines_;
+    std::unordered_map<int, std::pair<QDate, int>> numbering_;
+};
+
+}  // namespace
+
+// "host=... port=... user=... password=... dbname=..." (PostgreSQL) or a file path (SQLite).
+bool parseTarget(const QString& text, ConnectionTarget& t) {
+    if (!text.contains(QLatin1Char('='))) {
+        t.engine = Engine::SQLite;
+        t.sqliteFile = QFileInfo(text).absoluteFilePath();
+        return true;
+    }
+    t.engine = Engine::PostgreSQL;
+    for (const QString& part : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const qsizetype eq = part.indexOf(QLatin1Char('='));
+        if (eq < 0) return false;
+        const QString k = part.left(eq).toLower(), v = part.mid(eq + 1);
+        if (k == QLatin1String("host")) t.host = v;
+        else if (k == QLatin1String("port")) t.port = v.toInt();
+        else if (k == QLatin1String("user")) t.user = v;
+        else if (k == QLatin1String("password")) t.password = v;
+        else if (k == QLatin1String("dbname")) t.database = v;
+        else return false;
+    }
+    return !t.host.isEmpty() && !t.database.isEmpty();
+}
+
+Summary generate(Tfm_DM& dm, const Options& options) { return Generator(dm, options).run(); }
+
+}  // namespace lnjxc::gendata
