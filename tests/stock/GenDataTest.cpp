@@ -1,0 +1,56 @@
+// The data generator: a small business, deterministic and consistent.
+#include "Generator.h"
+#include "TestDb.h"
+
+using namespace lnjxc;
+using namespace lnjxc::test;
+
+namespace {
+
+class GenData : public DbTest {
+protected:
+    static gendata::Options small() {
+        gendata::Options o;
+        o.lines = 1500;
+        o.seed = 7;
+        o.stores = 3;
+        o.goods = 200;
+        o.partners = 30;
+        o.employees = 12;
+        o.days = 40;
+        o.end = QDate(2026, 6, 30);
+        o.quiet = true;
+        return o;
+    }
+    // A fingerprint of what was generated.
+    QString fingerprint(Tfm_DM& db) {
+        return db.scalar(QStringLiteral("SELECT COUNT(*) FROM tRKMaster")).toString() + QLatin1Char('/') +
+               db.scalar(QStringLiteral("SELECT COUNT(*) FROM tRKDetail")).toString() + QLatin1Char('/') +
+               Decimal::fromVariant(db.scalar(QStringLiteral("SELECT SUM(sl) FROM tStoreBalance"))).toString(4) +
+               QLatin1Char('/') + db.scalar(QStringLiteral("SELECT MAX(BillNo) FROM tRKMaster")).toString();
+    }
+};
+
+TEST_P(GenData, SmallRunIsConsistentAndRepeatable) {
+    const gendata::Summary s = gendata::generate(dm(), small());
+    EXPECT_EQ(s.refused, 0);
+    EXPECT_GE(s.lines, 1500);
+    EXPECT_EQ(dm().scalar(QStringLiteral("SELECT COUNT(*) FROM tProduct WHERE PY IS NULL OR PY=''")).toInt(), 0);
+    EXPECT_EQ(dm().scalar(QStringLiteral("SELECT COUNT(*) FROM tStoreBalance WHERE sl < 0")).toInt(), 0);
+    // Every balance is the sum of the movements its approvals recorded.
+    EXPECT_EQ(dm().scalar(QStringLiteral(
+                              "SELECT COUNT(*) FROM tStoreBalance B WHERE ABS(B.sl - COALESCE((SELECT SUM(M.sl) FROM "
+                              "tStockMove M WHERE M.StoreID=B.StoreID AND M.SPID=B.SPID AND M.Status=B.Status),0)) > 0.00001"))
+                  .toInt(),
+              0);
+    const QString first = fingerprint(dm());
+
+    // The same seed on a second, fresh database gives the same business.
+    TestHome other(GetParam());
+    gendata::generate(other.dm(), small());
+    EXPECT_EQ(fingerprint(other.dm()), first);
+}
+
+LNJXC_DB_SUITE(GenData);
+
+}  // namespace
