@@ -22,6 +22,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSet>
+#include <QTemporaryDir>
 #include <QTimer>
 
 using namespace lnjxc;
@@ -328,9 +330,18 @@ TEST_P(MainWindow, LeavingAsksAndSendsTheRecordFolderToTheTrash) {
 }
 
 // Pictures of the main window with the desktop, written when LNJXC_SHOT_DIR names a folder.
-TEST_P(MainWindow, Screenshot) {
-    const QString dir = qEnvironmentVariable("LNJXC_SHOT_DIR");
-    if (dir.isEmpty() || GetParam() != Engine::SQLite) GTEST_SKIP() << "set LNJXC_SHOT_DIR to take pictures";
+// Renders the desktop pages and the dialogs; the pictures are kept in
+// LNJXC_SHOT_DIR when that names a folder.
+TEST_P(MainWindow, DesktopAndDialogsRender) {
+    QTemporaryDir temp;
+    const QString dir = qEnvironmentVariable("LNJXC_SHOT_DIR").isEmpty() ? temp.path() : qEnvironmentVariable("LNJXC_SHOT_DIR");
+    // A rendered window has pictures and text: many colours, not a blank area.
+    auto colours = [](const QImage& img) {
+        QSet<QRgb> seen;
+        for (int y = 0; y < img.height(); y += 3)
+            for (int x = 0; x < img.width(); x += 3) seen.insert(img.pixel(x, y));
+        return seen.size();
+    };
     ASSERT_TRUE(loginAs(dm(), QStringLiteral("ADMIN"), QStringLiteral("516273")));
     openMain();
     main->showMaximized();
@@ -341,6 +352,7 @@ TEST_P(MainWindow, Screenshot) {
         QApplication::processEvents();
         const QImage shot = main->grab().toImage();
         ASSERT_FALSE(shot.isNull());
+        EXPECT_GT(colours(shot), 50) << page.toStdString();
         EXPECT_TRUE(shot.save(QDir(dir).filePath(QStringLiteral("main_%1.png").arg(page))));
     }
     for (const char* cls : {"Tfm_Company", "Tfm_ChangePWD", "Tfm_SysSet", "Tfm_About"}) {
@@ -348,7 +360,9 @@ TEST_P(MainWindow, Screenshot) {
         ASSERT_NE(dlg, nullptr);
         dlg->show();
         QApplication::processEvents();
-        EXPECT_TRUE(dlg->grab().toImage().save(QDir(dir).filePath(QLatin1String(cls) + QStringLiteral(".png"))));
+        const QImage shot = dlg->grab().toImage();
+        EXPECT_GT(colours(shot), 10) << cls;
+        EXPECT_TRUE(shot.save(QDir(dir).filePath(QLatin1String(cls) + QStringLiteral(".png"))));
         delete dlg;
     }
 }

@@ -230,12 +230,21 @@ TEST_P(ShellServices, RestoringAFileThatIsNoBackupChangesNothing) {
     }
 }
 
-TEST_P(ShellServices, RestoreEndsTheOtherSessions) {
-    if (GetParam() != Engine::PostgreSQL) GTEST_SKIP() << "the embedded database has no server sessions";
+// Another workstation on the database: the server ends its session; the
+// embedded file is not swapped while another program is writing to it.
+TEST_P(ShellServices, RestoreWithAnotherWorkstationConnected) {
     const QString file = QDir(BackupService::backupFolder()).filePath(QStringLiteral("sessions.BAK"));
     ASSERT_TRUE(BackupService(dm()).backup(file).ok);
     auto other = home->openSecondConnection(QStringLiteral("other_workstation"));
     EXPECT_NO_THROW(other->scalar(QStringLiteral("SELECT 1")));
+    if (GetParam() == Engine::SQLite) {
+        other->exec(QStringLiteral("UPDATE tCompany SET Name=?"), {QStringLiteral("另一台")});
+        const BackupOutcome refused = BackupService(dm()).restore(file);
+        EXPECT_FALSE(refused.ok);
+        EXPECT_TRUE(refused.message.contains(QStringLiteral("数据库正被其他程序使用"))) << refused.message.toStdString();
+        EXPECT_EQ(other->scalar(QStringLiteral("SELECT Name FROM tCompany")).toString(), QStringLiteral("另一台"));
+        return;
+    }
     const BackupOutcome r = BackupService(dm()).restore(file);
     ASSERT_TRUE(r.ok) << r.message.toStdString();
     EXPECT_THROW(other->scalar(QStringLiteral("SELECT 1")), DbError);
