@@ -32,6 +32,10 @@ bool& terminatedFlag() {
     static bool t = false;
     return t;
 }
+bool& mainLoopRunning() {
+    static bool running = false;
+    return running;
+}
 }  // namespace
 
 Notifier& Notifier::current() {
@@ -41,9 +45,19 @@ Notifier& Notifier::current() {
 
 void Notifier::install(Notifier* n) { installed() = n; }
 
+int AppControl::runMainLoop() {
+    if (terminatedFlag()) return 0;
+    mainLoopRunning() = true;
+    const int code = QCoreApplication::exec();
+    mainLoopRunning() = false;
+    return code;
+}
+
 void AppControl::terminate() {
     terminatedFlag() = true;
-    if (QCoreApplication::instance()) QCoreApplication::exit(0);
+    // Only a running main loop is told to quit: a quit request made without one
+    // would end every later dialog's loop at once.
+    if (mainLoopRunning() && QCoreApplication::instance()) QCoreApplication::exit(0);
 }
 
 bool AppControl::terminated() { return terminatedFlag(); }

@@ -50,6 +50,10 @@ public:
 // start password reset): every event loop returns and no main window follows.
 class AppControl {
 public:
+    // Runs the application's message loop (the program's main window).
+    static int runMainLoop();
+    // Ends the program: the main loop returns when it runs; before it runs (the
+    // login), the dialogs close themselves and no main window follows.
     static void terminate();
     static bool terminated();
     static void resetForTests();

@@ -39,7 +39,7 @@ int runProgram(QApplication& app) {
     // Fill the screen also where no window manager maximises windows.
     if (QScreen* screen = QGuiApplication::primaryScreen()) fm_Main->setGeometry(screen->availableGeometry());
     fm_Main->showMaximized();
-    const int code = app.exec();
+    const int code = AppControl::runMainLoop();
     delete fm_Login;
     delete fm_BaseForm;
     Tfm_DM::instance().close();

@@ -80,11 +80,6 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         registerAppForms();
-        // An earlier test that ended the program leaves a quit request behind,
-        // which would end every modal dialog at once; running the application
-        // loop briefly clears it.
-        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
-        QCoreApplication::exec();
     }
     void TearDown() override {
         main.reset();
