@@ -143,6 +143,15 @@ void TGridBase::rememberWidths(const std::vector<GridColumn>& columns) {
 
 // ---------------------------------------------------------------- flat grid
 
+void TGridBase::showColumns(const std::vector<GridColumn>& cols) {
+    rememberWidths(cols);
+    QHeaderView* h = header();
+    for (size_t i = 0; i < cols.size(); ++i) {
+        h->resizeSection(int(i), cols[i].width);
+        h->setSectionHidden(int(i), !cols[i].visible);
+    }
+}
+
 std::vector<ColumnLayout> TGridBase::layout() const {
     std::vector<ColumnLayout> out;
     QHeaderView* h = header();
@@ -222,11 +231,7 @@ void TDataGrid::setColumns(std::vector<GridColumn> columns) {
     programmatic_ = true;
     model_->setColumns(std::move(columns));
     const auto& cols = model_->columns();
-    rememberWidths(cols);
-    for (size_t i = 0; i < cols.size(); ++i) {
-        table_->setColumnWidth(int(i), cols[i].width);
-        table_->setColumnHidden(int(i), !cols[i].visible);
-    }
+    showColumns(cols);
     programmatic_ = false;
 }
 
@@ -338,11 +343,7 @@ void TTreeGrid::setColumns(std::vector<GridColumn> columns) {
     programmatic_ = true;
     model_->setColumns(std::move(columns));
     const auto& cols = model_->columns();
-    rememberWidths(cols);
-    for (size_t i = 0; i < cols.size(); ++i) {
-        tree_->setColumnWidth(int(i), cols[i].width);
-        tree_->setColumnHidden(int(i), !cols[i].visible);
-    }
+    showColumns(cols);
     programmatic_ = false;
 }
 

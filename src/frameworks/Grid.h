@@ -79,6 +79,8 @@ protected:
     // Widths of the columns, hidden ones included (a hidden header section reports 0).
     int widthOf(const QHeaderView* header, int column) const;
     void rememberWidths(const std::vector<GridColumn>& columns);
+    // Declared widths and visibility onto the header.
+    void showColumns(const std::vector<GridColumn>& columns);
     std::vector<int> widths_;
 
 private:
