@@ -121,22 +121,20 @@ Tfm_Navigate::Tfm_Navigate(Tfm_Main* main, QWidget* parent) : Tfm_BaseForm(paren
         pagesLayout->addWidget(pb, 0, Qt::AlignHCenter);
         pageButtons_.insert(page.name, pb);
 
-        // Function buttons.
-        auto* ywPage = new QWidget(nb_YW);
-        ywPage->setObjectName(page.name);
-        auto* ywGrid = new QGridLayout(ywPage);
-        ywGrid->setContentsMargins(0, 0, 0, 0);
-        ywGrid->setHorizontalSpacing(14);
-        ywGrid->setVerticalSpacing(10);
-        ywGrid->addWidget(heading(page.caption + QStringLiteral("业务"), ywPage), 0, 0, 1, kButtonColumns + 1);
-        // Query links.
-        auto* cxPage = new QWidget(nb_CX);
-        cxPage->setObjectName(page.name);
-        auto* cxGrid = new QGridLayout(cxPage);
-        cxGrid->setContentsMargins(0, 0, 0, 0);
-        cxGrid->setHorizontalSpacing(28);
-        cxGrid->setVerticalSpacing(4);
-        cxGrid->addWidget(heading(page.caption + QStringLiteral("查询"), cxPage), 0, 0, 1, kLinkColumns + 1);
+        // One page of a notebook: a grid under its heading.
+        auto makePage = [&](QWidget* notebook, const QString& suffix, int columns, int hSpacing, int vSpacing) {
+            auto* w = new QWidget(notebook);
+            w->setObjectName(page.name);
+            auto* grid = new QGridLayout(w);
+            grid->setContentsMargins(0, 0, 0, 0);
+            grid->setHorizontalSpacing(hSpacing);
+            grid->setVerticalSpacing(vSpacing);
+            grid->addWidget(heading(page.caption + suffix, w), 0, 0, 1, columns + 1);
+            return std::pair{w, grid};
+        };
+        // Function buttons and query links.
+        auto [ywPage, ywGrid] = makePage(nb_YW, QStringLiteral("业务"), kButtonColumns, 14, 10);
+        auto [cxPage, cxGrid] = makePage(nb_CX, QStringLiteral("查询"), kLinkColumns, 28, 4);
 
         int buttons = 0, links = 0;
         for (const DesktopEntry& e : desktopEntries()) {
