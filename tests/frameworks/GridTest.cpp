@@ -210,8 +210,14 @@ TEST(SqlFilterTest, ComposesTermsWithTheirValues) {
     f += SqlFilter::typeFilter(QStringLiteral("A.Prop"), {QStringLiteral("供应商"), QStringLiteral(" "), QStringLiteral("客户")});
     f += SqlFilter::inList(QStringLiteral("A.autoid"), {});
     f.andWhere(QStringLiteral("A.stop=0"));
-    EXPECT_EQ(f.text(), QStringLiteral(" AND (A.ccode=?) AND (A.Prop IN (?,?) OR TRIM(COALESCE(A.Prop,''))='') AND (A.stop=0)"));
+    EXPECT_EQ(f.sql(Dialect(Engine::SQLite)),
+              QStringLiteral(" AND (A.ccode=?) AND (A.Prop IN (?,?) OR TRIM(COALESCE(A.Prop,''))='') AND (A.stop=0)"));
     EXPECT_EQ(f.values(), (QVariantList{3, QStringLiteral("供应商"), QStringLiteral("客户")}));
+    // The search term takes the operator of the connection it runs on.
+    const SqlFilter search = SqlFilter::contains({QStringLiteral("A.code"), QStringLiteral("A.name")}, QStringLiteral("5%"));
+    EXPECT_EQ(search.sql(Dialect(Engine::SQLite)), QStringLiteral(" AND (A.code LIKE ? OR A.name LIKE ?)"));
+    EXPECT_EQ(search.sql(Dialect(Engine::PostgreSQL)), QStringLiteral(" AND (A.code ILIKE ? OR A.name ILIKE ?)"));
+    EXPECT_EQ(search.values(), (QVariantList{QStringLiteral("%5%%"), QStringLiteral("%5%%")}));
     EXPECT_TRUE(SqlFilter::typeFilter(QStringLiteral("A.Prop"), {}).isEmpty());
     EXPECT_EQ(SqlFilter::parseQuotedList(QStringLiteral("'经销商','卖场', '客户','O''Neil'")),
               (QStringList{QStringLiteral("经销商"), QStringLiteral("卖场"), QStringLiteral("客户"), QStringLiteral("O'Neil")}));
