@@ -3,16 +3,21 @@
 #include "TestDb.h"
 
 #include "app/Config.h"
+#include "app/DataChanges.h"
 #include "app/Shell.h"
 #include "frameworks/GridModel.h"
 #include "frameworks/ListPrinting.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
 #include <QTableView>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 using namespace lnjxc;
 using namespace lnjxc::test;
@@ -268,6 +273,8 @@ TEST_P(ListBaseTest, SearchTextIsBoundNotSpliced) {
     addItem(dm(), QStringLiteral("S2"), QStringLiteral("50%折扣"));
     addItem(dm(), QStringLiteral("S3"), QStringLiteral("a_b"));
     addItem(dm(), QStringLiteral("S4"), QStringLiteral("plain"), QStringLiteral("PLAIN"));
+    addItem(dm(), QStringLiteral("S5"), QStringLiteral("手机😀壳"));
+    addItem(dm(), QStringLiteral("S6"), QStringLiteral("x'y😀z"));
     auto list = open<ItemList>(QStringLiteral("fm_Xchild"));
     struct Case {
         int kind;
@@ -278,6 +285,7 @@ TEST_P(ListBaseTest, SearchTextIsBoundNotSpliced) {
     const Case cases[] = {
         {0, "'", "S1", 1},       {2, "O'B", "S1", 1},   {0, "50%", "S2", 4}, {0, "a_b", "S3", 4},
         {3, "pla", "S4", 1},     {1, "s4", "S4", 1},    {0, "'; DROP TABLE tBase; --", nullptr, 0},
+        {2, "😀", "S5", 2},      {0, "'y😀", "S6", 1},  {0, "%'_😀", "S6", 1},
     };
     for (const Case& c : cases) {
         notes.infos.clear();
@@ -290,8 +298,110 @@ TEST_P(ListBaseTest, SearchTextIsBoundNotSpliced) {
         if (c.mustFind) {
             EXPECT_GE(list->grid()->findRow(QStringLiteral("code"), QString::fromLatin1(c.mustFind)), 0) << c.typed;
         }
+        // The typed text is a bound value, never part of the statement.
+        const QString sql = list->definition().sql(dm().dialect(), list->CurrentWhere);
+        EXPECT_FALSE(sql.contains(QString::fromUtf8(c.typed))) << sql.toStdString();
+        EXPECT_TRUE(list->CurrentWhere.values().contains(QVariant(QLatin1Char('%') + QString::fromUtf8(c.typed) + QLatin1Char('%'))));
     }
-    EXPECT_EQ(itemCount(), 4);
+    EXPECT_EQ(itemCount(), 6);
+}
+
+TEST_P(ListBaseTest, ReloadsWhenAnotherConnectionCommitsToItsTables) {
+    const qint64 a = addItem(dm(), QStringLiteral("A1"), QStringLiteral("甲"));
+    auto list = open<ItemList>(QStringLiteral("fm_Xchild"));
+    TGridBase* g = list->grid();
+    ASSERT_TRUE(g->setCurrentRow(g->findRow(QStringLiteral("AutoID"), QString::number(a))));
+    const int loads = list->loads;
+    auto settle = [] { QCoreApplication::sendPostedEvents(); };
+
+    // Another window works on its own connection to the same database.
+    auto other = home->openSecondConnection(QStringLiteral("other"));
+    {
+        Transaction tx(*other);
+        addItem(*other, QStringLiteral("0B"), QStringLiteral("乙"));
+    }  // rolled back
+    settle();
+    EXPECT_EQ(list->loads, loads) << "a rollback reloads nothing";
+    EXPECT_EQ(g->rowCount(), 1);
+
+    {
+        Transaction tx(*other);
+        addItem(*other, QStringLiteral("0B"), QStringLiteral("乙"));  // sorts before A1
+        other->exec(QStringLiteral("UPDATE tBase SET memo='改' WHERE AutoID=?"), {a});
+        EXPECT_EQ(list->loads, loads) << "nothing before the commit";
+        tx.commit();
+    }
+    addItem(*other, QStringLiteral("0C"), QStringLiteral("丙"));  // a second commit before the list had its turn
+    settle();
+    EXPECT_EQ(list->loads, loads + 1) << "one reload for the commits made meanwhile";
+    EXPECT_EQ(g->rowCount(), 3);
+    ASSERT_NE(g->currentRecord(), nullptr);
+    EXPECT_EQ(g->currentRecord()->id(QStringLiteral("AutoID")), a) << "the list stays on its row";
+    EXPECT_EQ(g->currentRecord()->text(QStringLiteral("memo")), QStringLiteral("改"));
+
+    // Tables the list does not show, and other databases, leave it alone.
+    other->exec(QStringLiteral("INSERT INTO tUnit (code, name) VALUES ('U1', '单位')"));
+    DataChanges::hub().announce(QStringLiteral("sqlite:/elsewhere.db"), {QStringLiteral("tbase")});
+    settle();
+    EXPECT_EQ(list->loads, loads + 1);
+
+    // The list's own delete reloads once, not again for its announcement.
+    g->setCurrentRow(g->findRow(QStringLiteral("code"), QStringLiteral("0C")));
+    notes.answers = {true};
+    list->act_DelExecute();
+    settle();
+    EXPECT_EQ(list->loads, loads + 2);
+    EXPECT_EQ(g->rowCount(), 2);
+}
+
+TEST_P(ListBaseTest, AddsAndEditsThroughTheDeclaredDialog) {
+    addItem(dm(), QStringLiteral("N1"), QStringLiteral("旧"));
+    auto list = std::make_unique<TestItemList>(ctx());
+    list->setObjectName(QStringLiteral("fm_Xchild"));
+    list->show();
+    // The dialog is modal: the operator's typing is scripted once it is up.
+    auto operatorTypes = [](const QString& name) {
+        QTimer::singleShot(0, [name] {
+            auto* d = dynamic_cast<TestItemEdit*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            auto* e = d->editor<QLineEdit>(QStringLiteral("name"));
+            e->setText(name);
+            emit e->textEdited(name);
+            d->btn_Save->click();
+        });
+    };
+    operatorTypes(QStringLiteral("新品"));
+    list->act_AddExecute();
+    EXPECT_EQ(list->EditorResult, TModalResult::Ok);
+    ASSERT_NE(list->grid()->currentRecord(), nullptr);
+    EXPECT_EQ(list->grid()->currentRecord()->text(QStringLiteral("code")), QStringLiteral("N2")) << "on the new row";
+    EXPECT_EQ(list->grid()->currentRecord()->text(QStringLiteral("py")), QStringLiteral("XP"));
+    EXPECT_EQ(itemCount(), 2);
+
+    operatorTypes(QStringLiteral("新品改"));
+    list->act_EditExecute();
+    EXPECT_EQ(list->grid()->currentRecord()->text(QStringLiteral("name")), QStringLiteral("新品改"));
+
+    // A tree adds a child under the current node and a sibling beside it.
+    auto tree = std::make_unique<TestDeptList>(ctx());
+    tree->setObjectName(QStringLiteral("fm_Deptchild"));
+    tree->show();
+    auto addNode = [&tree](void (TListBase::*item)(), const QString& name) {
+        QTimer::singleShot(0, [name] {
+            auto* d = dynamic_cast<TestDeptEdit*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            d->setField(QStringLiteral("name"), name);
+            d->btn_Save->click();
+        });
+        (tree.get()->*item)();
+        const Row* row = tree->grid()->currentRecord();
+        return row ? row->text(QStringLiteral("id")) : QString();
+    };
+    EXPECT_EQ(addNode(&TListBase::dxBarButton2Click, QStringLiteral("总部")), QStringLiteral("001")) << "an empty tree: top level";
+    EXPECT_EQ(addNode(&TListBase::dxBarButton3Click, QStringLiteral("财务部")), QStringLiteral("001001"));
+    EXPECT_EQ(addNode(&TListBase::dxBarButton2Click, QStringLiteral("销售部")), QStringLiteral("001002"));
+    const qint64 top = dm().scalar(QStringLiteral("SELECT AutoID FROM tDepartment WHERE id='001'")).toLongLong();
+    EXPECT_EQ(dm().scalar(QStringLiteral("SELECT COUNT(*) FROM tDepartment WHERE pid=?"), {top}).toInt(), 2);
 }
 
 TEST_P(ListBaseTest, PickerModeOffersOnlyActiveRowsAndChoosesByKey) {
