@@ -117,11 +117,7 @@ TListBase::TListBase(AppContext& ctx, const ListDefinition& definition, const Li
     cmb_Query->setObjectName(QStringLiteral("cmb_Query"));
     cmb_Query->addItems({QStringLiteral("按编码名称助记码"), QStringLiteral("按编码"), QStringLiteral("按名称"), QStringLiteral("按助记码")});
     cmb_Query->setCurrentIndex(-1);
-    if (!def_.search.byKind()) {
-        // One column searched: no kind to choose.
-        lbl_Query->hide();
-        cmb_Query->hide();
-    }
+    if (!def_.search.byKind()) cmb_Query->hide();  // one column searched: no kind to choose
     edt_Value = new TButtonEdit(pnl_Query);
     edt_Value->setObjectName(QStringLiteral("edt_Value"));
     edt_Value->setMinimumWidth(140);

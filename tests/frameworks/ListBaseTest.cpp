@@ -3,6 +3,7 @@
 #include "TestDb.h"
 
 #include "app/Config.h"
+#include "app/Connection.h"
 #include "app/DataChanges.h"
 #include "app/Shell.h"
 #include "frameworks/GridModel.h"
@@ -11,11 +12,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QTableView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -352,6 +355,44 @@ TEST_P(ListBaseTest, ReloadsWhenAnotherConnectionCommitsToItsTables) {
     settle();
     EXPECT_EQ(list->loads, loads + 2);
     EXPECT_EQ(g->rowCount(), 2);
+}
+
+TEST_P(ListBaseTest, FormsWorkOnTheConnectionOfTheirContext) {
+    // A second, separate database and a context on it.
+    QTemporaryDir dir;
+    const QString file = QDir(dir.path()).filePath(QStringLiteral("other.db"));
+    QString error;
+    ASSERT_TRUE(ConnectionService::createEmbedded(file, &error)) << error.toStdString();
+    Tfm_DM otherDm(QStringLiteral("otherDatabase"));
+    ConnectionTarget target;
+    target.sqliteFile = file;
+    ASSERT_TRUE(otherDm.open(target, &error)) << error.toStdString();
+    AppContext other{otherDm, ctx().session, ctx().notifier, ctx().shell};
+    EXPECT_NE(otherDm.databaseKey(), dm().databaseKey());
+
+    addItem(dm(), QStringLiteral("M1"), QStringLiteral("本库"));
+    addItem(otherDm, QStringLiteral("O1"), QStringLiteral("他库"));
+    auto mine = open<ItemList>(QStringLiteral("fm_Xchild"));
+    ItemList theirs(other);
+    theirs.setObjectName(QStringLiteral("fm_Ychild"));
+    theirs.show();
+    ASSERT_EQ(theirs.grid()->rowCount(), 1);
+    EXPECT_EQ(theirs.grid()->rows().at(0).text(QStringLiteral("code")), QStringLiteral("O1"));
+    EXPECT_EQ(mine->grid()->rows().at(0).text(QStringLiteral("code")), QStringLiteral("M1"));
+
+    // Deleting there changes that database only, and reloads only its own lists.
+    // The rights are those held in the context's database: there only the delete.
+    otherDm.exec(QStringLiteral("INSERT INTO TRUAUTH (PID, AUTHCODE, STATEINDEX, FLAG) VALUES ('T01', '020403', 2, 2)"));
+    const int mineLoads = mine->loads;
+    notes.answers = {true};
+    theirs.act_DelExecute();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(otherDm.scalar(QStringLiteral("SELECT COUNT(*) FROM tBase WHERE ccode=?"), {kTestKind}).toInt(), 0);
+    EXPECT_EQ(itemCount(), 1);
+    EXPECT_EQ(mine->loads, mineLoads) << "a commit to another database is not this list's change";
+    notes.infos.clear();
+    theirs.act_AddExecute();
+    EXPECT_EQ(notes.lastInfo(), QStringLiteral("对不起,您无该项操作权限!"));
 }
 
 TEST_P(ListBaseTest, AddsAndEditsThroughTheDeclaredDialog) {
