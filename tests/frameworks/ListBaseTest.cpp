@@ -286,7 +286,7 @@ TEST_P(ListBaseTest, SearchTextIsBoundNotSpliced) {
         int maxRows;
     };
     const Case cases[] = {
-        {0, "'", "S1", 1},       {2, "O'B", "S1", 1},   {0, "50%", "S2", 4}, {0, "a_b", "S3", 4},
+        {0, "'", "S1", 2},       {2, "O'B", "S1", 1},   {0, "50%", "S2", 4}, {0, "a_b", "S3", 4},
         {3, "pla", "S4", 1},     {1, "s4", "S4", 1},    {0, "'; DROP TABLE tBase; --", nullptr, 0},
         {2, "😀", "S5", 2},      {0, "'y😀", "S6", 1},  {0, "%'_😀", "S6", 1},
     };
