@@ -1,28 +1,31 @@
 #pragma once
 // How a catalogue edit dialog is declared. The base reads the row, lays the
-// fields out (labels as buddies, editors named "edt_" + column), binds them,
-// fills a new row (defaults, generated code, tree parent), keeps PY following
-// the name, refuses empty required fields and repeated codes, and saves:
+// fields out (labels as buddies, editors "edt_" + column), fills a new row
+// (defaults, code, tree parent), keeps PY following the name, refuses empty
+// required fields and repeated codes, and saves:
 //
-//   class Tfm_DeptEdit : public Tfm_BaseTreeListEdit {
+//   class Tfm_EmployeeEdit : public Tfm_BaseSingleEdit {
 //   public:
-//       Tfm_DeptEdit(AppContext& ctx, QWidget* parent = nullptr) : Tfm_BaseTreeListEdit(ctx, definition(), parent) {}
+//       Tfm_EmployeeEdit(AppContext& ctx, QWidget* parent = nullptr) : Tfm_BaseSingleEdit(ctx, definition(), parent) {}
 //       static const EditDefinition& definition() {
 //           static const EditDefinition d{
-//               .table = QStringLiteral("tDepartment"),
-//               .pageCaption = QStringLiteral("部门信息"),
-//               .fields = {{.column = QStringLiteral("code"), .label = QStringLiteral("部门编码："), .readOnlyOnEdit = true},
-//                          {.column = QStringLiteral("name"), .label = QStringLiteral("部门名称："),
-//                           .required = QStringLiteral("对不起,部门名称不能为空!")},
-//                          {.column = QStringLiteral("stop"), .label = QStringLiteral("是否停用："), .kind = FieldKind::Check}},
-//               .defaults = {{QStringLiteral("stop"), 0}},
-//               .code = CodeRule::child()};
+//               .table = QStringLiteral("tEmployee"), .select = QStringLiteral("A.*, B.Name AS DeptName"),
+//               .joins = {{QStringLiteral("TDepartment"), QStringLiteral("B"), QStringLiteral("A.DeptID=B.autoid")}},
+//               .pageCaption = QStringLiteral("员工信息"),
+//               .fields = {{.column = QStringLiteral("code"), .label = QStringLiteral("员工编号："),
+//                           .required = QStringLiteral("对不起,员工编码不能为空!"), .readOnlyOnEdit = true},
+//                          {.column = QStringLiteral("deptid"), .label = QStringLiteral("所在部门："), .kind = FieldKind::Lookup,
+//                           .catalogue = QStringLiteral("fm_Dept"), .nameColumn = QStringLiteral("DeptName")}},
+//               .defaults = {{QStringLiteral("stop"), 0}}, .code = CodeRule::next(),
+//               .unique = {QStringLiteral("code"), QStringLiteral("对不起,该员工编码已存在!"),
+//                          QStringLiteral("对不起,该员工编码和已有编码重复!")}};
 //           return d;
 //       }
 //   };
 //
-// Checks of its own go in BeforeSave, further defaults in NewRecord, reactions
-// to a field in FieldChanged; extra widgets are added to fieldLayout().
+// Tree dialogs (Tfm_BaseTreeListEdit) declare .code = CodeRule::child(). Own
+// checks go in BeforeSave, further defaults in NewRecord, reactions to a field
+// in FieldChanged; extra widgets are added to fieldLayout().
 #include "app/Tfm_BaseForm.h"
 #include "app/Vocabulary.h"
 #include "frameworks/EditDefinition.h"

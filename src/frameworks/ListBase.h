@@ -20,10 +20,9 @@
 //       bool RefuseDelete() override;  // a notice and true while the node is in use
 //   };
 //
-// Conditions that depend on the form's state (a class tree beside the grid, a
-// dictionary kind) come from ListFilter(); checks before an operation from
-// BeforeAdd/BeforeEdit/BeforeView/BeforeDelete. Open lists reload by
-// themselves when a change to one of their tables is committed.
+// Conditions from the form's state (a class tree beside the grid, a dictionary
+// kind) come from ListFilter(), checks before an operation from Before*().
+// Open lists reload by themselves when a change to their tables is committed.
 #include "app/Tfm_BaseForm.h"
 #include "app/Vocabulary.h"
 #include "frameworks/GridColumn.h"
