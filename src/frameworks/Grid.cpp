@@ -110,6 +110,7 @@ void TGridBase::installHeaderMenu(QHeaderView* header) {
         QMenu menu(this);
         const auto& cols = columns();
         for (size_t i = 0; i < cols.size(); ++i) {
+            if (i < formHidden_.size() && formHidden_[i]) continue;  // the form's to show, not the operator's
             QAction* a = menu.addAction(cols[i].caption.isEmpty() ? cols[i].field : cols[i].caption);
             a->setCheckable(true);
             a->setChecked(!header->isSectionHidden(int(i)));
@@ -145,6 +146,8 @@ void TGridBase::rememberWidths(const std::vector<GridColumn>& columns) {
 
 void TGridBase::showColumns(const std::vector<GridColumn>& cols) {
     rememberWidths(cols);
+    formHidden_.assign(cols.size(), 0);
+    operatorHidden_.assign(cols.size(), 0);
     QHeaderView* h = header();
     for (size_t i = 0; i < cols.size(); ++i) {
         h->resizeSection(int(i), cols[i].width);
@@ -155,10 +158,34 @@ void TGridBase::showColumns(const std::vector<GridColumn>& cols) {
 std::vector<ColumnLayout> TGridBase::layout() const {
     std::vector<ColumnLayout> out;
     QHeaderView* h = header();
-    for (int c = 0; c < int(columns().size()); ++c)
-        out.push_back({columnName(c), widthOf(h, c), h->visualIndex(c), !h->isSectionHidden(c)});
+    for (int c = 0; c < int(columns().size()); ++c) {
+        const bool formHides = size_t(c) < formHidden_.size() && formHidden_[size_t(c)];
+        const bool visible = formHides ? !operatorHidden_[size_t(c)] : !h->isSectionHidden(c);
+        out.push_back({columnName(c), widthOf(h, c), h->visualIndex(c), visible});
+    }
     return out;
 }
+
+void TGridBase::setColumnShown(const QString& field, bool shown) {
+    const int c = columnIndex(field);
+    if (c < 0 || size_t(c) >= formHidden_.size()) return;
+    const bool hide = !shown;
+    if (bool(formHidden_[size_t(c)]) == hide) return;
+    QHeaderView* h = header();
+    programmatic_ = true;
+    if (hide) {
+        operatorHidden_[size_t(c)] = h->isSectionHidden(c);
+        if (!h->isSectionHidden(c)) widths_[size_t(c)] = h->sectionSize(c);
+        h->setSectionHidden(c, true);
+    } else {
+        h->setSectionHidden(c, bool(operatorHidden_[size_t(c)]));
+        if (!operatorHidden_[size_t(c)] && widths_[size_t(c)] > 0) h->resizeSection(c, widths_[size_t(c)]);
+    }
+    formHidden_[size_t(c)] = hide;
+    programmatic_ = false;
+}
+
+bool TGridBase::isColumnShown(int column) const { return column >= 0 && column < int(columns().size()) && !header()->isSectionHidden(column); }
 
 void TGridBase::applyLayout(const std::vector<ColumnLayout>& layout) {
     programmatic_ = true;
@@ -167,10 +194,12 @@ void TGridBase::applyLayout(const std::vector<ColumnLayout>& layout) {
     for (const ColumnLayout& l : layout) {
         const int c = columnIndex(l.name);
         if (c < 0) continue;
+        const bool formHides = size_t(c) < formHidden_.size() && formHidden_[size_t(c)];
         h->setSectionHidden(c, false);
         h->resizeSection(c, l.width);
         if (size_t(c) < widths_.size() && l.width > 0) widths_[size_t(c)] = l.width;
-        h->setSectionHidden(c, !l.visible);
+        if (formHides) operatorHidden_[size_t(c)] = !l.visible;
+        h->setSectionHidden(c, formHides || !l.visible);
         byPlace.push_back(&l);
     }
     std::stable_sort(byPlace.begin(), byPlace.end(), [](auto* a, auto* b) { return a->index < b->index; });
@@ -187,9 +216,8 @@ void TGridBase::applyLayout(const std::vector<ColumnLayout>& layout) {
 
 int TGridBase::visibleColumnCount() const {
     int n = 0;
-    QHeaderView* h = header();
-    for (int c = 0; c < int(columns().size()); ++c)
-        if (!h->isSectionHidden(c)) ++n;
+    for (const ColumnLayout& l : layout())
+        if (l.visible) ++n;
     return n;
 }
 
@@ -310,6 +338,11 @@ QHeaderView* TDataGrid::header() const { return table_->horizontalHeader(); }
 QAbstractItemView* TDataGrid::itemView() const { return table_; }
 
 void TDataGrid::setFooterVisible(bool on) { footer_->setVisible(on); }
+
+bool TDataGrid::isTicked(int sourceRow, const QString& field) const { return model_->ticked(sourceRow, columnIndex(field)); }
+void TDataGrid::setTicked(int sourceRow, const QString& field, bool on) { model_->setTicked(sourceRow, columnIndex(field), on); }
+void TDataGrid::tickAll(const QString& field, bool on) { model_->tickAll(columnIndex(field), on); }
+std::vector<int> TDataGrid::tickedRows(const QString& field) const { return model_->tickedRows(columnIndex(field)); }
 QString TDataGrid::footerText(int column) const { return model_->summaryText(column); }
 
 // ---------------------------------------------------------------- tree list

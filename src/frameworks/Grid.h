@@ -56,10 +56,19 @@ public:
     virtual void clearSort() {}
     virtual void setRowColor(RowColorFn fn) = 0;
 
-    // Layout: one entry per declared column, in declaration order.
+    // Layout: one entry per declared column, in declaration order. Visibility
+    // is the operator's: a column the form hides for the time being keeps the
+    // visibility the operator gave it.
     std::vector<ColumnLayout> layout() const;
     virtual void applyLayout(const std::vector<ColumnLayout>& layout);
+    // Columns the operator keeps visible.
     int visibleColumnCount() const;
+    // The form shows or hides a column (the dictionary's price column by kind):
+    // not the operator's layout, not saved, not offered in the header menu
+    // while hidden this way.
+    void setColumnShown(const QString& field, bool shown);
+    // Whether the column is on screen now (the operator's and the form's choice).
+    bool isColumnShown(int column) const;
     virtual QAbstractItemView* itemView() const = 0;
     // The column header of the view.
     virtual QHeaderView* header() const = 0;
@@ -82,6 +91,8 @@ protected:
     // Declared widths and visibility onto the header.
     void showColumns(const std::vector<GridColumn>& columns);
     std::vector<int> widths_;
+    std::vector<char> formHidden_;    // hidden by the form, per column
+    std::vector<char> operatorHidden_;  // for those: the operator's own choice underneath
 
 private:
     bool open_ = false;
@@ -117,6 +128,12 @@ public:
     QTableView* table() const { return table_; }
     void setFooterVisible(bool on);
     QString footerText(int column) const;
+
+    // Marks of a tickable column (GridColumn::tick), by source row.
+    bool isTicked(int sourceRow, const QString& field) const;
+    void setTicked(int sourceRow, const QString& field, bool on);
+    void tickAll(const QString& field, bool on);
+    std::vector<int> tickedRows(const QString& field) const;
 
 private:
     void onHeaderClicked(int section);

@@ -8,6 +8,16 @@ RowSet ListService::load(Tfm_DM& dm, const ListDefinition& list, const SqlFilter
     return dm.rows(list.sql(dm.dialect(), where), where.values());
 }
 
+SqlFilter ListService::compose(const ListDefinition& list, const ListState& state) {
+    SqlFilter where = list.filter;
+    if (!list.typeColumn.isEmpty()) where += SqlFilter::typeFilter(ListDefinition::qualified(list.typeColumn), state.picker.types);
+    where += state.own;
+    where += searchFilter(state.searchKind, state.searchText, list.search);
+    where += stopFilter(list.stopRule, list.stopColumn, state.showStopped);
+    where += state.picker.extra;
+    return where;
+}
+
 SqlFilter ListService::searchFilter(int kind, const QString& typed, const SearchColumns& columns) {
     const QString t = typed.trimmed();
     if (t.isEmpty()) return {};
@@ -30,6 +40,23 @@ SqlFilter ListService::stopFilter(StopRule rule, const QString& column, bool sho
     case StopRule::None: return {};
     case StopRule::ActiveOnly: return SqlFilter(c + QStringLiteral("=0"), {});
     case StopRule::NotStopped: return SqlFilter(QStringLiteral("COALESCE(") + c + QStringLiteral(",0)<>1"), {});
+    }
+    return {};
+}
+
+ListService::Refusal ListService::deleteRefusal(Tfm_DM& dm, const std::vector<UsageCheck>& checks, const std::vector<Row>& rows,
+                                                const QString& codeField, const QString& nameField) {
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const Row& row = rows[i];
+        for (const UsageCheck& c : checks) {
+            QString failure;
+            const QVariant key = row.value(c.keyField);
+            if (!RecordExists(dm, c.table, c.column, key, &failure)) continue;
+            Refusal r;
+            r.row = int(i);
+            r.message = failure.isEmpty() ? c.message.arg(row.text(codeField), row.text(nameField)) : failure;
+            return r;
+        }
     }
     return {};
 }
