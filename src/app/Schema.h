@@ -18,6 +18,7 @@ struct Migration {
 // Each subsystem appends its steps (declared here, defined in its folder).
 void appendAppMigrations(std::vector<Migration>& out);      // shell, catalogues, rights, reports, SMS
 void appendStockMigrations(std::vector<Migration>& out);    // stock documents, current stock, movements
+void appendServiceMigrations(std::vector<Migration>& out);  // service job tickets and their staff
 
 class Schema {
 public:
