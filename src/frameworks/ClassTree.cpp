@@ -83,15 +83,13 @@ bool TClassTree::reload() {
         ok = false;
         ctx_.notifier.showInfo(window(), ListService::readFailure(e.providerMessage()));
     }
-    root->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
-    std::function<void(QStandardItem*)> closedIcons = [&](QStandardItem* it) {
-        for (int r = 0; r < it->rowCount(); ++r) {
-            it->child(r)->setIcon(style()->standardIcon(QStyle::SP_DirClosedIcon));
-            closedIcons(it->child(r));
-        }
+    // Shown expanded: nodes with children open, leaves closed.
+    std::function<void(QStandardItem*)> icons = [&](QStandardItem* it) {
+        it->setIcon(style()->standardIcon(it->rowCount() > 0 ? QStyle::SP_DirOpenIcon : QStyle::SP_DirClosedIcon));
+        for (int r = 0; r < it->rowCount(); ++r) icons(it->child(r));
     };
-    closedIcons(root);
-    view_->expand(root->index());
+    icons(root);
+    view_->expandAll();
     if (hadChoice) {
         if (QStandardItem* it = itemOf(keep)) view_->setCurrentIndex(it->index());
     }

@@ -112,6 +112,7 @@ void TEditBase::buildFields() {
         }
         }
         w->setObjectName(f.objectName.isEmpty() ? QStringLiteral("edt_") + f.shown() : f.objectName);
+        if (f.kind != FieldKind::Check && f.kind != FieldKind::Memo) w->setMinimumWidth(130);  // room for a code or a name
         auto* label = new QLabel(f.label, pnl_Edit);
         label->setBuddy(w);
         labels_.insert(f.shown().toLower(), label);

@@ -171,6 +171,8 @@ public:
     TGridBase* grid() const { return grid_; }
     TDataGrid* flatGrid() const;  // nullptr in a tree list
     TTreeGrid* treeGrid() const;  // nullptr in a flat list
+    // The class tree beside the grid (declared by ListDefinition::classTree), or nullptr.
+    TClassTree* classTree() const { return classTree_; }
 
     // ---- helpers for the descendants
     // A widget left of the grid (a class tree beside a flat list).

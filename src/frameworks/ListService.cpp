@@ -44,6 +44,25 @@ SqlFilter ListService::stopFilter(StopRule rule, const QString& column, bool sho
     return {};
 }
 
+namespace {
+// %1 the code, %2 the name, in one pass (a code holding "%2" stays as it is).
+QString usageMessage(const QString& pattern, const QString& code, const QString& name) {
+    QString out;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        if (pattern.at(i) == QLatin1Char('%') && i + 1 < pattern.size()) {
+            const QChar n = pattern.at(i + 1);
+            if (n == QLatin1Char('1') || n == QLatin1Char('2')) {
+                out += n == QLatin1Char('1') ? code : name;
+                ++i;
+                continue;
+            }
+        }
+        out += pattern.at(i);
+    }
+    return out;
+}
+}  // namespace
+
 ListService::Refusal ListService::deleteRefusal(Tfm_DM& dm, const std::vector<UsageCheck>& checks, const std::vector<Row>& rows,
                                                 const QString& codeField, const QString& nameField) {
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -54,7 +73,7 @@ ListService::Refusal ListService::deleteRefusal(Tfm_DM& dm, const std::vector<Us
             if (!RecordExists(dm, c.table, c.column, key, &failure)) continue;
             Refusal r;
             r.row = int(i);
-            r.message = failure.isEmpty() ? c.message.arg(row.text(codeField), row.text(nameField)) : failure;
+            r.message = failure.isEmpty() ? usageMessage(c.message, row.text(codeField), row.text(nameField)) : failure;
             return r;
         }
     }

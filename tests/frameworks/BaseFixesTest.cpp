@@ -3,6 +3,7 @@
 // out of codes honestly, tick marks, columns the form shows and hides, a
 // picker that stays single-select, a ShowStop setting that could not be written.
 #include "TestCatalogues.h"
+#include "FormHelpers.h"
 #include "TestDb.h"
 
 #include "app/Config.h"
@@ -78,12 +79,7 @@ protected:
     }
     template <class Dialog>
     std::unique_ptr<Dialog> dialog(TOpenMode mode, TRecordId id = {}) {
-        auto d = std::make_unique<Dialog>(ctx());
-        d->setAttribute(Qt::WA_DeleteOnClose, false);
-        d->OpenMode = mode;
-        d->RecordID = id;
-        d->show();
-        return d;
+        return showDialog<Dialog>(ctx(), mode, id);
     }
     ScriptedNotifier notes;
 };
@@ -203,7 +199,7 @@ TEST_P(BaseFixesTest, AParentWithoutFreeCodesRefusesTheNewChild) {
     d->OpenMode = TOpenMode::Add;
     d->AddKind = TAddKind::Child;
     d->ParentID = TRecordId(top);
-    d->show();
+    d->show();  // a tree dialog: the parent is set before it shows
     const QString refusal = QStringLiteral("对不起,该节点下的编码已用完(最多999个下级)!");
     EXPECT_EQ(notes.lastInfo(), refusal);
     d->editor<QLineEdit>(QStringLiteral("code"))->setText(QStringLiteral("001999"));
@@ -252,9 +248,7 @@ TEST(TickColumnTest, MarksStartFromTheRowsAndLastUntilTheNextLoad) {
 
 TEST_P(BaseFixesTest, AColumnTheFormHidesIsNotTheOperatorsLayout) {
     addItem(dm(), QStringLiteral("A1"), QStringLiteral("甲"));
-    auto list = std::make_unique<TestItemList>(ctx());
-    list->setObjectName(QStringLiteral("fm_Xchild"));
-    list->show();
+    auto list = showList<TestItemList>(ctx(), QStringLiteral("fm_Xchild"));
     TGridBase* g = list->grid();
     const int sfbz = g->columnIndex(QStringLiteral("sfbz"));
     const int before = g->visibleColumnCount();
@@ -273,9 +267,7 @@ TEST_P(BaseFixesTest, AColumnTheFormHidesIsNotTheOperatorsLayout) {
     EXPECT_FALSE(QFile::exists(home->path(QStringLiteral("GridStorage/fm_Xchildgd_List")))) << "nothing of the operator's changed";
 
     // The operator's own hiding underneath survives the form's showing.
-    auto again = std::make_unique<TestItemList>(ctx());
-    again->setObjectName(QStringLiteral("fm_Ychild"));
-    again->show();
+    auto again = showList<TestItemList>(ctx(), QStringLiteral("fm_Ychild"));
     auto* header = again->flatGrid()->table()->horizontalHeader();
     header->setSectionHidden(sfbz, true);  // the operator, through the header menu
     again->grid()->setColumnShown(QStringLiteral("sfbz"), false);
@@ -317,9 +309,7 @@ TEST_P(BaseFixesTest, APickerStaysSingleSelectAfterAnAddInsideIt) {
 
 TEST_P(BaseFixesTest, AShowStopSettingThatCannotBeWrittenIsReported) {
     ASSERT_TRUE(QDir(home->dir()).mkpath(QStringLiteral("Config.ini")));  // a folder where the file must go
-    auto list = std::make_unique<TestItemList>(ctx());
-    list->setObjectName(QStringLiteral("fm_Xchild"));
-    list->show();
+    auto list = showList<TestItemList>(ctx(), QStringLiteral("fm_Xchild"));
     list->chk_ShowStop->setChecked(true);
     notes.infos.clear();
     list->close();
