@@ -48,6 +48,8 @@ void Schema::migrate(Tfm_DM& dm) {
     tx.commit();
 }
 
+void Schema::ddl(Tfm_DM& dm, const QString& source) { dm.exec(dm.dialect().ddl(source)); }
+
 void Schema::resetIdentity(Tfm_DM& dm, const QString& table, const QString& column) {
     if (!dm.dialect().isPostgres()) return;
     dm.exec(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, ?), GREATEST(COALESCE((SELECT MAX(%2) FROM %1),0),1))")

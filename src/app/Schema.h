@@ -31,6 +31,9 @@ public:
     // True when the connected database carries our schema table.
     static bool isOurs(Tfm_DM& dm);
 
+    // Runs one statement of schema source, its type markers expanded for the connection's engine.
+    static void ddl(Tfm_DM& dm, const QString& source);
+
     // Seeds an identity column after rows with explicit keys were inserted (PostgreSQL).
     static void resetIdentity(Tfm_DM& dm, const QString& table, const QString& column = QStringLiteral("AutoID"));
 };

@@ -9,25 +9,23 @@ namespace lnjxc {
 
 namespace {
 
-void ddl(Tfm_DM& dm, const QString& source) { dm.exec(dm.dialect().ddl(source)); }
-
 // FZFlag 1 closes a ticket (NULL or 0: open). The staff rows name the ticket by
 // its number and the employee by AutoID; an employee named here cannot be deleted.
 void createServiceTables(Tfm_DM& dm) {
-    ddl(dm, QStringLiteral(
+    Schema::ddl(dm, QStringLiteral(
                 "CREATE TABLE tService ("
                 "AutoID {ID}, "
                 "BillNo {TEXT:30} NOT NULL, "
                 "FZFlag {BIT} DEFAULT 0)"));
-    ddl(dm, QStringLiteral("CREATE UNIQUE INDEX ux_tService_BillNo ON tService (BillNo)"));
+    Schema::ddl(dm, QStringLiteral("CREATE UNIQUE INDEX ux_tService_BillNo ON tService (BillNo)"));
 
-    ddl(dm, QStringLiteral(
+    Schema::ddl(dm, QStringLiteral(
                 "CREATE TABLE tService_TC ("
                 "AutoID {ID}, "
                 "BillNo {TEXT:30} NOT NULL, "
                 "EmpID {BIGINT})"));
-    ddl(dm, QStringLiteral("CREATE INDEX ix_tService_TC_BillNo ON tService_TC (BillNo)"));
-    ddl(dm, QStringLiteral("CREATE INDEX ix_tService_TC_EmpID ON tService_TC (EmpID)"));
+    Schema::ddl(dm, QStringLiteral("CREATE INDEX ix_tService_TC_BillNo ON tService_TC (BillNo)"));
+    Schema::ddl(dm, QStringLiteral("CREATE INDEX ix_tService_TC_EmpID ON tService_TC (EmpID)"));
 }
 
 }  // namespace
