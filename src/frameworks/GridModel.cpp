@@ -7,6 +7,10 @@
 
 namespace lnjxc {
 
+namespace {
+constexpr int kFreeLaterRows = 5000;
+}  // namespace
+
 // ---------------------------------------------------------------- cells
 
 void GridCells::setColumns(std::vector<GridColumn> columns) {
@@ -73,7 +77,7 @@ void TGridModel::setColumns(std::vector<GridColumn> columns) {
 
 void TGridModel::setRows(RowSet rows) {
     beginResetModel();
-    rows_ = std::move(rows);
+    RowSet previous = std::exchange(rows_, std::move(rows));
     cells_.bind(rows_);
     order_.resize(size_t(rows_.size()));
     for (int i = 0; i < rows_.size(); ++i) order_[size_t(i)] = i;
@@ -82,6 +86,10 @@ void TGridModel::setRows(RowSet rows) {
     resetTicks();
     endResetModel();
     if (sortColumn_ >= 0) sortBy(sortColumn_, sortOrder_);
+    // Freeing tens of thousands of rows takes a noticeable moment: a filtered
+    // list is shown first and the rows it replaced go when the program is idle.
+    if (previous.size() > kFreeLaterRows)
+        QMetaObject::invokeMethod(this, [old = std::move(previous)] { Q_UNUSED(old); }, Qt::QueuedConnection);
 }
 
 int TGridModel::sourceRow(int viewRow) const {
