@@ -120,7 +120,11 @@ bool Tfm_Dictionary::RefuseDelete() {
     return false;
 }
 
-TEditBase* Tfm_Dictionary::CreateEditor() { return new Tfm_DictionaryEdit(ctx(), currentKind(), cmb_Kind->currentText(), this); }
+TEditBase* Tfm_Dictionary::CreateEditor() {
+    // A picker of a kind the selector does not offer names the kind itself.
+    const QString caption = cmb_Kind->currentText().isEmpty() ? dictionaryKindName(currentKind()) : cmb_Kind->currentText();
+    return new Tfm_DictionaryEdit(ctx(), currentKind(), caption, this);
+}
 
 void Tfm_Dictionary::DefineReportVariables(std::vector<ReportVariable>& vars) {
     Tfm_BaseSingle::DefineReportVariables(vars);

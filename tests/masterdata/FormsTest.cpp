@@ -6,6 +6,7 @@
 #include "FormHelpers.h"
 
 #include "app/Shell.h"
+#include "app/Tfm_Main.h"
 #include "frameworks/ButtonEdit.h"
 #include "frameworks/ClassTree.h"
 #include "frameworks/FieldEditors.h"
@@ -25,6 +26,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPainter>
 #include <QPushButton>
 #include <QTabWidget>
@@ -106,6 +109,40 @@ TEST_P(FormsTest, EveryCatalogueOpensAsAChildWindowAndAsAPicker) {
         list->close();
         delete list;
     }
+}
+
+TEST_P(FormsTest, TheMainWindowOpensEachCatalogue) {
+    Session s = Session::current();
+    s.OperatorIsAdmin = true;
+    Session::resetForTests();
+    Session::assign(s);
+    Tfm_Main main(ctx());
+    main.resize(1280, 800);
+    main.show();
+    struct Case {
+        const char* action;
+        const char* child;
+        const char* className;
+    };
+    const Case cases[] = {
+        {"act_Dept", "fm_Deptchild", "lnjxc::Tfm_Dept"},           {"act_Emp", "fm_Employeechild", "lnjxc::Tfm_Employee"},
+        {"act_Dic", "fm_Dictionarychild", "lnjxc::Tfm_Dictionary"}, {"act_ProductClass", "fm_ProductClasschild", "lnjxc::Tfm_ProductClass"},
+        {"act_Product", "fm_Productchild", "lnjxc::Tfm_Product"},   {"act_UnitClass", "fm_UnitClasschild", "lnjxc::Tfm_UnitClass"},
+        {"act_Unit", "fm_Unitschild", "lnjxc::Tfm_Units"},
+    };
+    for (const Case& c : cases) {
+        QAction* act = main.action(QString::fromLatin1(c.action));
+        ASSERT_NE(act, nullptr) << c.action;
+        EXPECT_TRUE(act->isEnabled()) << c.action << ": the form is part of the program";
+        act->trigger();
+        QMdiSubWindow* sub = main.mdiArea()->activeSubWindow();
+        ASSERT_NE(sub, nullptr) << c.action;
+        EXPECT_EQ(sub->widget()->objectName(), QString::fromLatin1(c.child));
+        EXPECT_STREQ(sub->widget()->metaObject()->className(), c.className);
+        EXPECT_TRUE(sub->isMaximized());
+    }
+    EXPECT_TRUE(notes.infos.isEmpty()) << notes.lastInfo().toStdString();
+    main.mdiArea()->closeAllSubWindows();
 }
 
 TEST_P(FormsTest, EmployeesBesideTheDepartmentTree) {
