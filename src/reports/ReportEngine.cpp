@@ -15,6 +15,29 @@ namespace lnjxc::reports {
 
 using detail::makeFont;
 
+PreparedItem designItem(const ReportObject& o, const QString& fontFamily) {
+    static detail::FontCache fonts;  // the designer runs on the main thread only
+    PreparedItem it;
+    it.kind = o.kind;
+    it.rect = QRect(o.x, o.y, o.width, o.height);
+    it.frame = o.frame;
+    it.frameWidth = o.frameWidth;
+    it.color = o.color;
+    it.fill = o.fill;
+    if (o.kind == ObjectKind::Text) {
+        it.font = o.font;
+        it.hAlign = o.hAlign;
+        it.vAlign = o.vAlign;
+        it.padding = o.padding;
+        it.lines = detail::breakLines(o.text, fonts.get(o.font, fontFamily), o.width - 2 * o.padding, o.wordWrap, &it.lineHeight);
+        const int fit = qMax(1, it.lineHeight ? (o.height - 2 * o.padding) / it.lineHeight : 1);
+        while (it.lines.size() > fit) it.lines.removeLast();
+    } else if (o.kind == ObjectKind::Picture) {
+        it.image = QImage::fromData(o.picture);
+    }
+    return it;
+}
+
 // ---------------------------------------------------------------- document
 
 QStringList ReportDocument::pageTexts(int index) const {

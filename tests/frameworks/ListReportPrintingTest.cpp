@@ -44,7 +44,7 @@ TEST_P(ListReportPrinting, ListWithoutTemplatePrintsItsVisibleColumnsInScreenOrd
     list.setObjectName(QStringLiteral("fm_Xchild"));
     list.show();
     EXPECT_TRUE(list.act_Print->isEnabled());
-    EXPECT_FALSE(list.act_Design->isEnabled()) << "no designer yet";
+    EXPECT_TRUE(list.act_Design->isEnabled());
     list.gd_List()->table()->horizontalHeader()->setSectionHidden(2, true);
     list.gd_List()->sortBy(0, Qt::DescendingOrder);
     list.btn_PrintClick();

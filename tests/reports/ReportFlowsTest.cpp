@@ -267,13 +267,12 @@ TEST_P(ReportFlowsTest, UploadOverTheChosenTemplateAndDesignPreparation) {
 
     // Design: the new version is fetched and the variables declared for the designer.
     ReportEngine e;
-    ASSERT_TRUE(ReportFlows::prepareDesign(host, e, &ReportFlows::DefineReportVariables));
+    ASSERT_TRUE(ReportFlows::prepareDesign(host, e, {&ReportFlows::DefineReportVariables, {}}));
     EXPECT_EQ(e.reportTemplate().title, QStringLiteral("第二版"));
     ASSERT_EQ(e.reportTemplate().variables.size(), 2u);
     EXPECT_EQ(e.reportTemplate().variables[0].category, QStringLiteral("报表变量"));
     EXPECT_EQ(e.reportTemplate().variables[0].name, QStringLiteral("单位名称"));
     EXPECT_EQ(Config::reportVersion(QStringLiteral("001")), 2);
-    EXPECT_FALSE(ReportFlows::designAvailable());
 }
 
 TEST_P(ReportFlowsTest, ManagerListsMarksAndDeletes) {
