@@ -473,6 +473,9 @@ void ReportDesignCanvas::mouseReleaseEvent(QMouseEvent* e) {
         break;
     }
     case Drag::Press:
+        // A click on one of several selected objects, without a drag, selects that one.
+        if (design_->selection().objects.size() > 1) design_->selectObjects({pressRef_});
+        break;
     case Drag::None: break;
     }
     viewport()->update();

@@ -7,6 +7,7 @@
 #include <QFontDatabase>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -51,6 +52,8 @@ const std::vector<std::pair<QString, QString>>& designFormats() {
 ReportPropertySheet::ReportPropertySheet(ReportDesign* design, QWidget* parent) : QScrollArea(parent), design_(design) {
     setObjectName(QStringLiteral("props"));
     setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setMinimumWidth(250);
     auto* body = new QWidget(this);
     auto* v = new QVBoxLayout(body);
     v->setContentsMargins(4, 4, 4, 4);
@@ -118,6 +121,8 @@ void ReportPropertySheet::buildObjectGroups(QWidget* body) {
 
     grp_Font = group(QStringLiteral("字体"), &f);
     cmb_Font = new QComboBox(grp_Font);
+    cmb_Font->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cmb_Font->setMinimumContentsLength(6);
     cmb_Font->addItem(QStringLiteral("（默认）"), QString());
     for (const QString& fam : QFontDatabase::families(QFontDatabase::SimplifiedChinese)) cmb_Font->addItem(fam, fam);
     connect(cmb_Font, &QComboBox::activated, this, [this](int i) { setObject(ObjectProp::FontFamily, cmb_Font->itemData(i)); });
@@ -154,12 +159,15 @@ void ReportPropertySheet::buildObjectGroups(QWidget* body) {
     f->addRow(QStringLiteral("垂直对齐："), cmb_VAlign);
 
     grp_Frame = group(QStringLiteral("边框"), &f);
-    auto* sides = new QHBoxLayout;
+    auto* sides = new QGridLayout;
     chk_FrameLeft = check(grp_Frame, QStringLiteral("左"), ObjectProp::FrameLeft);
     chk_FrameTop = check(grp_Frame, QStringLiteral("上"), ObjectProp::FrameTop);
     chk_FrameRight = check(grp_Frame, QStringLiteral("右"), ObjectProp::FrameRight);
     chk_FrameBottom = check(grp_Frame, QStringLiteral("下"), ObjectProp::FrameBottom);
-    for (QCheckBox* c : {chk_FrameLeft, chk_FrameTop, chk_FrameRight, chk_FrameBottom}) sides->addWidget(c);
+    sides->addWidget(chk_FrameLeft, 0, 0);
+    sides->addWidget(chk_FrameTop, 0, 1);
+    sides->addWidget(chk_FrameRight, 1, 0);
+    sides->addWidget(chk_FrameBottom, 1, 1);
     f->addRow(QStringLiteral("边线："), sides);
     edt_FrameWidth = mmBox(0.1, 10);
     edt_FrameWidth->setSingleStep(0.1);
@@ -193,6 +201,8 @@ void ReportPropertySheet::buildObjectGroups(QWidget* body) {
     f->addRow(QStringLiteral("内容："), text);
     cmb_Format = new QComboBox(grp_Data);
     cmb_Format->setEditable(true);
+    cmb_Format->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cmb_Format->setMinimumContentsLength(8);
     for (const auto& [caption, pattern] : designFormats()) cmb_Format->addItem(caption, pattern);
     auto commitFormat = [this] {
         const QString typed = cmb_Format->currentText().trimmed();
@@ -238,6 +248,8 @@ void ReportPropertySheet::buildBandGroup(QWidget* body) {
     auto combo = [this, f](const QString& label, QComboBox** c, BandProp p, bool editable) {
         *c = new QComboBox(grp_Band);
         (*c)->setEditable(editable);
+        (*c)->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        (*c)->setMinimumContentsLength(8);
         QComboBox* box = *c;
         connect(box, &QComboBox::activated, this, [this, box, p](int i) { setBand(p, box->itemData(i).toString()); });
         if (editable)

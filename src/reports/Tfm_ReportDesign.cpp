@@ -142,7 +142,7 @@ Tfm_ReportDesign::Tfm_ReportDesign(QWidget* parent) : QDialog(parent), design_(n
     split->addWidget(canvas);
     split->addWidget(props);
     split->setStretchFactor(1, 1);
-    split->setSizes({200, 820, 260});
+    split->setSizes({190, 870, 300});
     v->addWidget(split, 1);
     lbl_Status = new QLabel(this);
     lbl_Status->setContentsMargins(6, 2, 6, 2);
@@ -434,8 +434,16 @@ bool Tfm_ReportDesign::loadPicture(const QString& path) {
 
 void Tfm_ReportDesign::preview() {
     ReportEngine engine;
-    engine.setTemplate(design_->reportTemplate());
-    for (const ReportDataSet& d : design_->dataSets()) engine.addDataSet(d.rowCount() > 0 ? d : ReportDesign::sampleData(d));
+    ReportTemplate t = design_->reportTemplate();
+    QStringList sampled;
+    for (const ReportDataSet& d : design_->dataSets()) {
+        if (d.rowCount() == 0) sampled << d.alias();
+        engine.addDataSet(d.rowCount() > 0 ? d : ReportDesign::sampleData(d));
+    }
+    // Made-up lines match no made-up key: they show under every row of their master.
+    for (ReportBand& b : t.bands)
+        if (sampled.contains(b.dataSet, Qt::CaseInsensitive)) b.masterKey.clear(), b.detailKey.clear();
+    engine.setTemplate(t);
     for (const ReportEngine::Variable& v : design_->variables()) engine.setVariable(v.name, v.value, v.category);
     ReportPreview p(engine.prepare(), this);
     ReportFlows::showPreview(p);

@@ -31,8 +31,7 @@ public:
     const DesignField* fieldOf(const QTreeWidgetItem* item) const;
     // The entry of a data set (or "报表变量", "系统变量") and name.
     QTreeWidgetItem* find(const QString& group, const QString& name) const;
-
-protected:
+    // What a drag of the entries carries (the first entry's field).
     QStringList mimeTypes() const override;
     QMimeData* mimeData(const QList<QTreeWidgetItem*>& items) const override;
 
