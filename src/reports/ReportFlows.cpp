@@ -217,7 +217,13 @@ bool ReportFlows::design(ReportHost& host, const DesignRequest& request) {
     if (!prepareDesign(host, engine, request)) return false;
     Tfm_ReportDesign dlg(host.window);
     dlg.setReport(engine.reportTemplate(), engine);
-    if (!host.ReportCode.isEmpty()) dlg.FileName = ReportTemplates::cacheFile(host.ReportCode);
+    if (!host.ReportCode.isEmpty()) {
+        dlg.FileName = ReportTemplates::cacheFile(host.ReportCode);
+    } else {
+        // A new template: its file named by the code the upload dialog will propose.
+        const QString next = ReportTemplates(Tfm_DM::instance()).nextCode();
+        dlg.ProposedFile = ReportTemplates::cacheFile(ReportTemplates::isValidCode(next) ? next : QStringLiteral("001"));
+    }
     dlg.NewReport = request.fallback;
     if (hooks().designer) hooks().designer(dlg);
     else dlg.exec();

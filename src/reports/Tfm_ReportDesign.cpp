@@ -473,7 +473,7 @@ bool Tfm_ReportDesign::save() { return FileName.isEmpty() ? saveAs() : writeTo(F
 bool Tfm_ReportDesign::saveAs(const QString& path) {
     QString target = path;
     if (target.isEmpty()) {
-        const QString proposed = FileName.isEmpty() ? ReportTemplates::cacheFile(QStringLiteral("new")) : FileName;
+        const QString proposed = !FileName.isEmpty() ? FileName : !ProposedFile.isEmpty() ? ProposedFile : ReportTemplates::cacheFile(QStringLiteral("new"));
         target = QFileDialog::getSaveFileName(this, QStringLiteral("报表另存为"), proposed, QStringLiteral("报表文件 (*.rmf)"));
         if (target.isEmpty()) return false;
         if (QFileInfo(target).suffix().isEmpty()) target += QStringLiteral(".rmf");

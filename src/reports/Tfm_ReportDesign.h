@@ -52,6 +52,7 @@ public:
     ReportDesign* design() const { return design_; }
 
     QString FileName;                          // where "保存" writes; empty: asks where
+    QString ProposedFile;                      // what the question proposes (a new template's file)
     std::function<ReportTemplate()> NewReport;  // "新建": the form's starting report
 
     // "保存": reports the fields and variables the form lacks, then writes the file.
