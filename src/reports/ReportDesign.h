@@ -184,6 +184,9 @@ void nameDataBands(ReportTemplate& t);
 int firstBandOf(const ReportTemplate& t, const QString& dataSet);
 // The column header above a data band (see ReportDesign::headerOf).
 int headerOf(const ReportTemplate& t, int dataBand);
+// Whether the data tree offers a field: fields without a caption are the
+// data set's own (keys and ids) unless no field of the set has a caption.
+bool isOffered(const ReportDataSet& d, const ReportField& f);
 // What a text says to show a field ("[报表字段.金额]"), variable or system value.
 QString tagOf(const DesignField& f);
 // Width in 0.1 mm a text needs in a font size, frame padding included.

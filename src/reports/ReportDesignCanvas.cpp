@@ -112,6 +112,11 @@ void ReportDesignCanvas::setZoom(double zoom) {
     left_->update();
 }
 
+double ReportDesignCanvas::fitWidthZoom() const {
+    const double paperPx = design_->reportTemplate().page.paperWidth() * logicalDpiX() / 254.0;
+    return qBound(0.25, (viewport()->width() - 2 * kPad - 4) / paperPx, 4.0);
+}
+
 QPoint ReportDesignCanvas::toView(QPoint c) const {
     const double s = scale();
     return {int(std::lround(c.x() * s)) + kPad - horizontalScrollBar()->value(), int(std::lround(c.y() * s)) + kPad - verticalScrollBar()->value()};

@@ -28,6 +28,8 @@ public:
 
     void setZoom(double zoom);  // 1.0 = real size on this screen
     double zoom() const { return zoom_; }
+    // The zoom that shows the paper's whole width in the window.
+    double fitWidthZoom() const;
     void setGridStep(int step) { grid_ = qMax(1, step); viewport()->update(); }  // 0.1 mm
     int gridStep() const { return grid_; }
     void setGridVisible(bool on) { showGrid_ = on; viewport()->update(); }

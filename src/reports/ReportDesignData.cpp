@@ -18,6 +18,11 @@ constexpr int kLeastColumn = 150;
 
 }  // namespace
 
+bool design::isOffered(const ReportDataSet& d, const ReportField& f) {
+    if (!f.caption.isEmpty()) return true;
+    return std::none_of(d.fields().begin(), d.fields().end(), [](const ReportField& x) { return !x.caption.isEmpty(); });
+}
+
 QString design::tagOf(const DesignField& f) {
     switch (f.kind) {
     case DesignField::Kind::Field: {

@@ -177,10 +177,13 @@ void Tfm_InsertTable::fillFields() {
     lst_Fields->clear();
     const ReportDataSet* d = design_.dataSet(cmb_DataSet->currentText());
     if (!d) return;
-    for (const ReportField& f : d->fields()) {
+    for (size_t i = 0; i < d->fields().size(); ++i) {
+        const ReportField& f = d->fields()[i];
+        if (!design::isOffered(*d, f)) continue;
         auto* item = new QListWidgetItem(f.caption.isEmpty() ? f.column : f.caption, lst_Fields);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
+        item->setData(Qt::UserRole, int(i));
     }
 }
 
@@ -190,9 +193,9 @@ std::vector<DesignField> Tfm_InsertTable::fields() const {
     std::vector<DesignField> out;
     const ReportDataSet* d = design_.dataSet(dataSet());
     if (!d) return out;
-    for (int i = 0; i < lst_Fields->count() && size_t(i) < d->fields().size(); ++i) {
+    for (int i = 0; i < lst_Fields->count(); ++i) {
         if (lst_Fields->item(i)->checkState() != Qt::Checked) continue;
-        const ReportField& f = d->fields()[size_t(i)];
+        const ReportField& f = d->fields()[size_t(lst_Fields->item(i)->data(Qt::UserRole).toInt())];
         out.push_back({DesignField::Kind::Field, d->alias(), f.caption.isEmpty() ? f.column : f.caption, QString(), f.format, f.numeric});
     }
     return out;
@@ -214,6 +217,7 @@ Tfm_EditText::Tfm_EditText(const ReportDesign& design, const QString& text, QWid
     cmb_Insert->addItem(QStringLiteral("（选择字段或变量）"), QString());
     for (const ReportDataSet& d : design.dataSets())
         for (const ReportField& f : d.fields()) {
+            if (!design::isOffered(d, f)) continue;
             const QString name = f.caption.isEmpty() ? f.column : f.caption;
             cmb_Insert->addItem(d.alias() + u'.' + name, design::tagOf({DesignField::Kind::Field, d.alias(), name}));
         }

@@ -42,6 +42,8 @@ namespace {
 
 const char* const kObjectsMime = "application/x-lnjxc-report-objects";
 constexpr int kFieldRole = Qt::UserRole + 1;
+const QString kHint = QStringLiteral("把左边的字段拖到带区上；单击选中，Shift+单击多选；方向键移动 1 mm，Ctrl+方向键 0.1 mm，"
+                                     "加 Shift 改变大小；单击带区标题设置带区");
 
 QString savedFailedMessage(const QString& detail) {
     return QStringLiteral("对不起,报表文件保存失败!\r\r") + detail;
@@ -82,6 +84,7 @@ void DesignDataTree::setSources(const ReportDesign& design) {
     for (const ReportDataSet& d : design.dataSets()) {
         QTreeWidgetItem* g = group(d.alias(), QStringLiteral("数据集 %1：%2 行").arg(d.alias()).arg(d.rowCount()));
         for (const ReportField& f : d.fields()) {
+            if (!design::isOffered(d, f)) continue;
             const QString name = f.caption.isEmpty() ? f.column : f.caption;
             entry(g, {DesignField::Kind::Field, d.alias(), name, QString(), f.format, f.numeric},
                   design::tagOf({DesignField::Kind::Field, d.alias(), name}) + QStringLiteral("  字段 ") + f.column);
@@ -144,7 +147,7 @@ Tfm_ReportDesign::Tfm_ReportDesign(QWidget* parent) : QDialog(parent), design_(n
     split->setStretchFactor(1, 1);
     split->setSizes({190, 870, 300});
     v->addWidget(split, 1);
-    lbl_Status = new QLabel(this);
+    lbl_Status = new QLabel(kHint, this);
     lbl_Status->setContentsMargins(6, 2, 6, 2);
     v->addWidget(lbl_Status);
 
@@ -184,6 +187,18 @@ Tfm_ReportDesign::Tfm_ReportDesign(QWidget* parent) : QDialog(parent), design_(n
 }
 
 Tfm_ReportDesign::~Tfm_ReportDesign() = default;
+
+void Tfm_ReportDesign::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (shown_) return;
+    shown_ = true;
+    // A page wider than the window is shown whole across.
+    const double fit = canvas->fitWidthZoom();
+    if (fit < 1.0) {
+        canvas->setZoom(fit);
+        cmb_Zoom->setCurrentIndex(cmb_Zoom->count() - 1);
+    }
+}
 
 void Tfm_ReportDesign::buildActions() {
     auto act = [this](const QString& text, const char* name, auto slot, QKeySequence key = {}) {
@@ -287,8 +302,12 @@ void Tfm_ReportDesign::buildMenus() {
     cmb_Zoom = new QComboBox(tb_Main);
     cmb_Zoom->setObjectName(QStringLiteral("cmb_Zoom"));
     for (int z : {50, 75, 100, 125, 150, 200, 300}) cmb_Zoom->addItem(QStringLiteral("%1%").arg(z), z / 100.0);
+    cmb_Zoom->addItem(QStringLiteral("页宽"), 0.0);
     cmb_Zoom->setCurrentIndex(2);
-    connect(cmb_Zoom, &QComboBox::activated, this, [this](int i) { canvas->setZoom(cmb_Zoom->itemData(i).toDouble()); });
+    connect(cmb_Zoom, &QComboBox::activated, this, [this](int i) {
+        const double z = cmb_Zoom->itemData(i).toDouble();
+        canvas->setZoom(z > 0 ? z : canvas->fitWidthZoom());
+    });
     tb_Main->addWidget(cmb_Zoom);
     chk_Grid = new QCheckBox(QStringLiteral("网格"), tb_Main);
     chk_Grid->setChecked(canvas->gridVisible());

@@ -119,6 +119,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     void reject() override;
 
 private:
@@ -131,8 +132,8 @@ private:
     bool maySave();
 
     ReportDesign* design_;
-    std::vector<ReportDataSet> formData_;
     bool closing_ = false;
+    bool shown_ = false;
 };
 
 }  // namespace lnjxc::reports
