@@ -15,14 +15,19 @@ QString fieldTag(const QString& dataSet, const QString& field) {
     return {};
 }
 
-ReportObject gridCell(int x, int w, int h, const QString& text, int align, int frame) {
+ReportObject textBox(int x, int y, int w, int h, const QString& text) {
     ReportObject o;
     o.kind = ObjectKind::Text;
     o.x = x;
-    o.y = 0;
+    o.y = y;
     o.width = w;
     o.height = h;
     o.text = text;
+    return o;
+}
+
+ReportObject gridCell(int x, int w, int h, const QString& text, int align, int frame) {
+    ReportObject o = textBox(x, 0, w, h, text);
     o.hAlign = align;
     o.frame = frame;
     o.frameWidth = 2;

@@ -16,6 +16,8 @@ struct ListColumn {
     bool sum = false; // a footer sum under the column
 };
 
+// A text object of 10 points, 0.5 mm inside its box, left and centred.
+ReportObject textBox(int x, int y, int width, int height, const QString& text);
 // A cell of the grid report: framed text, 9 points, 0.8 mm inside the frame.
 ReportObject gridCell(int x, int width, int height, const QString& text, int align, int frame = FrameAll);
 // A column caption of the grid report: a grid cell, bold, centred, grey.

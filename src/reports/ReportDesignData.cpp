@@ -39,18 +39,6 @@ namespace {
 
 using design::tagOf;
 
-ReportObject plainText(int x, int y, int w, int h, const QString& text) {
-    ReportObject o;
-    o.kind = ObjectKind::Text;
-    o.x = x;
-    o.y = y;
-    o.width = w;
-    o.height = h;
-    o.text = text;
-    o.padding = 5;
-    return o;
-}
-
 // The column header above a data band, made (linked by name, just above the
 // rows) when there is none yet. Returns its index; `data` follows the insert.
 int ensureHeader(ReportTemplate& t, int* data) {
@@ -141,14 +129,14 @@ void ReportDesign::dropField(int band, QPoint pos, const DesignField& f) {
         ReportBand& b = t.bands[size_t(band)];
         const int h = kFieldHeight;
         if (f.kind == DesignField::Kind::System) {
-            ReportObject o = plainText(pos.x(), pos.y(), std::max(250, design::textWidth(f.text, 10, 5)), h, tagOf(f));
+            ReportObject o = textBox(pos.x(), pos.y(), std::max(250, design::textWidth(f.text, 10, 5)), h, tagOf(f));
             o.format = f.format;
             b.objects.push_back(o);
             s.objects.push_back({band, int(b.objects.size()) - 1});
         } else {
             const QString caption = f.name + QStringLiteral("：");
-            ReportObject cap = plainText(pos.x(), pos.y(), design::textWidth(caption, 10, 5), h, caption);
-            ReportObject value = plainText(pos.x() + cap.width, pos.y(), kValueWidth, h, tagOf(f));
+            ReportObject cap = textBox(pos.x(), pos.y(), design::textWidth(caption, 10, 5), h, caption);
+            ReportObject value = textBox(pos.x() + cap.width, pos.y(), kValueWidth, h, tagOf(f));
             value.format = f.format;
             if (f.numeric || isNumberFormat(f.format)) value.hAlign = 2;
             b.objects.push_back(cap);

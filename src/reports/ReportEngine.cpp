@@ -17,18 +17,8 @@ using detail::makeFont;
 
 PreparedItem designItem(const ReportObject& o, const QString& fontFamily) {
     static detail::FontCache fonts;  // the designer runs on the main thread only
-    PreparedItem it;
-    it.kind = o.kind;
-    it.rect = QRect(o.x, o.y, o.width, o.height);
-    it.frame = o.frame;
-    it.frameWidth = o.frameWidth;
-    it.color = o.color;
-    it.fill = o.fill;
+    PreparedItem it = detail::itemOf(o);
     if (o.kind == ObjectKind::Text) {
-        it.font = o.font;
-        it.hAlign = o.hAlign;
-        it.vAlign = o.vAlign;
-        it.padding = o.padding;
         it.lines = detail::breakLines(o.text, fonts.get(o.font, fontFamily), o.width - 2 * o.padding, o.wordWrap, &it.lineHeight);
         const int fit = qMax(1, it.lineHeight ? (o.height - 2 * o.padding) / it.lineHeight : 1);
         while (it.lines.size() > fit) it.lines.removeLast();

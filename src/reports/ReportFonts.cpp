@@ -73,4 +73,21 @@ QStringList breakLines(const QString& text, const FontCache::Entry& fe, int widt
     return lines;
 }
 
+PreparedItem itemOf(const ReportObject& o) {
+    PreparedItem it;
+    it.kind = o.kind;
+    it.rect = QRect(o.x, o.y, o.width, o.height);
+    it.frame = o.frame;
+    it.frameWidth = o.frameWidth;
+    it.color = o.color;
+    it.fill = o.fill;
+    if (o.kind == ObjectKind::Text) {
+        it.font = o.font;
+        it.hAlign = o.hAlign;
+        it.vAlign = o.vAlign;
+        it.padding = o.padding;
+    }
+    return it;
+}
+
 }  // namespace lnjxc::reports::detail

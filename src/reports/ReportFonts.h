@@ -1,4 +1,5 @@
 #pragma once
+#include "reports/ReportEngine.h"
 #include "reports/ReportTemplate.h"
 
 #include <QFont>
@@ -31,6 +32,9 @@ public:
 private:
     std::vector<std::unique_ptr<Entry>> entries_;
 };
+
+// An object's drawing without its content (text lines, picture): place, frame, colours, font.
+PreparedItem itemOf(const ReportObject& o);
 
 // Breaks text into the lines that fit `width` (0.1 mm).
 QStringList breakLines(const QString& text, const FontCache::Entry& fe, int width, bool wrap, int* lineHeight);

@@ -254,19 +254,9 @@ private:
         bb.height = b.height;
         std::vector<bool> grown;
         for (const ReportObject& o : b.objects) {
-            PreparedItem it;
-            it.kind = o.kind;
-            it.rect = QRect(o.x, o.y, o.width, o.height);
-            it.frame = o.frame;
-            it.frameWidth = o.frameWidth;
-            it.color = o.color;
-            it.fill = o.fill;
+            PreparedItem it = detail::itemOf(o);
             bool grew = false;
             if (o.kind == ObjectKind::Text) {
-                it.font = o.font;
-                it.hAlign = o.hAlign;
-                it.vAlign = o.vAlign;
-                it.padding = o.padding;
                 const QString text = texts_.at(&o).evaluate(*this, o.format, o.blankWhenZero);
                 it.lines = breakLines(text, fonts_.get(o.font, t_.fontFamily), o.width - 2 * o.padding, o.wordWrap, &it.lineHeight);
                 const int need = int(it.lines.size()) * it.lineHeight + 2 * o.padding;

@@ -10,7 +10,7 @@ inline void fillReceiptData(reports::ReportEngine& e, int lines = 3) {
     using reports::ReportDataSet;
     e.addDataSet(ReportDataSet::fromRowSet(
         QStringLiteral("报表字段"),
-        legacyRows({QStringLiteral("BillNo"), QStringLiteral("dtDate"), QStringLiteral("UnitName"), QStringLiteral("StoreName"),
+        makeRows({QStringLiteral("BillNo"), QStringLiteral("dtDate"), QStringLiteral("UnitName"), QStringLiteral("StoreName"),
                     QStringLiteral("Handler"), QStringLiteral("OptName"), QStringLiteral("zje"), QStringLiteral("yhe"),
                     QStringLiteral("InvoiceNo")},
                    {{QStringLiteral("CG20240301-0001"), QDate(2024, 3, 1), QStringLiteral("华东五金批发部"), QStringLiteral("一号仓库"),
@@ -32,7 +32,7 @@ inline void fillReceiptData(reports::ReportEngine& e, int lines = 3) {
                         QString::number(i * 10), QStringLiteral("%1.00").arg(i * 4), QStringLiteral("%1.00").arg(i * i * 40)});
     e.addDataSet(ReportDataSet::fromRowSet(
         QStringLiteral("明细字段"),
-        legacyRows({QStringLiteral("BillNo"), QStringLiteral("Code"), QStringLiteral("name"), QStringLiteral("spxh"),
+        makeRows({QStringLiteral("BillNo"), QStringLiteral("Code"), QStringLiteral("name"), QStringLiteral("spxh"),
                     QStringLiteral("spdw"), QStringLiteral("sl"), QStringLiteral("dj"), QStringLiteral("je")},
                    rows),
         {{QStringLiteral("BillNo"), QString()},

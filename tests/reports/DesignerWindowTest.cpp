@@ -77,17 +77,10 @@ TEST_F(DesignerWindow, PurchaseReceiptOnContinuousPaperLooksRight) {
     EXPECT_GT(dark, 50);
 }
 
-// A title band and the bill's band, saved once.
+// A title band and the bill's band.
 ReportTemplate twoBands() {
     ReportTemplate t;
-    ReportBand title;
-    title.kind = BandKind::ReportTitle;
-    title.height = 150;
-    ReportBand bill;
-    bill.kind = BandKind::MasterData;
-    bill.dataSet = QStringLiteral("报表字段");
-    bill.height = 200;
-    t.bands = {title, bill};
+    t.bands = {test::band(BandKind::ReportTitle, 150, {}), test::band(BandKind::MasterData, 200, {}, QStringLiteral("报表字段"))};
     return t;
 }
 
@@ -221,6 +214,47 @@ TEST_F(DesignerWindow, RubberBandShiftClickAndTheSheetEditEverySelected) {
     QTest::mouseMove(vp, edge + QPoint(0, int(101 * dlg.canvas->scale())));
     QTest::mouseRelease(vp, Qt::LeftButton, {}, edge + QPoint(0, int(101 * dlg.canvas->scale())));
     EXPECT_EQ(d().reportTemplate().bands[1].height, 300);
+}
+
+TEST_F(DesignerWindow, BandSheetSetsLinksAndTheClipboardCarriesObjects) {
+    dlg.setReport(ReportTemplate(), data);
+    test::buildReceipt(d());
+    const ReportTemplate& t = d().reportTemplate();
+    int detail = -1, header = -1;
+    for (size_t i = 0; i < t.bands.size(); ++i) {
+        if (t.bands[i].kind == BandKind::DetailData) detail = int(i);
+        if (t.bands[i].kind == BandKind::ColumnHeader) header = int(i);
+    }
+    // The lines' band: its master is offered from the data bands above it.
+    d().selectBand(detail);
+    ReportPropertySheet& p = *dlg.props;
+    EXPECT_FALSE(p.cmb_Master->isHidden());
+    EXPECT_TRUE(p.cmb_GroupBy->isHidden());
+    EXPECT_EQ(p.cmb_Master->currentText(), QStringLiteral("主数据1"));
+    p.cmb_Master->setCurrentIndex(0);  // "（上方的主数据）"
+    emit p.cmb_Master->activated(0);
+    EXPECT_TRUE(t.bands[size_t(detail)].master.isEmpty());
+    EXPECT_EQ(t.bands[size_t(detail)].masterKey, QStringLiteral("BillNo"));
+    // The column header: which data band it heads.
+    d().selectBand(header);
+    EXPECT_FALSE(p.cmb_DataBand->isHidden());
+    EXPECT_EQ(p.cmb_DataBand->currentText(), QStringLiteral("明细数据1"));
+    EXPECT_FALSE(p.chk_Repeat->isHidden());
+    p.chk_Repeat->setChecked(false);
+    EXPECT_FALSE(t.bands[size_t(header)].repeatOnEveryPage);
+
+    // Cut, then pasted twice: back in place, then beside.
+    d().selectObjects({{header, 0}, {header, 1}});
+    const ReportObject first = t.bands[size_t(header)].objects[0];
+    const size_t n = t.bands[size_t(header)].objects.size();
+    dlg.cut();
+    EXPECT_EQ(t.bands[size_t(header)].objects.size(), n - 2);
+    d().selectBand(header);
+    dlg.paste();
+    ASSERT_EQ(t.bands[size_t(header)].objects.size(), n);
+    EXPECT_EQ(t.bands[size_t(header)].objects[n - 2], first);
+    dlg.paste();
+    EXPECT_EQ(t.bands[size_t(header)].objects[n].x, first.x + 20);
 }
 
 TEST_F(DesignerWindow, InsertToolsPlaceObjectsWhereClicked) {

@@ -2,18 +2,12 @@
 // Data and a layout dump for the templates stored in tests/reports/data: the
 // files there were written, and their layouts dumped, by the program before
 // bands could be linked by name, so loading them now must give the same pages.
+#include "ReportTestKit.h"
 #include "reports/ReportEngine.h"
 
 #include <QStringList>
 
 namespace lnjxc::test {
-
-inline RowSet legacyRows(const QStringList& columns, const std::vector<QVariantList>& values) {
-    auto cols = std::make_shared<const Columns>(columns);
-    std::vector<Row> rows;
-    for (const QVariantList& v : values) rows.emplace_back(cols, std::vector<QVariant>(v.begin(), v.end()));
-    return RowSet(cols, std::move(rows));
-}
 
 // Two bills with their lines, and a list of 45 goods in three classes.
 inline void fillLegacyData(reports::ReportEngine& e) {
@@ -22,7 +16,7 @@ inline void fillLegacyData(reports::ReportEngine& e) {
                                        {QStringLiteral("CG20240301-0002"), QStringLiteral("乙供应商"), QStringLiteral("88.00"), 3}};
     e.addDataSet(ReportDataSet::fromRowSet(
         QStringLiteral("报表字段"),
-        legacyRows({QStringLiteral("BillNo"), QStringLiteral("UnitName"), QStringLiteral("zje"), QStringLiteral("yhe")}, bills),
+        makeRows({QStringLiteral("BillNo"), QStringLiteral("UnitName"), QStringLiteral("zje"), QStringLiteral("yhe")}, bills),
         {{QStringLiteral("BillNo"), QStringLiteral("采购单号")},
          {QStringLiteral("UnitName"), QStringLiteral("供应商")},
          {QStringLiteral("zje"), QStringLiteral("总金额"), true},
@@ -35,7 +29,7 @@ inline void fillLegacyData(reports::ReportEngine& e) {
                          QString::number(i), QStringLiteral("%1.50").arg(i * 3)});
     e.addDataSet(ReportDataSet::fromRowSet(
         QStringLiteral("明细字段"),
-        legacyRows({QStringLiteral("BillNo"), QStringLiteral("Code"), QStringLiteral("name"), QStringLiteral("sl"), QStringLiteral("je")}, lines),
+        makeRows({QStringLiteral("BillNo"), QStringLiteral("Code"), QStringLiteral("name"), QStringLiteral("sl"), QStringLiteral("je")}, lines),
         {{QStringLiteral("BillNo"), QString()},
          {QStringLiteral("Code"), QStringLiteral("物品编码")},
          {QStringLiteral("name"), QStringLiteral("物品名称")},
@@ -47,7 +41,7 @@ inline void fillLegacyData(reports::ReportEngine& e) {
                          QStringLiteral("类%1").arg((i - 1) / 15), QStringLiteral("%1.25").arg(i)});
     e.addDataSet(ReportDataSet::fromRowSet(
         QStringLiteral("货品"),
-        legacyRows({QStringLiteral("code"), QStringLiteral("name"), QStringLiteral("cls"), QStringLiteral("price")}, goods),
+        makeRows({QStringLiteral("code"), QStringLiteral("name"), QStringLiteral("cls"), QStringLiteral("price")}, goods),
         {{QStringLiteral("code"), QStringLiteral("编码")},
          {QStringLiteral("name"), QStringLiteral("名称")},
          {QStringLiteral("cls"), QStringLiteral("类别")},

@@ -15,15 +15,7 @@ using namespace lnjxc::reports;
 
 namespace {
 
-ReportObject box(int x, int y, int w, int h, const QString& text = {}) {
-    ReportObject o;
-    o.x = x;
-    o.y = y;
-    o.width = w;
-    o.height = h;
-    o.text = text;
-    return o;
-}
+ReportObject box(int x, int y, int w, int h, const QString& text = {}) { return textBox(x, y, w, h, text); }
 
 // A page header with three boxes and a data band with one.
 ReportTemplate threeBoxes() {

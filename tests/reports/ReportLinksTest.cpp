@@ -16,35 +16,22 @@ QByteArray fixture(const QString& name) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-ReportObject text(int x, int w, const QString& t, int h = 50) {
-    ReportObject o;
-    o.x = x;
-    o.width = w;
-    o.height = h;
-    o.text = t;
-    o.padding = 0;
-    o.font.pointSize = 8;
-    return o;
-}
-
-ReportBand band(BandKind k, int height, std::vector<ReportObject> objects, const QString& ds = {}, const QString& name = {}) {
-    ReportBand b;
-    b.kind = k;
-    b.height = height;
-    b.dataSet = ds;
-    b.name = name;
-    b.objects = std::move(objects);
-    return b;
-}
+using test::band;
+using test::text;
 
 // 100 x 60 mm, 5 mm margins: 50 mm of body.
-ReportTemplate smallPage() {
-    ReportTemplate t;
-    t.page.paper = QStringLiteral("Custom");
-    t.page.width = 1000;
-    t.page.height = 600;
-    t.page.marginLeft = t.page.marginTop = t.page.marginRight = t.page.marginBottom = 50;
-    return t;
+ReportTemplate smallPage() { return test::smallPage(600); }
+
+// The bill ("单据") and its lines ("明细", keyed by BillNo) under their own
+// column header, linked by name.
+void addBillWithLines(ReportTemplate& t) {
+    ReportBand head = band(BandKind::ColumnHeader, 50, {text(0, 900, QStringLiteral("表头"))});
+    head.dataBand = QStringLiteral("明细");
+    t.bands.push_back(head);
+    ReportBand lines = band(BandKind::DetailData, 50, {text(0, 900, QStringLiteral("行[明细字段.物品编码]"))}, QStringLiteral("明细字段"), QStringLiteral("明细"));
+    lines.master = QStringLiteral("单据");
+    lines.masterKey = lines.detailKey = QStringLiteral("BillNo");
+    t.bands.push_back(lines);
 }
 
 ReportDocument run(const ReportTemplate& t) {
@@ -114,13 +101,7 @@ TEST(ReportLinks, DetailAndItsColumnHeaderFollowTheNamedMaster) {
     t.page.height = 5000;
     t.bands.push_back(band(BandKind::MasterData, 50, {text(0, 900, QStringLiteral("单[报表字段.采购单号]"))}, QStringLiteral("报表字段"), QStringLiteral("单据")));
     t.bands.push_back(band(BandKind::MasterData, 50, {text(0, 900, QStringLiteral("货[货品.编码]"))}, QStringLiteral("货品"), QStringLiteral("货品")));
-    ReportBand head = band(BandKind::ColumnHeader, 50, {text(0, 900, QStringLiteral("表头"))});
-    head.dataBand = QStringLiteral("明细");
-    t.bands.push_back(head);
-    ReportBand lines = band(BandKind::DetailData, 50, {text(0, 900, QStringLiteral("行[明细字段.物品编码]"))}, QStringLiteral("明细字段"), QStringLiteral("明细"));
-    lines.master = QStringLiteral("单据");
-    lines.masterKey = lines.detailKey = QStringLiteral("BillNo");
-    t.bands.push_back(lines);
+    addBillWithLines(t);
     ReportBand total = band(BandKind::GroupFooter, 50, {text(0, 900, QStringLiteral("本单[SUM(明细字段.金额)]"))});
     total.dataBand = QStringLiteral("明细");
     t.bands.push_back(total);
@@ -148,13 +129,7 @@ TEST(ReportLinks, DetailAndItsColumnHeaderFollowTheNamedMaster) {
 TEST(ReportLinks, HeadersRepeatWhileTheirRowsContinue) {
     ReportTemplate t = smallPage();
     t.bands.push_back(band(BandKind::MasterData, 50, {text(0, 900, QStringLiteral("单[报表字段.采购单号]"))}, QStringLiteral("报表字段"), QStringLiteral("单据")));
-    ReportBand head = band(BandKind::ColumnHeader, 50, {text(0, 900, QStringLiteral("表头"))});
-    head.dataBand = QStringLiteral("明细");
-    t.bands.push_back(head);
-    ReportBand lines = band(BandKind::DetailData, 50, {text(0, 900, QStringLiteral("行[明细字段.物品编码]"))}, QStringLiteral("明细字段"), QStringLiteral("明细"));
-    lines.master = QStringLiteral("单据");
-    lines.masterKey = lines.detailKey = QStringLiteral("BillNo");
-    t.bands.push_back(lines);
+    addBillWithLines(t);
     ReportBand footer = band(BandKind::PageFooter, 50, {text(0, 900, QStringLiteral("续下页"))});
     footer.printOnLastPage = false;
     t.bands.push_back(footer);
