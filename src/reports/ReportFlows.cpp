@@ -184,11 +184,11 @@ bool ReportFlows::prepareDesign(ReportHost& host, ReportEngine& engine, const De
         tell(host, msg);
         return false;
     }
-    if (rows.empty() && request.fallback) {
-        // Nothing to choose yet: the form's own report, saved where the operator
-        // says and uploaded as a new template from the chooser.
+    if (rows.empty()) {
+        // Nothing to choose yet: the form's own report (or an empty page), saved
+        // where the operator says and uploaded as a new template from the chooser.
         host.ReportCode.clear();
-        engine.setTemplate(request.fallback());
+        engine.setTemplate(request.fallback ? request.fallback() : ReportTemplate::emptyReport());
     } else {
         if (!chooseTemplate(host, Session::current().OperatorIsAdmin)) return false;
         if (!ReportTemplates::isValidCode(host.ReportCode)) {

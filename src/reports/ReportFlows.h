@@ -71,7 +71,7 @@ public:
     };
     // "报表设计" up to the designer: right, the chooser with management for
     // administrators (a form without any template opens straight on its
-    // starting report), cache, the template loaded or the starting report, and
+    // starting report, or an empty page), cache, the template loaded or the starting report, and
     // the form's data. True when the engine is ready; host.ReportCode is empty
     // for a report that has no template yet.
     static bool prepareDesign(ReportHost& host, ReportEngine& engine, const DesignRequest& request);
