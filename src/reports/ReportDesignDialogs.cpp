@@ -58,7 +58,7 @@ int tenths(const QDoubleSpinBox* b) { return int(std::lround(b->value() * 10)); 
 
 // ---------------------------------------------------------------- page setup
 
-Tfm_PageSetup::Tfm_PageSetup(QWidget* parent) : QDialog(parent) {
+Tfm_PageSetup::Tfm_PageSetup(Notifier& notifier, QWidget* parent) : QDialog(parent), notifier_(notifier) {
     setObjectName(QStringLiteral("fm_PageSetup"));
     setWindowTitle(QStringLiteral("页面设置"));
     auto* v = new QVBoxLayout(this);
@@ -140,7 +140,7 @@ bool Tfm_PageSetup::page(ReportPage* out) const {
     p.marginRight = tenths(edt_Right);
     p.marginBottom = tenths(edt_Bottom);
     if (p.marginLeft + p.marginRight >= p.paperWidth() || p.marginTop + p.marginBottom >= p.paperHeight()) {
-        Notifier::info(const_cast<Tfm_PageSetup*>(this), QStringLiteral("对不起,页边距太大,纸上已没有打印的地方!"));
+        notifier_.showInfo(const_cast<Tfm_PageSetup*>(this), QStringLiteral("对不起,页边距太大,纸上已没有打印的地方!"));
         return false;
     }
     *out = p;

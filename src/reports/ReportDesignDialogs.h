@@ -10,6 +10,10 @@ class QListWidget;
 class QPlainTextEdit;
 class QRadioButton;
 
+namespace lnjxc {
+class Notifier;
+}
+
 namespace lnjxc::reports {
 
 // "页面设置": the paper (A4, A5, the continuous forms 241×93 and 241×140 mm,
@@ -17,7 +21,7 @@ namespace lnjxc::reports {
 class Tfm_PageSetup : public QDialog {
     Q_OBJECT
 public:
-    explicit Tfm_PageSetup(QWidget* parent = nullptr);
+    explicit Tfm_PageSetup(Notifier& notifier, QWidget* parent = nullptr);
     void setPage(const ReportPage& page);
     // The page as set; false with the notice shown when it leaves nothing to print on.
     bool page(ReportPage* out) const;
@@ -35,6 +39,7 @@ public:
 
 private:
     void paperChosen(int index);
+    Notifier& notifier_;
 };
 
 // "插入表格": a data set and the fields that become its columns.

@@ -1,5 +1,6 @@
 #include "reports/ReportFlows.h"
 
+#include "app/AppContext.h"
 #include "app/Database.h"
 #include "app/Notifier.h"
 #include "app/Rights.h"
@@ -23,15 +24,21 @@ ReportFlows::Hooks& hooks() {
     return h;
 }
 
+AppContext& contextOf(const ReportHost& host) {
+    Q_ASSERT_X(host.context, "ReportFlows", "a report host names its form's context");
+    return *host.context;
+}
+
 bool checkRight(const ReportHost& host, TRightOp op) {
-    if (HasRight(rightCode(host.RightsPrefix, op))) return true;
-    Notifier::info(host.window, noRightMessage());
+    AppContext& ctx = contextOf(host);
+    if (ctx.hasRight(host.RightsPrefix, op)) return true;
+    ctx.notifier.showInfo(host.window, noRightMessage());
     return false;
 }
 
 // Shows the store's notice, if any.
 void tell(const ReportHost& host, const QString& message) {
-    if (!message.isEmpty()) Notifier::info(host.window, message);
+    if (!message.isEmpty()) contextOf(host).notifier.showInfo(host.window, message);
 }
 
 }  // namespace
@@ -44,14 +51,14 @@ void ReportFlows::DefineReportVariables(ReportEngine& e) {
     e.setVariable(QStringLiteral("操作员"), QStringLiteral("张三"));
 }
 
-void ReportFlows::FillReportVariables(ReportEngine& e) {
+void ReportFlows::FillReportVariables(ReportEngine& e, const Session& session) {
     e.clearVariables();
-    e.setVariable(QStringLiteral("单位名称"), Session::current().CompanyName);
-    e.setVariable(QStringLiteral("操作员"), Session::current().OperatorName);
+    e.setVariable(QStringLiteral("单位名称"), session.CompanyName);
+    e.setVariable(QStringLiteral("操作员"), session.OperatorName);
 }
 
 bool ReportFlows::chooseTemplate(ReportHost& host, bool canManage) {
-    Tfm_ReportGL dlg(host.window);
+    Tfm_ReportGL dlg(contextOf(host), host.window);
     dlg.lbl_Form->setText(QStringLiteral("所属模块：〖") + host.ModuleCaption.trimmed() + QStringLiteral("〗"));
     dlg.ReportKey = host.ReportKey.trimmed();
     dlg.CanManage = canManage;
@@ -63,7 +70,7 @@ bool ReportFlows::chooseTemplate(ReportHost& host, bool canManage) {
 
 bool ReportFlows::print(ReportHost& host, const PrintRequest& request) {
     if (!checkRight(host, TRightOp::roPrint)) return false;
-    ReportTemplates store(Tfm_DM::instance());
+    ReportTemplates store(contextOf(host).dm);
     QString msg, code;
     ReportEngine engine;
     switch (store.defaultTemplate(host.ReportKey, &code, &msg)) {
@@ -115,7 +122,7 @@ bool ReportFlows::printList(ReportHost& host, const ReportDataSet& rows, const s
             ds = ReportDataSet(QStringLiteral("报表字段"), rows.fields(), rows.rowCount(),
                                [&rows](int row, int field) { return rows.value(row, field); });
         e.addDataSet(std::move(ds));
-        FillReportVariables(e);
+        FillReportVariables(e, contextOf(host).session);
         if (extraVariables) extraVariables(e);
     };
     r.fallback = [&] { return defaultListTemplate(title, columns); };
@@ -125,38 +132,38 @@ bool ReportFlows::printList(ReportHost& host, const ReportDataSet& rows, const s
 
 bool ReportFlows::download(ReportHost& host) {
     if (!chooseTemplate(host, false)) return false;
-    ReportTemplates store(Tfm_DM::instance());
+    ReportTemplates store(contextOf(host).dm);
     QString msg;
     if (!store.canDownload(host.ReportCode, &msg)) {
         tell(host, msg);
         return false;
     }
-    if (!Notifier::confirm(host.window, QStringLiteral("请确认是否下载模板文件"))) return false;
+    if (!contextOf(host).notifier.askYesNo(host.window, QStringLiteral("请确认是否下载模板文件"), true)) return false;
     if (!store.download(host.ReportCode, &msg)) {
         tell(host, msg);
         return false;
     }
-    Notifier::info(host.window, QStringLiteral("报表下载成功!"));
+    tell(host, QStringLiteral("报表下载成功!"));
     return true;
 }
 
 bool ReportFlows::upload(ReportHost& host) {
     if (!checkRight(host, TRightOp::roUpload)) return false;
     if (!chooseTemplate(host, false)) return false;
-    Tfm_UpReport dlg(host.window);
+    Tfm_UpReport dlg(contextOf(host), host.window);
     const QString code = host.ReportCode.trimmed();
     if (!code.isEmpty()) {
         dlg.edt_Code->setReadOnly(true);
         dlg.edt_Name->setReadOnly(true);
         TemplateRow row;
         QString msg;
-        const bool found = ReportTemplates(Tfm_DM::instance()).find(code, &row, &msg);
+        const bool found = ReportTemplates(contextOf(host).dm).find(code, &row, &msg);
         if (!msg.isEmpty()) {
             tell(host, msg);
             return false;
         }
         dlg.setWindowTitle(QStringLiteral("报表上传(编辑)"));
-        dlg.OpenMode = 2;
+        dlg.OpenMode = TOpenMode::Edit;
         dlg.ReportKey = host.ReportKey.trimmed();
         if (found) {
             dlg.fillFrom(row);
@@ -177,7 +184,7 @@ void ReportFlows::showPreview(ReportPreview& preview) {
 
 bool ReportFlows::prepareDesign(ReportHost& host, ReportEngine& engine, const DesignRequest& request) {
     if (!checkRight(host, TRightOp::roDesign)) return false;
-    ReportTemplates store(Tfm_DM::instance());
+    ReportTemplates store(contextOf(host).dm);
     QString msg;
     std::vector<TemplateRow> rows;
     if (!store.list(host.ReportKey, &rows, &msg)) {
@@ -190,7 +197,7 @@ bool ReportFlows::prepareDesign(ReportHost& host, ReportEngine& engine, const De
         host.ReportCode.clear();
         engine.setTemplate(request.fallback ? request.fallback() : ReportTemplate::emptyReport());
     } else {
-        if (!chooseTemplate(host, Session::current().OperatorIsAdmin)) return false;
+        if (!chooseTemplate(host, contextOf(host).session.OperatorIsAdmin)) return false;
         if (!ReportTemplates::isValidCode(host.ReportCode)) {
             tell(host, host.ReportCode.trimmed().isEmpty() ? QStringLiteral("对不起,报表编码不能为空!")
                                                            : ReportTemplates::badCodeMessage(host.ReportCode));
@@ -215,13 +222,13 @@ bool ReportFlows::prepareDesign(ReportHost& host, ReportEngine& engine, const De
 bool ReportFlows::design(ReportHost& host, const DesignRequest& request) {
     ReportEngine engine;
     if (!prepareDesign(host, engine, request)) return false;
-    Tfm_ReportDesign dlg(host.window);
+    Tfm_ReportDesign dlg(contextOf(host), host.window);
     dlg.setReport(engine.reportTemplate(), engine);
     if (!host.ReportCode.isEmpty()) {
         dlg.FileName = ReportTemplates::cacheFile(host.ReportCode);
     } else {
         // A new template: its file named by the code the upload dialog will propose.
-        const QString next = ReportTemplates(Tfm_DM::instance()).nextCode();
+        const QString next = ReportTemplates(contextOf(host).dm).nextCode();
         dlg.ProposedFile = ReportTemplates::cacheFile(ReportTemplates::isValidCode(next) ? next : QStringLiteral("001"));
     }
     dlg.NewReport = request.fallback;

@@ -1,5 +1,6 @@
 #include "reports/Tfm_ReportDesign.h"
 
+#include "app/AppContext.h"
 #include "app/Notifier.h"
 #include "reports/ReportDesignCanvas.h"
 #include "reports/ReportDesignDialogs.h"
@@ -122,7 +123,7 @@ QMimeData* DesignDataTree::mimeData(const QList<QTreeWidgetItem*>& items) const 
 
 // ---------------------------------------------------------------- window
 
-Tfm_ReportDesign::Tfm_ReportDesign(QWidget* parent) : QDialog(parent), design_(new ReportDesign(this)) {
+Tfm_ReportDesign::Tfm_ReportDesign(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx), design_(new ReportDesign(this)) {
     setObjectName(QStringLiteral("fm_ReportDesign"));
     setWindowTitle(QStringLiteral("报表设计"));
     setWindowFlag(Qt::WindowMaximizeButtonHint);
@@ -403,7 +404,7 @@ void Tfm_ReportDesign::paste() {
 // ---------------------------------------------------------------- dialogs
 
 void Tfm_ReportDesign::pageSetup() {
-    Tfm_PageSetup dlg(this);
+    Tfm_PageSetup dlg(ctx_.notifier, this);
     dlg.setPage(design_->reportTemplate().page);
     if (dlg.exec() != QDialog::Accepted) return;
     ReportPage p;
@@ -412,14 +413,14 @@ void Tfm_ReportDesign::pageSetup() {
 
 void Tfm_ReportDesign::insertTable() {
     if (design_->dataSets().empty()) {
-        Notifier::info(this, QStringLiteral("对不起,本表单没有可用的数据集!"));
+        ctx_.notifier.showInfo(this, QStringLiteral("对不起,本表单没有可用的数据集!"));
         return;
     }
     Tfm_InsertTable dlg(*design_, this);
     if (dlg.exec() != QDialog::Accepted) return;
     const std::vector<DesignField> fields = dlg.fields();
     if (fields.empty()) {
-        Notifier::info(this, QStringLiteral("请勾选作为表格列的字段!"));
+        ctx_.notifier.showInfo(this, QStringLiteral("请勾选作为表格列的字段!"));
         return;
     }
     design_->insertTable(design_->currentBand(), dlg.dataSet(), fields);
@@ -442,7 +443,7 @@ bool Tfm_ReportDesign::loadPicture(const QString& path) {
     QImageReader reader(&buf);
     const QByteArray format = reader.format();
     if (bytes.isEmpty() || (format != "jpeg" && format != "png") || !reader.canRead()) {
-        Notifier::info(this, QStringLiteral("对不起,只能载入JPEG或PNG格式的图片!"));
+        ctx_.notifier.showInfo(this, QStringLiteral("对不起,只能载入JPEG或PNG格式的图片!"));
         return false;
     }
     design_->setObjectProperty(ObjectProp::Picture, bytes);
@@ -471,13 +472,13 @@ void Tfm_ReportDesign::preview() {
 bool Tfm_ReportDesign::writeTo(const QString& path) {
     const QStringList unknown = design_->unknownReferences();
     if (!unknown.isEmpty() &&
-        !Notifier::confirm(this, QStringLiteral("报表中以下字段或变量在本表单中不存在,打印时为空白：\r") + unknown.join(QStringLiteral("、")) +
-                                     QStringLiteral("\r\r是否仍然保存?")))
+        !ctx_.notifier.askYesNo(this, QStringLiteral("报表中以下字段或变量在本表单中不存在,打印时为空白：\r") + unknown.join(QStringLiteral("、")) +
+                                            QStringLiteral("\r\r是否仍然保存?"), true))
         return false;
     QString error;
     if (!ReportDesign::writeFile(path, design_->reportTemplate(), &error)) {
         qCWarning(lcDesign).noquote() << "template not saved:" << path << error;
-        Notifier::info(this, savedFailedMessage(error));
+        ctx_.notifier.showInfo(this, savedFailedMessage(error));
         return false;
     }
     FileName = path;
@@ -502,7 +503,7 @@ bool Tfm_ReportDesign::saveAs(const QString& path) {
 
 bool Tfm_ReportDesign::maySave() {
     if (!design_->isModified()) return true;
-    if (!Notifier::confirm(this, QStringLiteral("报表已修改,是否保存?"))) return true;
+    if (!ctx_.notifier.askYesNo(this, QStringLiteral("报表已修改,是否保存?"), true)) return true;
     return save();
 }
 

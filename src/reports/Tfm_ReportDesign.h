@@ -14,6 +14,10 @@ class QMenu;
 class QMenuBar;
 class QToolBar;
 
+namespace lnjxc {
+struct AppContext;
+}
+
 namespace lnjxc::reports {
 
 class ReportDesignCanvas;
@@ -43,7 +47,7 @@ private:
 class Tfm_ReportDesign : public QDialog {
     Q_OBJECT
 public:
-    explicit Tfm_ReportDesign(QWidget* parent = nullptr);
+    explicit Tfm_ReportDesign(AppContext& ctx, QWidget* parent = nullptr);
     ~Tfm_ReportDesign() override;
 
     // Opens on a template with the form's data sets and variables (their
@@ -131,6 +135,7 @@ private:
     // Asks to save unsaved changes; false keeps the window open.
     bool maySave();
 
+    AppContext& ctx_;
     ReportDesign* design_;
     bool closing_ = false;
     bool shown_ = false;

@@ -82,13 +82,13 @@ protected:
 TEST_P(ListReportPrinting, ListWithoutTemplatePrintsItsVisibleColumnsInScreenOrder) {
     addItem(dm(), QStringLiteral("A1"), QStringLiteral("甲号物品"));
     addItem(dm(), QStringLiteral("B2"), QStringLiteral("乙号物品"));
-    TestItemList list;
+    TestItemList list(ctx());
     list.setObjectName(QStringLiteral("fm_Xchild"));
     list.show();
     EXPECT_TRUE(list.act_Print->isEnabled());
     EXPECT_TRUE(list.act_Design->isEnabled());
-    list.gd_List()->table()->horizontalHeader()->setSectionHidden(2, true);
-    list.gd_List()->sortBy(0, Qt::DescendingOrder);
+    list.flatGrid()->table()->horizontalHeader()->setSectionHidden(2, true);
+    list.flatGrid()->sortBy(0, Qt::DescendingOrder);
     list.btn_PrintClick();
     ASSERT_EQ(pages.size(), 1) << notes.lastInfo().toStdString();
     const QString page = pages.first();
@@ -105,10 +105,10 @@ TEST_P(ListReportPrinting, ListWithoutTemplatePrintsItsVisibleColumnsInScreenOrd
 TEST_P(ListReportPrinting, DesignOffersEveryFieldAndAHiddenFieldStillPrints) {
     addItem(dm(), QStringLiteral("A1"), QStringLiteral("甲号物品"), QStringLiteral("JHWP"));
     addItem(dm(), QStringLiteral("B2"), QStringLiteral("乙号物品"), QStringLiteral("YHWP"));
-    TestItemList list;
+    TestItemList list(ctx());
     list.setObjectName(QStringLiteral("fm_Xchild"));
     list.show();
-    list.gd_List()->table()->horizontalHeader()->setSectionHidden(2, true);  // 助记码
+    list.flatGrid()->table()->horizontalHeader()->setSectionHidden(2, true);  // 助记码
     const QString file = reports::ReportTemplates::cacheFile(QStringLiteral("001"));
     designer = [&](reports::Tfm_ReportDesign& d) {
         EXPECT_TRUE(d.FileName.isEmpty()) << "no template yet: saved where the operator says";
@@ -138,7 +138,7 @@ TEST_P(ListReportPrinting, DesignOffersEveryFieldAndAHiddenFieldStillPrints) {
 TEST_P(ListReportPrinting, DesignNeedsItsRightAndSavesTheChosenTemplatesFile) {
     addItem(dm(), QStringLiteral("A1"), QStringLiteral("甲号物品"), QStringLiteral("JHWP"));
     loginOperator(dm(), {QStringLiteral("020405")});
-    TestItemList list;
+    TestItemList list(ctx());
     list.setObjectName(QStringLiteral("fm_Xchild"));
     list.show();
     list.btn_DesignClick();

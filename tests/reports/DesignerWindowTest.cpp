@@ -2,6 +2,7 @@
 // tree, objects moved and resized with keys and mouse, undo and redo, save and
 // reload, preview, and a look at a purchase receipt on continuous paper.
 #include "DesignFixture.h"
+#include "app/AppContext.h"
 #include "app/Notifier.h"
 #include "reports/ReportDesignCanvas.h"
 #include "reports/ReportDesignDialogs.h"
@@ -53,7 +54,7 @@ protected:
     }
     ReportEngine data;
     ScriptedNotifier notes;
-    Tfm_ReportDesign dlg;
+    Tfm_ReportDesign dlg{AppContext::program()};
 };
 
 TEST_F(DesignerWindow, PurchaseReceiptOnContinuousPaperLooksRight) {
@@ -165,7 +166,7 @@ TEST_F(DesignerWindow, DragMoveResizeUndoRedoSaveAndReload) {
     QString error;
     ASSERT_TRUE(back.loadFile(dlg.FileName, &error));
     EXPECT_EQ(back.reportTemplate(), states.back());
-    Tfm_ReportDesign again;
+    Tfm_ReportDesign again(AppContext::program());
     again.setReport(back.reportTemplate(), data);
     EXPECT_EQ(again.design()->reportTemplate(), states.back());
 }
@@ -311,7 +312,7 @@ TEST_F(DesignerWindow, PreviewUsesTheFormsRowsOrSamples) {
     ReportEngine empty;
     for (const ReportDataSet& ds : data.dataSets())
         empty.addDataSet(ReportDataSet(ds.alias(), ds.fields(), 0, [](int, int) { return QVariant(); }));
-    Tfm_ReportDesign other;
+    Tfm_ReportDesign other(AppContext::program());
     other.setReport(d().reportTemplate(), empty);
     other.preview();
     EXPECT_TRUE(seen.contains(QStringLiteral("供应商1"))) << seen.join(u'|').toStdString();
@@ -353,7 +354,7 @@ TEST_F(DesignerWindow, SavingAsksAboutNamesTheFormLacksAndClosingAboutChanges) {
 
 TEST(PageSetup, ContinuousFormsAndMarginsDownToZero) {
     ScriptedNotifier notes;
-    Tfm_PageSetup dlg;
+    Tfm_PageSetup dlg(notes);
     dlg.setPage(ReportPage());
     EXPECT_EQ(dlg.cmb_Paper->currentIndex(), 0);  // A4
     dlg.cmb_Paper->setCurrentIndex(2);
