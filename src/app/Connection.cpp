@@ -1,5 +1,6 @@
 #include "app/Connection.h"
 
+#include "app/InstanceLock.h"
 #include "app/Paths.h"
 #include "app/Schema.h"
 #include "app/SqliteFile.h"
@@ -146,6 +147,7 @@ bool ConnectionService::createEmbedded(const QString& path, QString* error) {
             }
             builder.close();
         }
+        QFile::remove(InstanceLock::lockFileFor(temp));  // the lock of the unfinished file
     }
     if (ok && !QFile::rename(temp, path)) {
         ok = false;

@@ -100,6 +100,7 @@ struct ConnectionTarget {
     QString password;
 };
 
+class InstanceLock;
 class PreparedStatement;
 
 // The data module: owns the one connection of the program (ado_Con). Every
@@ -116,8 +117,9 @@ public:
     ~Tfm_DM() override;
 
     // Opens the connection. SQLite: the file must exist (a missing file is never
-    // created here) and must be one of our databases; WAL, foreign keys and a
-    // busy timeout are set. False with the provider's message on failure.
+    // created here) and must be one of our databases; the connection holds the
+    // file's shared instance lock while open (InstanceLock); WAL, foreign keys
+    // and a busy timeout are set. False with the provider's message on failure.
     bool open(const ConnectionTarget& target, QString* error = nullptr);
     void close();
     bool isOpen() const;
@@ -142,6 +144,10 @@ public:
     void execScript(const QString& script);
 
     bool inTransaction() const { return depth_ > 0; }
+    // The embedded database's instance lock held by this connection (nullptr on
+    // PostgreSQL or when closed); taking it away keeps it beyond close().
+    InstanceLock* instanceLock() const { return lock_.get(); }
+    std::unique_ptr<InstanceLock> takeInstanceLock();
     // True when a table of that name exists.
     bool tableExists(const QString& table);
 
@@ -156,6 +162,7 @@ private:
     ConnectionTarget target_;
     int depth_ = 0;
     bool registered_ = false;  // a connection of this name exists in QtSql
+    std::unique_ptr<InstanceLock> lock_;
     friend class PreparedStatement;
 };
 

@@ -135,7 +135,7 @@ void Tfm_Company::save() {
     const SmsAccount sms{edt_SMSID->text(), edt_SMSUser->text(), edt_SMSPWD->text()};
     const CompanyRecord c{edt_name->text(), edt_jcname->text(), edt_address->text(), edt_contact->text(), edt_phone->text(),
                           edt_fax->text(),  edt_post->text(),   edt_kfh->text(),     edt_zh->text()};
-    const ServiceOutcome out = CompanyService(Tfm_DM::instance()).save(loaded_, sms, c);
+    const Outcome out = CompanyService(Tfm_DM::instance()).save(loaded_, sms, c);
     Notifier::info(this, out.message);
     if (out.ok) accept();
 }
@@ -170,13 +170,13 @@ Tfm_ChangePWD::Tfm_ChangePWD(QWidget* parent) : Tfm_BaseForm(parent) {
 
 void Tfm_ChangePWD::save() {
     PasswordService service(Tfm_DM::instance());
-    const ServiceOutcome checked = service.check(edt_Old->text(), edt_New->text(), edt_Confirm->text());
+    const Outcome checked = service.check(edt_Old->text(), edt_New->text(), edt_Confirm->text());
     if (!checked.ok) {
         Notifier::info(this, checked.message);
         return;
     }
     if (!Notifier::confirm(this, QStringLiteral("请确认是否修改密码"))) return;
-    const ServiceOutcome out = service.apply(edt_New->text());
+    const Outcome out = service.apply(edt_New->text());
     Notifier::info(this, out.message);
     if (out.ok) accept();
 }
@@ -256,7 +256,7 @@ void Tfm_SysSet::save() {
             r.value = e->text();
             changed.push_back(r);
         }
-    const ServiceOutcome out = SysSetService(Tfm_DM::instance()).save(changed);
+    const Outcome out = SysSetService(Tfm_DM::instance()).save(changed);
     Notifier::info(this, out.message);
     if (out.ok) accept();
 }

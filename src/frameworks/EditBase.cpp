@@ -1,5 +1,6 @@
 #include "frameworks/EditBase.h"
 
+#include "app/Messages.h"
 #include "app/Notifier.h"
 #include "frameworks/ButtonEdit.h"
 
@@ -158,15 +159,16 @@ bool TEditBase::LoadRecord() {
     if (!buffer_) return false;
     try {
         buffer_->open(Tfm_DM::instance(), RecordID.trimmed());
-    } catch (const DbError&) {
+    } catch (const DbError& e) {
         buffer_->close();
-        Notifier::info(this, QStringLiteral("对不起,读取数据表失败!"));
+        logFailure(text(Text::ReadFailedEx), e);
+        Notifier::info(this, text(Text::ReadFailedEx));
         return false;
     }
     // A row to view or edit that is not there (deleted meanwhile) cannot be saved either.
     if (OpenMode != 1 && buffer_->isEmpty()) {
         buffer_->close();
-        Notifier::info(this, QStringLiteral("对不起,读取数据表失败!"));
+        Notifier::info(this, text(Text::ReadFailedEx));
         return false;
     }
     loaded_ = true;
@@ -211,11 +213,11 @@ void TEditBase::btn_ContinueClick(bool continueAdding) {
     try {
         buffer_->save(Tfm_DM::instance());
     } catch (const DbError& e) {
-        Notifier::info(this, QStringLiteral("写数据表失败,\r") + e.providerMessage());
+        Notifier::info(this, failure(QStringLiteral("写数据表失败,"), e, 1));
         done(2);
         return;
     }
-    Notifier::info(this, QStringLiteral("操作成功!"));
+    Notifier::info(this, text(Text::Done));
     if (!continueAdding) {
         done(1);
         return;

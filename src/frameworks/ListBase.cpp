@@ -276,7 +276,7 @@ bool TListBase::OpenList(const QString& select, const SqlFilter& where, const QS
         return true;
     } catch (const DbError& e) {
         grid_->close();
-        Notifier::info(this, ListService::readFailure(e.providerMessage()));
+        Notifier::info(this, ListService::readFailure(e));
         return false;
     }
 }

@@ -1,6 +1,7 @@
 #include "reports/Tfm_ReportGL.h"
 
 #include "app/Database.h"
+#include "app/Messages.h"
 #include "app/Notifier.h"
 #include "app/Paths.h"
 
@@ -119,7 +120,7 @@ void Tfm_ReportGL::btn_NewClick() {
 void Tfm_ReportGL::btn_EditClick() {
     const TemplateRow* row = currentRow();
     if (!row) {
-        Notifier::info(this, QStringLiteral("对不起,当前无数据!"));
+        Notifier::info(this, text(Text::NoData));
         return;
     }
     Tfm_UpReport dlg(this);
@@ -133,7 +134,7 @@ void Tfm_ReportGL::btn_EditClick() {
 void Tfm_ReportGL::toggle(bool defaultMark) {
     const TemplateRow* row = currentRow();
     if (!row) {
-        Notifier::info(this, QStringLiteral("对不起,当前无数据!"));
+        Notifier::info(this, text(Text::NoData));
         return;
     }
     const bool on = defaultMark ? row->isDefault : row->stopped;
@@ -154,7 +155,7 @@ void Tfm_ReportGL::btn_StopClick() { toggle(false); }
 void Tfm_ReportGL::btn_DelClick() {
     const TemplateRow* row = currentRow();
     if (!row) {
-        Notifier::info(this, QStringLiteral("对不起,当前无数据!"));
+        Notifier::info(this, text(Text::NoData));
         return;
     }
     if (!Notifier::confirm(this, QStringLiteral("请确认是否删除报表〖") + row->code + QStringLiteral("〗"))) return;

@@ -54,12 +54,12 @@ TEST_P(ShellServices, PasswordChangeRules) {
         {"empty new password", QStringLiteral("ABC"), QString(), QString(), {}},
     };
     for (const Case& c : cases) {
-        const ServiceOutcome out = service.check(c.oldPwd, c.newPwd, c.confirm);
+        const Outcome out = service.check(c.oldPwd, c.newPwd, c.confirm);
         EXPECT_EQ(out.ok, c.message.isEmpty()) << c.name;
         EXPECT_EQ(out.message, c.message) << c.name;
     }
     // The empty password is stored as the empty cipher and logs in from then on.
-    const ServiceOutcome applied = service.apply(QString());
+    const Outcome applied = service.apply(QString());
     EXPECT_TRUE(applied.ok);
     EXPECT_EQ(applied.message, QStringLiteral("修改密码成功!"));
     EXPECT_EQ(dm().scalar(QStringLiteral("SELECT OptPWD FROM tUser WHERE OptCode='B01'")).toString(), StoredPassword(QString()));
@@ -85,16 +85,16 @@ TEST_P(ShellServices, SystemParametersAreSavedTogetherAndReadAtNextLogin) {
     SysSetRow first = rows[0], missing = rows[1];
     first.value = QStringLiteral("1");
     missing.autoId = 99;
-    const ServiceOutcome failed = service.save({first, missing});
+    const Outcome failed = service.save({first, missing});
     EXPECT_FALSE(failed.ok);
-    EXPECT_TRUE(failed.message.startsWith(QStringLiteral("对不起,读取数据表失败\r\r"))) << failed.message.toStdString();
+    EXPECT_EQ(failed.message, text(Text::ChangedByOther)) << "a row that is gone changed nothing";
     EXPECT_EQ(dm().scalar(QStringLiteral("SELECT SetValue FROM tSysSet WHERE AutoID=1")).toString(), QStringLiteral("0"));
 
     // Letters in the query months are saved as typed; the next login makes them 1 month.
     SysSetRow months = rows[14], approve = rows[2];
     months.value = QStringLiteral("abc");
     approve.value = QStringLiteral("1");
-    const ServiceOutcome saved = service.save({months, approve});
+    const Outcome saved = service.save({months, approve});
     EXPECT_TRUE(saved.ok);
     EXPECT_EQ(saved.message, QStringLiteral("设置参数成功!"));
     EXPECT_EQ(dm().scalar(QStringLiteral("SELECT SetValue FROM tSysSet WHERE AutoID=15")).toString(), QStringLiteral("abc"));
@@ -122,7 +122,7 @@ TEST_P(ShellServices, CompanyDetailsAndSmsAccount) {
     EXPECT_EQ(d.companyId, 0);
     CompanyRecord c = d.company;
     c.name = QStringLiteral("东方五金");
-    ServiceOutcome out = service.save(d, d.sms, c);
+    Outcome out = service.save(d, d.sms, c);
     EXPECT_TRUE(out.ok);
     EXPECT_EQ(out.message, QStringLiteral("保存成功!"));
     EXPECT_EQ(companyName(), QStringLiteral("东方五金"));
