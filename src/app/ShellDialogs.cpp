@@ -73,7 +73,9 @@ Tfm_Company::Tfm_Company(QWidget* parent) : Tfm_BaseForm(parent) {
     edt_kfh = editor(page, "edt_kfh", 100);
     edt_zh = editor(page, "edt_zh", 50);
     auto addRow = [&](int row, const QString& label, QLineEdit* e, int col = 0, int span = 1) {
-        grid->addWidget(new QLabel(label, page), row, col);
+        auto* l = new QLabel(label, page);
+        l->setBuddy(e);  // names the box for mnemonics and screen readers
+        grid->addWidget(l, row, col);
         grid->addWidget(e, row, col + 1, 1, span);
     };
     addRow(0, QStringLiteral("单位全称："), edt_name, 0, 3);
@@ -248,7 +250,7 @@ void Tfm_SysSet::save() {
         Notifier::info(this, noRightMessage());
         return;
     }
-    if (!Notifier::confirm(this, QStringLiteral("请确认是否保存设置!"), false)) return;
+    if (!Notifier::confirm(this, QStringLiteral("请确认是否保存设置!"))) return;
     std::vector<SysSetRow> changed;
     for (int i = 0; i < int(rows_.size()); ++i)
         if (QLineEdit* e = valueEditor(i); e && e->text() != rows_[size_t(i)].value) {

@@ -26,6 +26,7 @@ Tfm_Connet::Tfm_Connet(QWidget* parent)
         return e;
     };
     edt_SeverName = make("edt_SeverName");
+    edt_SeverName->setToolTip(QStringLiteral("“.”表示本机内置数据库,其他为PostgreSQL服务器地址"));
     edt_UserName = make("edt_UserName");
     edt_PWD = make("edt_PWD");
     edt_PWD->setEchoMode(QLineEdit::Password);
@@ -65,7 +66,9 @@ Tfm_Connet::Tfm_Connet(QWidget* parent)
 void Tfm_Connet::FormShow() { Tfm_BaseForm::FormShow(); }
 
 void Tfm_Connet::loadSettings() {
-    const ConnectSettings s = Config::readConnect(QStringLiteral("127.0.0.1"));
+    // The settings in force, with the login's defaults: an install on the
+    // embedded database shows "." and keeps it when saved unchanged.
+    const ConnectSettings s = Config::readConnect(QStringLiteral("."));
     edt_SeverName->setText(s.serverName.trimmed());
     edt_UserName->setText(s.userName.trimmed());
     edt_PWD->setText(s.password);

@@ -60,6 +60,8 @@ Tfm_Login::Tfm_Login(QWidget* parent)
     lbl_Version->setGeometry(330, 262, 120, 20);
     lbl_Version->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
+    lblUser->setBuddy(cmb_User);
+    lblPwd->setBuddy(edt_PWD);
     setTabOrder(cmb_User, edt_PWD);
     setTabOrder(edt_PWD, btn_Login);
     setTabOrder(btn_Login, btn_Cancel);

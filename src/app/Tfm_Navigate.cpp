@@ -144,6 +144,7 @@ Tfm_Navigate::Tfm_Navigate(Tfm_Main* main, QWidget* parent) : Tfm_BaseForm(paren
                 QToolButton* b = makeTile(ywPage, e.caption, desktopIcon(e.action, 48), 48, QSize(100, 92));
                 b->setObjectName(QStringLiteral("btn_") + e.action.mid(4));
                 b->setProperty("entryCaption", e.caption);
+                b->setProperty("entryAction", e.action);
                 connect(b, &QToolButton::clicked, this, [this, right, action] { runEntry(right, action); });
                 ywGrid->addWidget(b, 1 + buttons / kButtonColumns, buttons % kButtonColumns, Qt::AlignLeft | Qt::AlignTop);
                 ++buttons;
@@ -153,6 +154,7 @@ Tfm_Navigate::Tfm_Navigate(Tfm_Main* main, QWidget* parent) : Tfm_BaseForm(paren
                                      cxPage);
                 l->setObjectName(QStringLiteral("lbl_") + e.action.mid(4));
                 l->setProperty("entryCaption", e.caption);
+                l->setProperty("entryAction", e.action);
                 l->setCursor(Qt::PointingHandCursor);
                 l->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
                 connect(l, &QLabel::linkActivated, this, [this, right, action] { runEntry(right, action); });
@@ -190,6 +192,7 @@ Tfm_Navigate::Tfm_Navigate(Tfm_Main* main, QWidget* parent) : Tfm_BaseForm(paren
 
 void Tfm_Navigate::FormShow() {
     // No common styling here: the desktop has its own look.
+    refreshEntries();
     showPage(QStringLiteral("XS"));
     if (QToolButton* b = pageButtons_.value(QStringLiteral("XS"))) b->setFocus();
 }
@@ -202,11 +205,20 @@ void Tfm_Navigate::showPage(const QString& page) {
     if (QToolButton* b = pageButtons_.value(page)) b->setChecked(true);
 }
 
+void Tfm_Navigate::refreshEntries() {
+    for (QWidget* w : findChildren<QWidget*>()) {
+        const QString action = w->property("entryAction").toString();
+        if (!action.isEmpty()) w->setEnabled(main_ && main_->isAvailable(action));
+    }
+}
+
 QString Tfm_Navigate::currentPage() const { return nb_YW->currentWidget() ? nb_YW->currentWidget()->objectName() : QString(); }
 
 bool Tfm_Navigate::clickEntry(const QString& caption) {
     for (const DesktopEntry& e : desktopEntries())
         if (e.page == currentPage() && e.caption == caption) {
+            // As a click: a disabled entry does nothing.
+            if (!main_ || !main_->isAvailable(e.action)) return false;
             runEntry(e.right, e.action);
             return true;
         }

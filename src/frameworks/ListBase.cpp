@@ -109,6 +109,7 @@ TListBase::TListBase(const ListTraits& traits, QWidget* parent) : Tfm_BaseForm(p
     edt_Value->setMinimumWidth(140);
     chk_ShowStop = new QCheckBox(QStringLiteral(" 显示停用记录"), pnl_Query);
     chk_ShowStop->setObjectName(QStringLiteral("chk_ShowStop"));
+    lbl_Query->setBuddy(cmb_Query);
     q->addWidget(lbl_Query);
     q->addWidget(cmb_Query);
     q->addWidget(edt_Value);

@@ -212,6 +212,7 @@ Tfm_UpReport::Tfm_UpReport(QWidget* parent) : Tfm_BaseForm(parent) {
     fileRow->addWidget(edt_File, 1);
     fileRow->addWidget(btn_File);
     form->addRow(QStringLiteral("报表文件："), fileRow);
+    if (auto* l = qobject_cast<QLabel*>(form->labelForField(fileRow))) l->setBuddy(edt_File);
     form->addRow(QStringLiteral("备    注："), edt_Memo);
     auto* checks = new QHBoxLayout;
     checks->addWidget(chk_Defalut);
