@@ -15,7 +15,7 @@
 
 namespace lnjxc {
 
-int runProgram(QApplication& app) {
+void initialiseApplication(QApplication& app) {
     // The title is the application's name, not a display name: a display name
     // would be appended to every window title, and the main window's title
     // already carries it ("蓝岭… - [导航窗体]"). Windows with an empty caption
@@ -26,6 +26,10 @@ int runProgram(QApplication& app) {
     AppStyle::apply(app);
     registerAppForms();
     reports::installListPrinting();
+}
+
+int runProgram(QApplication& app) {
+    initialiseApplication(app);
 
     Tfm_DM::instance();  // fm_DM: nothing connected yet
     // The hidden base form carries the shared look for the whole run.

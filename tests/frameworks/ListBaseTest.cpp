@@ -3,6 +3,7 @@
 #include "TestDb.h"
 
 #include "app/Config.h"
+#include "app/Messages.h"
 #include "app/Shell.h"
 #include "frameworks/GridModel.h"
 #include "frameworks/ListPrinting.h"
@@ -154,6 +155,28 @@ TEST_P(ListBaseTest, TreeDeletesTheCurrentNode) {
     EXPECT_EQ(notes.questions.last(), QStringLiteral("请确认是否删除当前记录"));
     EXPECT_EQ(notes.lastInfo(), QStringLiteral("删除记录成功!"));
     EXPECT_EQ(dm().scalar(QStringLiteral("SELECT COUNT(*) FROM tDepartment")).toInt(), 1);
+}
+
+// Rows deleted by another operator after the list was read: nothing is deleted
+// and the operator is told why, never "删除记录成功!".
+TEST_P(ListBaseTest, DeletingRowsAnotherOperatorDeletedIsRefused) {
+    const qint64 a = addItem(dm(), QStringLiteral("D1"), QStringLiteral("甲"));
+    const qint64 b = addItem(dm(), QStringLiteral("D2"), QStringLiteral("乙"));
+    auto list = open<TestItemList>(QStringLiteral("fm_Xchild"));
+    TGridBase* g = list->grid();
+    ASSERT_EQ(g->rowCount(), 2);
+    g->setCurrentRow(0);
+    g->selectRow(0);
+    g->selectRow(1);
+    auto other = home->openSecondConnection(QStringLiteral("other"));
+    ASSERT_EQ(other->exec(QStringLiteral("DELETE FROM tBase WHERE AutoID=?"), {b}), 1);
+
+    notes.answers = {true};
+    list->act_DelExecute();
+    EXPECT_FALSE(list->DeleteOK);
+    EXPECT_EQ(notes.lastInfo(), QStringLiteral("删除记录失败,\r") + text(Text::ChangedByOther));
+    EXPECT_EQ(dm().scalar(QStringLiteral("SELECT COUNT(*) FROM tBase WHERE AutoID=?"), {a}).toInt(), 1)
+        << "the remaining row is not deleted on its own";
 }
 
 TEST_P(ListBaseTest, OperationsWithoutTheirRightAreRefused) {
