@@ -16,6 +16,7 @@ QString text(Text t) {
     case Text::ChangedByOther: return QStringLiteral("对不起,该记录已被其他操作员修改或删除,请刷新后重试!");
     case Text::NoData: return QStringLiteral("对不起,当前无数据!");
     case Text::Done: return QStringLiteral("操作成功!");
+    case Text::ConfigWriteFailed: return QStringLiteral("对不起,写配置文件失败!");
     }
     return {};
 }

@@ -28,6 +28,7 @@ enum class Text {
     ChangedByOther,  // the row was changed or deleted by another operator meanwhile
     NoData,          // 对不起,当前无数据!
     Done,            // 操作成功!
+    ConfigWriteFailed,  // 对不起,写配置文件失败!
 };
 
 QString text(Text t);

@@ -165,7 +165,7 @@ Outcome SysSetService::save(const std::vector<SysSetRow>& changed) {
         tx.commit();
     } catch (const DbError& e) {
         // The read-failure text is this dialog's own save-failure text.
-        return fail(failure(QStringLiteral("对不起,读取数据表失败"), e));
+        return fail(failure(Text::ReadFailed, e));
     }
     return ok(QStringLiteral("设置参数成功!"));
 }

@@ -1,6 +1,7 @@
 #include "app/Tfm_Connet.h"
 
 #include "app/Config.h"
+#include "app/Messages.h"
 #include "app/Notifier.h"
 
 #include <QFormLayout>
@@ -98,7 +99,7 @@ void Tfm_Connet::btn_SaveClick() {
     QString error;
     if (!Config::writeConnect(s, &error)) {
         // Nothing was saved: the program keeps running with the old settings.
-        Notifier::info(this, QStringLiteral("对不起,写配置文件失败!\r\r") + error);
+        Notifier::info(this, failure(Text::ConfigWriteFailed, error));
         return;
     }
     Notifier::info(this, QStringLiteral("设置成功,请重新运行软件!"));

@@ -23,6 +23,12 @@ constexpr quint32 kDesktopColor = 16642783;  // as the Windows colour number
 constexpr int kButtonColumns = 6;
 constexpr int kLinkColumns = 3;
 
+// A query link; an unavailable one is shown grey, as a disabled button is.
+QString linkText(const QString& caption, bool enabled) {
+    return QStringLiteral("<a href=\"#\" style=\"color:%1; text-decoration:none;\">▸ %2</a>")
+        .arg(enabled ? QStringLiteral("#0b4f9c") : QStringLiteral("#98a4b0"), caption.toHtmlEscaped());
+}
+
 QLabel* heading(const QString& text, QWidget* parent) {
     auto* l = new QLabel(text, parent);
     l->setObjectName(QStringLiteral("navHeading"));
@@ -149,9 +155,7 @@ Tfm_Navigate::Tfm_Navigate(Tfm_Main* main, QWidget* parent) : Tfm_BaseForm(paren
                 ywGrid->addWidget(b, 1 + buttons / kButtonColumns, buttons % kButtonColumns, Qt::AlignLeft | Qt::AlignTop);
                 ++buttons;
             } else {
-                auto* l = new QLabel(QStringLiteral("<a href=\"#\" style=\"color:#0b4f9c; text-decoration:none;\">▸ %1</a>")
-                                         .arg(e.caption.toHtmlEscaped()),
-                                     cxPage);
+                auto* l = new QLabel(linkText(e.caption, true), cxPage);
                 l->setObjectName(QStringLiteral("lbl_") + e.action.mid(4));
                 l->setProperty("entryCaption", e.caption);
                 l->setProperty("entryAction", e.action);
@@ -208,7 +212,11 @@ void Tfm_Navigate::showPage(const QString& page) {
 void Tfm_Navigate::refreshEntries() {
     for (QWidget* w : findChildren<QWidget*>()) {
         const QString action = w->property("entryAction").toString();
-        if (!action.isEmpty()) w->setEnabled(main_ && main_->isAvailable(action));
+        if (action.isEmpty()) continue;
+        const bool available = main_ && main_->isAvailable(action);
+        w->setEnabled(available);
+        w->setCursor(available ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        if (auto* link = qobject_cast<QLabel*>(w)) link->setText(linkText(w->property("entryCaption").toString(), available));
     }
 }
 
