@@ -36,8 +36,13 @@ QtMessageHandler& previousHandler() {
 }
 
 void messageHandler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    if (type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg)
+    // A warning raised while the log itself is being written is not logged again.
+    thread_local bool writing = false;
+    if ((type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg) && !writing) {
+        writing = true;
         Log::write(QString::fromLatin1(context.category ? context.category : "qt"), text);
+        writing = false;
+    }
     if (QtMessageHandler prev = previousHandler()) prev(type, context, text);
 }
 
