@@ -4,6 +4,7 @@
 #include "ShellLogin.h"
 #include "TestDb.h"
 
+#include "app/AppContext.h"
 #include "app/Config.h"
 #include "app/Notifier.h"
 #include "app/Paths.h"
@@ -35,6 +36,7 @@ void activate(QWidget* w) {
 // the document forms do.
 class GuardedForm : public Tfm_BaseForm {
 public:
+    GuardedForm() : Tfm_BaseForm(AppContext::program()) {}
     bool dirty = true;
     int closeRequests = 0;
 
@@ -65,7 +67,7 @@ protected:
 
 TEST(BaseFormKeys, EnterPressesAFocusedButtonOnceAndPassesCheckBoxes) {
     KeyNavigator::install();
-    Tfm_BaseForm form;
+    Tfm_BaseForm form(AppContext::program());
     auto* first = new QLineEdit(&form);
     auto* check = new QCheckBox(QStringLiteral("停用"), &form);
     auto* second = new QLineEdit(&form);
@@ -113,7 +115,7 @@ TEST(BaseFormKeys, EscapeClosesOnlyThroughTheCloseHandling) {
 TEST_P(ShellDialogs, PasswordBoxesTakeEnterAsNextBoxNeverAsSave) {
     ScriptedNotifier notes;
     const QString before = storedPassword();
-    Tfm_ChangePWD dlg;
+    Tfm_ChangePWD dlg(ctx());
     activate(&dlg);
     dlg.edt_Old->setFocus();
     QTest::keyClicks(dlg.edt_Old, QStringLiteral("516273"));
@@ -138,7 +140,7 @@ TEST_P(ShellDialogs, LongValuesShowTheirBeginning) {
     const QString address = QStringLiteral("浙江省杭州市西湖区文三路一百二十八号华星科技大厦十八层东侧一八零八室(近学院路口公交站)");
     dm().exec(QStringLiteral("UPDATE tCompany SET address=?"), {address});
     ScriptedNotifier notes;
-    Tfm_Company dlg;
+    Tfm_Company dlg(ctx());
     activate(&dlg);
     ASSERT_EQ(dlg.edt_address->text(), address);
     EXPECT_EQ(dlg.edt_address->cursorPosition(), 0);
@@ -153,10 +155,10 @@ TEST_P(ShellDialogs, LongValuesShowTheirBeginning) {
 }
 
 TEST_P(ShellDialogs, EveryBoxIsNamedByItsLabel) {
-    Tfm_Company company;
-    Tfm_ChangePWD password;
-    Tfm_Connet connection;
-    Tfm_Login login;
+    Tfm_Company company(ctx());
+    Tfm_ChangePWD password(ctx());
+    Tfm_Connet connection(ctx());
+    Tfm_Login login(ctx());
     for (QWidget* w : std::initializer_list<QWidget*>{&company, &password, &connection, &login})
         EXPECT_EQ(unlabelledEditors(w), QStringList()) << w->objectName().toStdString();
     // The boxes of 企业信息 carry their own captions.
@@ -175,7 +177,7 @@ TEST(ConnectDialog, ShowsTheSettingsInForce) {
     Paths::overrideProgramDir(dir.path());
     {
         // An embedded install: no server in Config.ini means this computer's database.
-        Tfm_Connet dlg;
+        Tfm_Connet dlg(AppContext::program());
         EXPECT_EQ(dlg.edt_SeverName->text(), QStringLiteral("."));
         EXPECT_TRUE(Config::readConnect().isEmbedded());
     }
@@ -187,7 +189,7 @@ TEST(ConnectDialog, ShowsTheSettingsInForce) {
     s.dbAlias = QStringLiteral("SHOP");
     ASSERT_TRUE(Config::writeConnect(s));
     {
-        Tfm_Connet dlg;
+        Tfm_Connet dlg(AppContext::program());
         EXPECT_EQ(dlg.edt_SeverName->text(), QStringLiteral("db.example"));
         EXPECT_EQ(dlg.edt_UserName->text(), QStringLiteral("clerk"));
         EXPECT_EQ(dlg.edt_PWD->text(), QStringLiteral("Pw"));
