@@ -17,6 +17,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <FormChecks.h>
 #include <TestDb.h>
 
 using namespace lnjxc;
@@ -353,6 +354,7 @@ TEST_P(ReportFlowsTest, ManagerListsMarksAndDeletes) {
     up.OpenMode = TOpenMode::Add;
     up.FormShow();
     EXPECT_EQ(up.edt_Code->text(), QStringLiteral("003"));
+    EXPECT_EQ(test::unlabelledEditors(&up), QStringList()) << "every box is named by its label";
 
     // An empty list answers the row buttons with the no-data notice.
     Tfm_ReportGL none(ctx());
