@@ -1,6 +1,7 @@
 #include "reports/Tfm_ReportDesign.h"
 
 #include "app/AppContext.h"
+#include "app/Log.h"
 #include "app/Notifier.h"
 #include "reports/ReportDesignCanvas.h"
 #include "reports/ReportDesignDialogs.h"
@@ -25,7 +26,6 @@
 #include <QHeaderView>
 #include <QImageReader>
 #include <QLabel>
-#include <QLoggingCategory>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -36,8 +36,6 @@
 #include <QVBoxLayout>
 
 namespace lnjxc::reports {
-
-Q_LOGGING_CATEGORY(lcDesign, "lnjxc.reports")
 
 namespace {
 
@@ -477,8 +475,9 @@ bool Tfm_ReportDesign::writeTo(const QString& path) {
         return false;
     QString error;
     if (!ReportDesign::writeFile(path, design_->reportTemplate(), &error)) {
-        qCWarning(lcDesign).noquote() << "template not saved:" << path << error;
-        ctx_.notifier.showInfo(this, savedFailedMessage(error));
+        const QString notice = savedFailedMessage(error);
+        Log::write(QStringLiteral("notice"), notice + QStringLiteral("\r") + QDir::toNativeSeparators(path));
+        ctx_.notifier.showInfo(this, notice);
         return false;
     }
     FileName = path;
