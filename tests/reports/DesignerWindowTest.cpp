@@ -76,6 +76,11 @@ TEST_F(DesignerWindow, PurchaseReceiptOnContinuousPaperLooksRight) {
         }
     EXPECT_GT(white, 1000);
     EXPECT_GT(dark, 50);
+    // The lines' band chosen by its caption: the sheet shows the band's settings.
+    d().selectBand(3);
+    EXPECT_FALSE(dlg.props->grp_Band->isHidden());
+    EXPECT_EQ(dlg.props->cmb_DetailKey->currentText(), QStringLiteral("BillNo"));
+    if (!qEnvironmentVariableIsEmpty("LNJXC_DESIGNER_BAND_PNG")) dlg.grab().save(qEnvironmentVariable("LNJXC_DESIGNER_BAND_PNG"));
 }
 
 // A title band and the bill's band.
