@@ -1,5 +1,6 @@
 #include "app/Database.h"
 
+#include "app/InstanceLock.h"
 #include "app/DataChanges.h"
 #include "app/SqliteFile.h"
 
@@ -7,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QScopeGuard>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -118,6 +120,8 @@ bool Tfm_DM::open(const ConnectionTarget& target, QString* error) {
         if (!QFileInfo::exists(target.sqliteFile)) return failWith(QStringLiteral("数据库文件不存在: %1").arg(target.sqliteFile));
         QString why;
         if (!SqliteFile::isOurs(target.sqliteFile, &why)) return failWith(why);
+        lock_ = std::make_unique<InstanceLock>();
+        if (!lock_->lockShared(target.sqliteFile, &why)) return failWith(why);
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
         registered_ = true;
         db.setDatabaseName(target.sqliteFile);
@@ -149,7 +153,10 @@ bool Tfm_DM::open(const ConnectionTarget& target, QString* error) {
     return true;
 }
 
+std::unique_ptr<InstanceLock> Tfm_DM::takeInstanceLock() { return std::move(lock_); }
+
 void Tfm_DM::close() {
+    const auto releaseLock = qScopeGuard([this] { lock_.reset(); });  // once the file is closed
     depth_ = 0;
     written_.clear();
     if (!registered_) return;

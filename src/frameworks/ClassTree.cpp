@@ -81,7 +81,7 @@ bool TClassTree::reload() {
         }
     } catch (const DbError& e) {
         ok = false;
-        ctx_.notifier.showInfo(window(), ListService::readFailure(e.providerMessage()));
+        ctx_.notifier.showInfo(window(), ListService::readFailure(e));
     }
     // Shown expanded: nodes with children open, leaves closed.
     std::function<void(QStandardItem*)> icons = [&](QStandardItem* it) {

@@ -2,6 +2,7 @@
 
 #include "app/CodeGen.h"
 #include "app/Decimal.h"
+#include "app/Messages.h"
 #include "frameworks/ButtonEdit.h"
 #include "frameworks/DisplayFormat.h"
 #include "frameworks/FieldEditors.h"
@@ -293,15 +294,16 @@ bool TEditBase::LoadRecord() {
     loaded_ = false;
     try {
         buffer_->open(ctx().dm, RecordID);
-    } catch (const DbError&) {
+    } catch (const DbError& e) {
         buffer_->close();
-        info(QStringLiteral("对不起,读取数据表失败!"));
+        logFailure(text(Text::ReadFailedEx), e);
+        info(text(Text::ReadFailedEx));
         return false;
     }
     // A row to view or edit that is not there (deleted meanwhile) cannot be saved either.
     if (OpenMode != TOpenMode::Add && buffer_->isEmpty()) {
         buffer_->close();
-        info(QStringLiteral("对不起,读取数据表失败!"));
+        info(text(Text::ReadFailedEx));
         return false;
     }
     loaded_ = true;
@@ -395,11 +397,11 @@ void TEditBase::btn_ContinueClick(bool continueAdding) {
     try {
         buffer_->save(ctx().dm);
     } catch (const DbError& e) {
-        info(QStringLiteral("写数据表失败,\r") + e.providerMessage());
+        info(failure(QStringLiteral("写数据表失败,"), e, 1));
         done(toInt(TModalResult::Cancel));
         return;
     }
-    info(QStringLiteral("操作成功!"));
+    info(text(Text::Done));
     if (!continueAdding) {
         done(toInt(TModalResult::Ok));
         return;

@@ -1,6 +1,7 @@
 #include "frameworks/EditDefinition.h"
 
 #include "app/Database.h"
+#include "app/Messages.h"
 
 namespace lnjxc {
 
@@ -35,7 +36,7 @@ UniqueVerdict checkUnique(Tfm_DM& dm, const EditDefinition& def, const QString& 
                                                      QStringLiteral(" WHERE ") + u.column + QStringLiteral("=?"),
                                                  {value.trimmed()}));
     } catch (const DbError& e) {
-        if (failure) *failure = QStringLiteral("对不起,读取数据表失败\r\r") + e.providerMessage();
+        if (failure) *failure = lnjxc::failure(Text::ReadFailed, e);
         return UniqueVerdict::Failed;
     }
     if (found.isNone()) return UniqueVerdict::Free;

@@ -3,6 +3,7 @@
 #include "app/AppStyle.h"
 #include "app/Config.h"
 #include "app/DataChanges.h"
+#include "app/Messages.h"
 #include "app/Rights.h"
 #include "app/Session.h"
 #include "app/Shell.h"
@@ -126,6 +127,7 @@ TListBase::TListBase(AppContext& ctx, const ListDefinition& definition, const Li
     edt_Value->setMinimumWidth(140);
     chk_ShowStop = new QCheckBox(QStringLiteral(" 显示停用记录"), pnl_Query);
     chk_ShowStop->setObjectName(QStringLiteral("chk_ShowStop"));
+    lbl_Query->setBuddy(cmb_Query);
     q->addWidget(lbl_Query);
     q->addWidget(cmb_Query);
     q->addWidget(edt_Value);
@@ -167,15 +169,26 @@ std::vector<int> TListBase::printRowOrder() const {
     return out;
 }
 
+namespace {
+PrintColumn printColumnOf(const GridColumn& c, int width) {
+    const bool numeric = c.kind == ColumnKind::Number || c.kind == ColumnKind::Integer;
+    return {c.field, c.caption, c.format, width, numeric, c.summary == SummaryKind::Sum};
+}
+}  // namespace
+
+std::vector<PrintColumn> TListBase::printFields() const {
+    std::vector<PrintColumn> out;
+    for (const GridColumn& c : grid_->columns()) out.push_back(printColumnOf(c, c.width));
+    return out;
+}
+
 std::vector<PrintColumn> TListBase::printColumns() const {
     std::vector<std::pair<int, PrintColumn>> placed;
     const std::vector<ColumnLayout> layout = grid_->layout();
     const auto& cols = grid_->columns();
     for (size_t i = 0; i < cols.size() && i < layout.size(); ++i) {
         if (!layout[i].visible || !grid_->isColumnShown(int(i))) continue;
-        const GridColumn& c = cols[i];
-        const bool numeric = c.kind == ColumnKind::Number || c.kind == ColumnKind::Integer;
-        placed.push_back({layout[i].index, {c.field, c.caption, c.format, layout[i].width, numeric, c.summary == SummaryKind::Sum}});
+        placed.push_back({layout[i].index, printColumnOf(cols[i], layout[i].width)});
     }
     std::stable_sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<PrintColumn> out;
@@ -302,7 +315,7 @@ bool TListBase::OpenList(const SqlFilter& where) {
         return true;
     } catch (const DbError& e) {
         grid_->close();
-        info(ListService::readFailure(e.providerMessage()));
+        info(ListService::readFailure(e));
         return false;
     }
 }
@@ -370,7 +383,7 @@ void TListBase::FormClose() {
     shown_ = false;
     QString error;
     if (!Config::setShowStop(objectName(), chk_ShowStop->isChecked(), &error))
-        info(QStringLiteral("对不起,写配置文件失败!\r\r") + error);
+        info(failure(Text::ConfigWriteFailed, error));
     error.clear();
     if (grid_->visibleColumnCount() != ColumnCount) LayoutChanged = true;
     TGirdStorage storage;

@@ -24,9 +24,13 @@ using namespace lnjxc::test;
 
 namespace {
 
-// Keys as the operator types them, one character at a time, into the focused editor.
+// Keys as the operator types them, one character at a time, into the focused
+// editor of the active window.
 void typeKeys(QWidget* w, const QString& text) {
+    w->window()->activateWindow();
+    QApplication::setActiveWindow(w->window());
     w->setFocus();
+    EXPECT_TRUE(w->hasFocus()) << "the operator types where the focus is";
     for (const QChar c : text) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
         QApplication::sendEvent(w, &press);
