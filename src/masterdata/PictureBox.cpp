@@ -4,6 +4,7 @@
 #include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QImageWriter>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 
@@ -12,7 +13,8 @@ namespace lnjxc {
 TPictureBox::TPictureBox(QWidget* parent) : QFrame(parent) {
     setFrameShape(QFrame::StyledPanel);
     setMinimumSize(160, 120);
-    setToolTip(QStringLiteral("右键载入或清除图片"));
+    setFocusPolicy(Qt::StrongFocus);
+    setToolTip(QStringLiteral("右键或 Insert 键载入图片, Delete 键清除"));
 }
 
 QByteArray TPictureBox::jpegOf(const QImage& image, int quality) {
@@ -77,5 +79,11 @@ void TPictureBox::contextMenuEvent(QContextMenuEvent* e) {
 }
 
 void TPictureBox::mouseDoubleClickEvent(QMouseEvent*) { loadFile(); }
+
+void TPictureBox::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Insert) loadFile();
+    else if (e->key() == Qt::Key_Delete) clearPicture();
+    else QFrame::keyPressEvent(e);
+}
 
 }  // namespace lnjxc

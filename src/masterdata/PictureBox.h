@@ -6,8 +6,9 @@
 namespace lnjxc {
 
 // A picture kept in a row (the goods picture): shown stretched over the box,
-// stored as JPEG whatever format it was loaded from. The context menu loads a
-// picture file or clears it; a read-only box offers neither.
+// stored as JPEG whatever format it was loaded from. The context menu, a
+// double click or Insert loads a picture file, Delete clears it; a read-only
+// box does neither.
 class TPictureBox : public QFrame {
     Q_OBJECT
 public:
@@ -36,6 +37,7 @@ protected:
     void paintEvent(QPaintEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     QByteArray bytes_;

@@ -14,6 +14,7 @@ Tfm_ProductEdit::Tfm_ProductEdit(AppContext& ctx, QWidget* parent)
     img_Pic->setObjectName(QStringLiteral("img_Pic"));
     // The picture stands right of the fields, over all their rows.
     auto* caption = new QLabel(QStringLiteral("图片"), pnl_Edit);
+    caption->setBuddy(img_Pic);
     QGridLayout* grid = fieldLayout();
     const int rows = grid->rowCount();
     const int column = grid->columnCount();

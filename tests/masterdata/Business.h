@@ -93,7 +93,7 @@ struct Business {
         const qint64 parts = tree(dm, "tProductClass", "G", "002", u"配件", 0);
         tree(dm, "tProductClass", "G", "003", u"停用分类", 0, 1);
         goods(dm, "P001", u"TCL彩电32寸", "TCLCD32C", tv, "1899.5");
-        goods(dm, "P002", u"海尔冰箱", "HECX", whole, "2999");
+        goods(dm, "P002", u"海尔冰箱", "HEBX", whole, "2999");
         goods(dm, "P003", u"遥控器", "YKQ", parts, "35.125", 0, u"配件");
         goods(dm, "P004", u"旧款彩电", "JKCD", tv, "0", 1);
 

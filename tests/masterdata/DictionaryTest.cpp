@@ -167,6 +167,8 @@ TEST_P(DictionaryTest, RepairItemsNameTheirGoodsCategories) {
     auto* price = d->editor<TDecimalEdit>(QStringLiteral("sfbz"));
     price->setText(QStringLiteral("150.5"));
     emit price->textEdited(price->text());
+    const QString dir = qEnvironmentVariable("LNJXC_SCREENSHOTS");
+    if (!dir.isEmpty() && GetParam() == Engine::SQLite) d->grab().save(QDir(dir).filePath(QStringLiteral("fm_DictionaryEdit_repair.png")));
     d->btn_Save->click();
     ASSERT_EQ(d->result(), toInt(TModalResult::Ok)) << notes.lastInfo().toStdString();
     const Row r = dm().rows(QStringLiteral("SELECT * FROM tBase WHERE ccode=20 AND code='004'")).first();

@@ -3,6 +3,7 @@
 // LNJXC_SCREENSHOTS set to a folder, each list and dialog is saved there as a
 // picture (SQLite run) to be looked at.
 #include "Business.h"
+#include "FormChecks.h"
 #include "FormHelpers.h"
 
 #include "app/Shell.h"
@@ -237,6 +238,7 @@ TEST_P(FormsTest, EmployeeDialogKeepsTheSexWhenTheCardNumberIsChecked) {
     EXPECT_EQ(notes.lastInfo(), QStringLiteral("对不起,身份证号码位数错误!"));
     EXPECT_EQ(card->selectedText(), card->text());
     EXPECT_EQ(d->field(QStringLiteral("sex")).toString(), QStringLiteral("女")) << "the sex stays as chosen";
+    EXPECT_EQ(unlabelledEditors(d.get()), QStringList()) << "every box has its label";
     if (sqlite()) snapshot(d.get(), QStringLiteral("fm_EmployeeEdit"));
     d->btn_Save->click();
     ASSERT_EQ(d->result(), toInt(TModalResult::Ok)) << notes.lastInfo().toStdString();
@@ -274,6 +276,7 @@ TEST_P(FormsTest, PartnersShowTheBalanceAndNeverWriteIt) {
     other->exec(QStringLiteral("UPDATE tUnit SET jcje=? WHERE AutoID=?"), {Decimal::fromString(QStringLiteral("999.99")).toVariant(), id("U001")});
     d->setField(QStringLiteral("contact"), QStringLiteral("刘经理"));
     EXPECT_EQ(d->dst_List()->pendingStatement(dm()).toLower(), QStringLiteral("update tunit set contact=? where autoid=?"));
+    EXPECT_EQ(unlabelledEditors(d.get()), QStringList());
     if (sqlite()) snapshot(d.get(), QStringLiteral("fm_UnitsEdit"));
     d->btn_Save->click();
     ASSERT_EQ(d->result(), toInt(TModalResult::Ok)) << notes.lastInfo().toStdString();
@@ -328,6 +331,7 @@ TEST_P(FormsTest, GoodsDialogNamesFromTheDictionaryPicturesAndPrices) {
     image.fill(QColor(30, 90, 160));
     QPainter(&image).fillRect(0, 0, 32, 48, Qt::yellow);
     d->picture()->takeImage(image);
+    EXPECT_EQ(unlabelledEditors(d.get()), QStringList());
     if (sqlite()) snapshot(d.get(), QStringLiteral("fm_ProductEdit"));
     d->btn_Save->click();
     ASSERT_EQ(d->result(), toInt(TModalResult::Ok)) << notes.lastInfo().toStdString();
@@ -393,6 +397,7 @@ TEST_P(FormsTest, TreeListsRefuseNodesInUseAndShowStoppedOnesRed) {
     EXPECT_EQ(d->editor<QLineEdit>(QStringLiteral("code"))->text(), QStringLiteral("001001002"));
     EXPECT_EQ(d->labelOf(QStringLiteral("fzr"))->text(), QStringLiteral("负责人："));
     d->setField(QStringLiteral("name"), QStringLiteral("安装组"));
+    EXPECT_EQ(unlabelledEditors(d.get()), QStringList());
     if (sqlite()) snapshot(d.get(), QStringLiteral("fm_DeptEdit"));
     d->btn_Save->click();
     ASSERT_EQ(d->result(), toInt(TModalResult::Ok)) << notes.lastInfo().toStdString();
