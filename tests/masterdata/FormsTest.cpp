@@ -13,6 +13,7 @@
 #include "frameworks/FieldEditors.h"
 #include "frameworks/Grid.h"
 #include "frameworks/GridModel.h"
+#include "frameworks/ListPrinting.h"
 #include "masterdata/PictureBox.h"
 #include "masterdata/Tfm_Dictionary.h"
 #include "masterdata/Tfm_Employee.h"
@@ -172,6 +173,13 @@ TEST_P(FormsTest, EmployeesBesideTheDepartmentTree) {
     EXPECT_EQ(grid->footerText(grid->columnIndex(QStringLiteral("SMS"))), QStringLiteral("合计："));
     EXPECT_EQ(grid->footerText(grid->columnIndex(QStringLiteral("code"))), QStringLiteral("3"));
     EXPECT_FALSE(grid->isColumnShown(grid->columnIndex(QStringLiteral("wxdj"))));
+    // Printed: the columns shown, without the SMS marks (the operator's, not the rows').
+    QStringList printed;
+    for (const PrintColumn& c : list->printColumns()) printed << c.field;
+    EXPECT_EQ(printed.first(), QStringLiteral("code"));
+    EXPECT_FALSE(printed.contains(QStringLiteral("SMS")));
+    EXPECT_FALSE(printed.contains(QStringLiteral("wxdj")));
+    for (const PrintColumn& c : list->printFields()) EXPECT_NE(c.field, QStringLiteral("SMS"));
     if (sqlite()) snapshot(list.get(), QStringLiteral("fm_Employee_tree"));
     list->close();
 }
