@@ -1,5 +1,6 @@
 // The goods list with 50,000 goods: opened as the operator opens it, and
 // filtered by pinyin initials, each beside the bare query it runs.
+#include "BenchSupport.h"
 #include "app/AppContext.h"
 #include "app/Connection.h"
 #include "app/Database.h"
@@ -44,21 +45,8 @@ struct Goods {
     std::unique_ptr<AppContext> ctx;
 
     Goods() {
-        static int argc = 1;
-        static char arg0[] = "lnjxc_bench";
-        static char* argv[] = {arg0, nullptr};
-        if (!qApp) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-            new QApplication(argc, argv);
-        }
-        Paths::overrideProgramDir(dir.path());
-        const QString file = QDir(dir.path()).filePath(QStringLiteral("goods.db"));
-        QString error;
-        if (!ConnectionService::createEmbedded(file, &error)) throw std::runtime_error(error.toStdString());
-        ConnectionTarget t;
-        t.engine = Engine::SQLite;
-        t.sqliteFile = file;
-        if (!dm.open(t, &error)) throw std::runtime_error(error.toStdString());
+        bench::ensureApplication();
+        bench::openNewDatabase(dm, dir.path(), QStringLiteral("goods.db"));
         fill();
         ctx = std::make_unique<AppContext>(AppContext{dm, Session::current(), notifier, Shell::instance()});
         dm.rows(bareSql(QString()).first, bareSql(QString()).second);  // warm the page cache
