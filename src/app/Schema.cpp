@@ -11,6 +11,7 @@ const std::vector<Migration>& Schema::migrations() {
         std::vector<Migration> m;
         appendAppMigrations(m);
         appendStockMigrations(m);
+        appendExactDecimalMigrations(m);
         return m;
     }();
     return all;

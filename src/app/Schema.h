@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QString>
 #include <functional>
 #include <vector>
@@ -18,6 +19,8 @@ struct Migration {
 // Each subsystem appends its steps (declared here, defined in its folder).
 void appendAppMigrations(std::vector<Migration>& out);      // shell, catalogues, rights, reports, SMS
 void appendStockMigrations(std::vector<Migration>& out);    // stock documents, current stock, movements
+// Money and quantities of databases made before they were stored exactly (SchemaDecimal.cpp).
+void appendExactDecimalMigrations(std::vector<Migration>& out);
 
 class Schema {
 public:
@@ -29,6 +32,10 @@ public:
     static std::vector<QString> applied(Tfm_DM& dm);
     // True when the connected database carries our schema table.
     static bool isOurs(Tfm_DM& dm);
+
+    // The money and quantity columns of a table ({NUM:p,s}) with their scale,
+    // keyed by the lower-case column name.
+    static QHash<QString, int> decimalColumns(Tfm_DM& dm, const QString& table);
 
     // Seeds an identity column after rows with explicit keys were inserted (PostgreSQL).
     static void resetIdentity(Tfm_DM& dm, const QString& table, const QString& column = QStringLiteral("AutoID"));

@@ -2,11 +2,11 @@
 
 #include "app/Notifier.h"
 #include "frameworks/ButtonEdit.h"
+#include "frameworks/DecimalSpinBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDoubleSpinBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -72,7 +72,7 @@ void TEditBase::bindField(const QString& column, QWidget* editor) {
     else if (auto* c = qobject_cast<QComboBox*>(editor)) connect(c, &QComboBox::currentTextChanged, this, changed);
     else if (auto* k = qobject_cast<QCheckBox*>(editor)) connect(k, &QCheckBox::toggled, this, changed);
     else if (auto* d = qobject_cast<QDateEdit*>(editor)) connect(d, &QDateEdit::dateChanged, this, changed);
-    else if (auto* s = qobject_cast<QDoubleSpinBox*>(editor)) connect(s, &QDoubleSpinBox::valueChanged, this, changed);
+    else if (auto* s = qobject_cast<TDecimalSpinBox*>(editor)) connect(s, &TDecimalSpinBox::valueChanged, this, changed);
     else if (auto* i = qobject_cast<QSpinBox*>(editor)) connect(i, &QSpinBox::valueChanged, this, changed);
 }
 
@@ -109,7 +109,7 @@ void TEditBase::writeBack(const QString& column) {
     else if (auto* c = qobject_cast<QComboBox*>(w)) v = c->currentText();
     else if (auto* k = qobject_cast<QCheckBox*>(w)) v = k->isChecked() ? 1 : 0;
     else if (auto* d = qobject_cast<QDateEdit*>(w)) v = QDateTime(d->date(), QTime(0, 0));
-    else if (auto* s = qobject_cast<QDoubleSpinBox*>(w)) v = s->value();
+    else if (auto* s = qobject_cast<TDecimalSpinBox*>(w)) v = s->value().toVariant();
     else if (auto* i = qobject_cast<QSpinBox*>(w)) v = i->value();
     // An empty text box over a NULL column leaves the column NULL.
     const QVariant old = buffer_->value(column);
@@ -135,8 +135,11 @@ void TEditBase::refreshEditors() {
             k->setChecked(v.toString().trimmed() == QLatin1String("1"));
         } else if (auto* d = qobject_cast<QDateEdit*>(w)) {
             d->setDate(v.toDate().isValid() ? v.toDate() : QDate::fromString(v.toString().left(10), QStringLiteral("yyyy-MM-dd")));
-        } else if (auto* s = qobject_cast<QDoubleSpinBox*>(w)) {
-            s->setValue(v.toDouble());
+        } else if (auto* s = qobject_cast<TDecimalSpinBox*>(w)) {
+            Decimal n;  // the buffer holds money columns as Decimal; anything else that reads as a number
+            if (v.metaType() == QMetaType::fromType<Decimal>()) n = v.value<Decimal>();
+            else Decimal::parse(v.toString(), &n);
+            s->setValue(n);
         } else if (auto* i = qobject_cast<QSpinBox*>(w)) {
             i->setValue(v.toInt());
         }

@@ -38,8 +38,9 @@ public:
     RecordBuffer* dst_List() const { return buffer_.get(); }
 
     // Binds an editor to a column: QLineEdit, QPlainTextEdit, QComboBox (its
-    // text), QCheckBox (1/0), QDateEdit, QDoubleSpinBox, QSpinBox. The editor
-    // shows the column and writes it back as the operator types.
+    // text), QCheckBox (1/0), QDateEdit, TDecimalSpinBox (money and quantities,
+    // set to the column's places), QSpinBox. The editor shows the column and
+    // writes it back as the operator types.
     void bindField(const QString& column, QWidget* editor);
     // Binds a lookup box: a choice writes its AutoID to `idColumn` (empty: none)
     // and its name to `nameColumn` (a joined column such as DeptName is shown,

@@ -146,7 +146,7 @@ std::vector<PrintColumn> TListBase::printColumns() const {
     for (size_t i = 0; i < cols.size() && i < layout.size(); ++i) {
         if (!layout[i].visible) continue;
         const GridColumn& c = cols[i];
-        const bool numeric = c.kind == ColumnKind::Number || c.kind == ColumnKind::Integer;
+        const bool numeric = c.kind == ColumnKind::Number;  // money and quantities; integers print as they are
         placed.push_back({layout[i].index, {c.field, c.caption, c.format, layout[i].width, numeric, c.summary == SummaryKind::Sum}});
     }
     std::stable_sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });

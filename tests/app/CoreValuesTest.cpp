@@ -154,18 +154,21 @@ TEST(SysParams, RowValuesAndFallbacks) {
         const char* value;
         bool approve;
         int months;
-        double rateA;
+        const char* rateA;
     } cases[] = {
-        {1, "1", true, 0, 0.0},    {1, " 1 ", true, 0, 0.0}, {1, "2", false, 0, 0.0}, {1, "yes", false, 0, 0.0},
-        {15, "3", false, 3, 0.0},  {15, "abc", false, 1, 0.0}, {15, "", false, 1, 0.0},
-        {16, "1.5", false, 0, 1.5}, {16, "fast", false, 0, 1.0}, {99, "1", false, 0, 0.0},
+        {1, "1", true, 0, "0"},    {1, " 1 ", true, 0, "0"}, {1, "2", false, 0, "0"}, {1, "yes", false, 0, "0"},
+        {15, "3", false, 3, "0"},  {15, "abc", false, 1, "0"}, {15, "", false, 1, "0"},
+        {16, "1.5", false, 0, "1.5"}, {16, "fast", false, 0, "1"}, {99, "1", false, 0, "0"},
+        // Rates are exact and rounded once to four places; no group separators, nothing out of range.
+        {16, "0.12345", false, 0, "0.1235"}, {16, "1,5", false, 0, "1"}, {16, "1e20", false, 0, "1"},
+        {16, "inf", false, 0, "1"},
     };
     for (const Case& c : cases) {
         Session s;
         SysParam::apply(s, c.id, QString::fromUtf8(c.value));
         EXPECT_EQ(s.AutoApprove(1), c.approve) << c.id << " " << c.value;
         EXPECT_EQ(s.DefaultQueryMonths, c.months) << c.id << " " << c.value;
-        EXPECT_DOUBLE_EQ(s.GradeRateA, c.rateA) << c.id << " " << c.value;
+        EXPECT_EQ(s.GradeRateA, Decimal::fromString(QString::fromLatin1(c.rateA))) << c.id << " " << c.value;
     }
     Session s;
     EXPECT_FALSE(s.AutoApprove(0));

@@ -20,7 +20,7 @@ constexpr int kTestKind = 77;
 inline qint64 addItem(Tfm_DM& dm, const QString& code, const QString& name, const QString& py = {}, int stop = 0,
                       const QString& memo = {}) {
     return dm.insert(QStringLiteral("INSERT INTO tBase (code, name, py, stop, memo, ccode, sfbz) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                     {code, name, py, stop, memo, kTestKind, 1.5});
+                     {code, name, py, stop, memo, kTestKind, Decimal::fromString(QStringLiteral("1.5")).toVariant()});
 }
 
 inline qint64 addDept(Tfm_DM& dm, const QString& id, const QString& name, qint64 pid, int stop = 0) {
@@ -35,9 +35,9 @@ inline void loginOperator(Tfm_DM& dm, const QStringList& rights) {
     s.OperatorCode = QStringLiteral("T01");
     s.OperatorName = QStringLiteral("测试员");
     s.OperatorIsAdmin = false;
-    s.GradeRateA = 3.0;
-    s.GradeRateB = 2.5;
-    s.GradeRateC = 2.0;
+    s.GradeRateA = Decimal(3);
+    s.GradeRateB = Decimal::fromString(QStringLiteral("2.5"));
+    s.GradeRateC = Decimal(2);
     Session::assign(s);
     dm.exec(QStringLiteral("DELETE FROM TRUAUTH WHERE PID=?"), {s.OperatorCode});
     for (const QString& r : rights)
