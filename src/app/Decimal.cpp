@@ -145,15 +145,17 @@ Decimal Decimal::rounded(int places) const {
 }
 
 QString Decimal::toString(int places) const {
+    // Text only: the rounding may carry just past the range (99999999999999.9999 → 100000000000000.00).
     places = std::clamp(places, 0, kScale);
-    const Decimal r = rounded(places);
-    const int64_t a = r.raw_ < 0 ? -r.raw_ : r.raw_;
+    const int64_t unit = pow10(kScale - places);
+    const int64_t r = int64_t(divRound(raw_, unit) * unit);
+    const int64_t a = r < 0 ? -r : r;
     QString s = QString::number(a / kOne);
     if (places > 0) {
-        const int64_t frac = (a % kOne) / pow10(kScale - places);
+        const int64_t frac = (a % kOne) / unit;
         s += QLatin1Char('.') + QString::number(frac).rightJustified(places, QLatin1Char('0'));
     }
-    return r.raw_ < 0 ? QLatin1Char('-') + s : s;
+    return r < 0 ? QLatin1Char('-') + s : s;
 }
 
 QString Decimal::toShortString() const {

@@ -62,7 +62,8 @@ public:
 
     // Rounded to `places` (0..4) decimal places, half away from zero.
     Decimal rounded(int places) const;
-    // Plain text with exactly `places` decimals ("12.50" for 2).
+    // Plain text with exactly `places` decimals ("12.50" for 2), rounded half
+    // away from zero; never throws.
     QString toString(int places) const;
     // Shortest text: no trailing zeros, no point for whole numbers ("12.5", "3").
     QString toShortString() const;

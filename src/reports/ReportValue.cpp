@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QLocale>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 
 namespace lnjxc::reports {
@@ -134,6 +135,18 @@ struct Exact {
         if (!text.isEmpty() && Decimal::parse(text, &d, places) == Decimal::Parse::Ok) return d;
         return value.rounded(places);
     }
+    // As text: total, even where the rounding carries past the range.
+    QString toString(int places) const {
+        Decimal d;
+        if (!text.isEmpty() && Decimal::parse(text, &d, places) == Decimal::Parse::Ok) return d.toString(places);
+        return value.toString(places);
+    }
+    bool roundsToZero(int places) const {
+        const QString t = toString(places);
+        return std::all_of(t.begin(), t.end(), [](QChar c) { return c == u'0' || c == u'.'; });
+    }
+    // Rounded to the fen, as a count of fen (it may carry just past the range).
+    int64_t fen() const { return toString(2).remove(u'.').toLongLong(); }
     Exact negated() const {
         Exact e{-value, text.trimmed()};
         if (e.text.startsWith(u'-')) e.text.remove(0, 1);
@@ -142,20 +155,19 @@ struct Exact {
     }
 };
 
-QString capitalOf(Decimal r);
+QString capitalOf(int64_t fen);
 
 }  // namespace
 
-QString capitalAmount(Decimal amount) { return capitalOf(amount.rounded(2)); }
-QString capitalAmount(const Value& amount) { return capitalOf(roundedValue(amount, 2)); }
+QString capitalAmount(Decimal amount) { return capitalOf(Exact{amount, QString()}.fen()); }
+QString capitalAmount(const Value& amount) { return capitalOf(Exact::of(amount).fen()); }
 Decimal roundedValue(const Value& v, int places) { return Exact::of(v).rounded(places); }
 
 namespace {
 
-QString capitalOf(Decimal r) {
-    if (r.isZero()) return QStringLiteral("零元整");
-    if (r.isNegative()) return QStringLiteral("负") + capitalOf(-r);
-    const int64_t fen = r.raw() / 100;  // raw has four places
+QString capitalOf(int64_t fen) {
+    if (fen == 0) return QStringLiteral("零元整");
+    if (fen < 0) return QStringLiteral("负") + capitalOf(-fen);
     int64_t yuan = fen / 100;
     const int jiao = int(fen / 10 % 10);
     const int cent = int(fen % 10);
@@ -232,7 +244,7 @@ QString applyNumberSection(const Exact& d, const QString& section) {
     const int required = int(fracPat.count(u'0'));
     const int optional = int(fracPat.count(u'#'));
     const int places = qMin(required + optional, Decimal::kScale);
-    QString text = d.rounded(places).toString(places);
+    QString text = d.toString(places);
     QString intPart = text, frac;
     if (places > 0) {
         intPart = text.section(u'.', 0, 0);
@@ -250,14 +262,14 @@ QString applyNumberSection(const Exact& d, const QString& section) {
 }
 
 QString formatExact(const Exact& d, const QString& format) {
-    if (format == QLatin1String("CAPITAL") || format == QStringLiteral("大写")) return capitalOf(d.rounded(2));
+    if (format == QLatin1String("CAPITAL") || format == QStringLiteral("大写")) return capitalOf(d.fen());
     const QStringList sections = format.split(u';');
     if (sections.size() >= 3 && d.value.isZero()) return sections[2].isEmpty() ? QString() : applyNumberSection(d, sections[2]);
     if (d.value.isNegative()) {
         if (sections.size() >= 2 && !sections[1].isEmpty()) return applyNumberSection(d.negated(), sections[1]);
         // Rounding may make a small negative value zero: no "-0.00".
         const QString body = applyNumberSection(d.negated(), sections[0]);
-        return d.rounded(qMin(4, int(sections[0].section(u'.', 1).size()))).isZero() ? body : u'-' + body;
+        return d.roundsToZero(qMin(4, int(sections[0].section(u'.', 1).size()))) ? body : u'-' + body;
     }
     return applyNumberSection(d, sections[0]);
 }

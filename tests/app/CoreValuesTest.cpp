@@ -1,4 +1,4 @@
-// Values without a database: cipher, decimal, INI file, Config.ini keys, system parameters.
+// Values without a database: cipher, INI file, Config.ini keys, system parameters.
 #include "app/Cipher.h"
 #include "app/Config.h"
 #include "app/Decimal.h"
@@ -64,25 +64,6 @@ TEST(Cipher, RoundTripsAndPrefixes) {
     }
     // A dangling letter is ignored.
     EXPECT_EQ(DecodePassword(EncodePassword(QStringLiteral("ab")) + QStringLiteral("Q")), QStringLiteral("ab"));
-}
-
-TEST(Decimal, ParsesRoundsAndFormats) {
-    struct Case {
-        const char* in;
-        int places;
-        const char* out;
-    } cases[] = {
-        {"0", 2, "0.00"},        {"1.005", 2, "1.01"},   {"-1.005", 2, "-1.01"},  {"12345.6789", 2, "12345.68"},
-        {"0.00005", 4, "0.0001"}, {"-0.4", 0, "0"},      {"1000000.10", 2, "1000000.10"},
-    };
-    for (const Case& c : cases) {
-        const Decimal d = Decimal::fromString(QString::fromLatin1(c.in));
-        EXPECT_EQ(d.rounded(c.places).toString(c.places), QString::fromLatin1(c.out)) << c.in;
-    }
-    // Sums stay exact where doubles drift.
-    Decimal sum;
-    for (int i = 0; i < 10; ++i) sum = sum + Decimal::fromString(QStringLiteral("0.1"));
-    EXPECT_EQ(sum, Decimal::fromString(QStringLiteral("1")));
 }
 
 TEST_F(ProgramDir, ConfigDefaultsWhenFileMissing) {

@@ -43,6 +43,22 @@ TEST_P(GenData, SmallRunIsConsistentAndRepeatable) {
                               "tStockMove M WHERE M.StoreID=B.StoreID AND M.SPID=B.SPID AND M.Status=B.Status),0)) <> 0"))
                   .toInt(),
               0);
+    // Sums in SQL are exact: over every line they equal the Decimal sum of the
+    // lines read one by one, and each balance's value is its movements' value.
+    Decimal sl, je;
+    for (const Row& r : dm().rows(QStringLiteral("SELECT sl, je FROM tRKDetail"))) {
+        sl += r.decimal(QStringLiteral("sl"));
+        je += r.decimal(QStringLiteral("je"));
+    }
+    const Row sums = dm().rows(QStringLiteral("SELECT SUM(sl) AS sl, SUM(je) AS je FROM tRKDetail")).first();
+    EXPECT_EQ(sums.decimal(QStringLiteral("sl")), sl);
+    EXPECT_EQ(sums.decimal(QStringLiteral("je")), je);
+    EXPECT_GT(je, Decimal(100000));
+    EXPECT_EQ(dm().scalar(QStringLiteral(
+                              "SELECT COUNT(*) FROM tStoreBalance B WHERE B.je <> COALESCE((SELECT SUM(M.je) FROM "
+                              "tStockMove M WHERE M.StoreID=B.StoreID AND M.SPID=B.SPID AND M.Status=B.Status),0)"))
+                  .toInt(),
+              0);
     const QString first = fingerprint(dm());
 
     // The same seed on a second, fresh database gives the same business.
