@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QObject>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QStringList>
 #include <QVariant>
@@ -120,6 +121,9 @@ class PreparedStatement;
 // The data module: owns the one connection of the program (ado_Con). Every
 // statement runs through it with bound parameters. The throwing helpers raise
 // DbError; services catch it at their boundary and show the provider's message.
+// It records the tables each transaction writes (from its INSERT, UPDATE and
+// DELETE statements, or declared by a service) and announces them through
+// DataChanges after the outermost commit; a rollback forgets them.
 class Tfm_DM : public QObject {
     Q_OBJECT
 public:
@@ -141,6 +145,9 @@ public:
     const Dialect& dialect() const { return dialect_; }
     Engine engine() const { return dialect_.engine(); }
     const ConnectionTarget& target() const { return target_; }
+    // Names the database (the file, or server and database), so that changes
+    // committed on one connection reach the lists of another to the same database.
+    const QString& databaseKey() const { return databaseKey_; }
 
     // Runs a statement; returns the number of rows affected.
     int exec(const QString& sql, const QVariantList& params = {});
@@ -157,6 +164,9 @@ public:
     void execScript(const QString& script);
 
     bool inTransaction() const { return depth_ > 0; }
+    // A service declares a table it changed by other means than a statement on
+    // this connection; it is announced with the transaction's own.
+    void noteWritten(const QString& table);
     // True when a table of that name exists.
     bool tableExists(const QString& table);
 
@@ -166,10 +176,14 @@ public:
     void rollbackTransaction();
 
 private:
+    void noteStatement(const QString& sql);
     QString connectionName_;
     Dialect dialect_;
     ConnectionTarget target_;
+    QString databaseKey_;
     int depth_ = 0;
+    // Tables written per transaction level (index 0: the outermost).
+    std::vector<QSet<QString>> written_;
     bool registered_ = false;  // a connection of this name exists in QtSql
     friend class PreparedStatement;
 };
@@ -190,10 +204,11 @@ private:
 
 // Rolls back unless committed. SQLite: BEGIN IMMEDIATE (takes the write lock
 // at once); PostgreSQL: BEGIN, with row locks taken by SELECT ... FOR UPDATE.
-// A guard opened while another is active becomes a savepoint inside it.
+// A guard opened while another is active becomes a savepoint inside it. The
+// connection is always named: a service writes on the connection it was given.
 class Transaction {
 public:
-    explicit Transaction(Tfm_DM& dm = Tfm_DM::instance());
+    explicit Transaction(Tfm_DM& dm);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;

@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "app/AppContext.h"
 #include "app/AppStyle.h"
 #include "app/Database.h"
 #include "app/Notifier.h"
@@ -21,20 +22,21 @@ int runProgram(QApplication& app) {
     registerAppForms();
     reports::installListPrinting();
 
-    Tfm_DM::instance();  // fm_DM: nothing connected yet
+    // fm_DM (nothing connected yet), the login values, the notifier and the shell.
+    AppContext& ctx = AppContext::program();
     // The hidden base form carries the shared look for the whole run.
-    auto* fm_BaseForm = new Tfm_BaseForm;
+    auto* fm_BaseForm = new Tfm_BaseForm(ctx);
     fm_BaseForm->setObjectName(QStringLiteral("fm_BaseForm"));
 
-    auto* fm_Login = new Tfm_Login;
+    auto* fm_Login = new Tfm_Login(ctx);
     const int result = fm_Login->exec();
     if (result != QDialog::Accepted || AppControl::terminated()) {
         delete fm_Login;
         delete fm_BaseForm;
-        Tfm_DM::instance().close();
+        ctx.dm.close();
         return 0;
     }
-    auto* fm_Main = new Tfm_Main;
+    auto* fm_Main = new Tfm_Main(ctx);
     fm_Main->setAttribute(Qt::WA_DeleteOnClose);
     // Fill the screen also where no window manager maximises windows.
     if (QScreen* screen = QGuiApplication::primaryScreen()) fm_Main->setGeometry(screen->availableGeometry());
@@ -42,7 +44,7 @@ int runProgram(QApplication& app) {
     const int code = AppControl::runMainLoop();
     delete fm_Login;
     delete fm_BaseForm;
-    Tfm_DM::instance().close();
+    ctx.dm.close();
     return code;
 }
 

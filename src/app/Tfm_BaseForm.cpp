@@ -1,5 +1,7 @@
 #include "app/Tfm_BaseForm.h"
 
+#include "app/Notifier.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
@@ -139,9 +141,13 @@ bool KeyNavigator::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-Tfm_BaseForm::Tfm_BaseForm(QWidget* parent, Qt::WindowFlags f) : QDialog(parent, f) {
+Tfm_BaseForm::Tfm_BaseForm(AppContext& ctx, QWidget* parent, Qt::WindowFlags f) : QDialog(parent, f), ctx_(ctx) {
     setProperty("lnjxcBaseForm", true);
 }
+
+void Tfm_BaseForm::info(const QString& text) { ctx_.notifier.showInfo(this, text); }
+
+bool Tfm_BaseForm::confirm(const QString& text, bool withIcon) { return ctx_.notifier.askYesNo(this, text, withIcon); }
 
 void Tfm_BaseForm::FormShow() { applyStyling(this); }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include "app/AppContext.h"
+
 #include <QDialog>
 #include <QObject>
 
@@ -27,11 +29,18 @@ protected:
 };
 
 // Base of every form but the main window: common look, keyboard navigation,
-// children of the main window free themselves on close.
+// children of the main window free themselves on close. Every form is handed
+// the application context when it is created and reaches the connection, the
+// login values, the notifier and the shell only through it.
 class Tfm_BaseForm : public QDialog {
     Q_OBJECT
 public:
-    explicit Tfm_BaseForm(QWidget* parent = nullptr, Qt::WindowFlags f = {});
+    explicit Tfm_BaseForm(AppContext& ctx, QWidget* parent = nullptr, Qt::WindowFlags f = {});
+
+    AppContext& ctx() const { return ctx_; }
+    // A notice (caption "提示") and a Yes/No question (caption "确认") through the context's notifier.
+    void info(const QString& text);
+    bool confirm(const QString& text, bool withIcon = true);
 
     // The common styling (run on every show): grid headers centred, panels and
     // labels in the form's colour, buttons never default buttons.
@@ -41,6 +50,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+
+private:
+    AppContext& ctx_;
 };
 
 }  // namespace lnjxc

@@ -12,8 +12,8 @@
 
 namespace lnjxc {
 
-Tfm_Connet::Tfm_Connet(QWidget* parent)
-    : Tfm_BaseForm(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowMinimizeButtonHint |
+Tfm_Connet::Tfm_Connet(AppContext& ctx, QWidget* parent)
+    : Tfm_BaseForm(ctx, parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowMinimizeButtonHint |
                                Qt::WindowSystemMenuHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("fm_Connet"));
     setWindowTitle(QStringLiteral("数据库连接参数配置"));

@@ -50,7 +50,7 @@ private:
 
 }  // namespace
 
-Tfm_Main::Tfm_Main(QWidget* parent) : QMainWindow(parent) {
+Tfm_Main::Tfm_Main(AppContext& ctx, QWidget* parent) : QMainWindow(parent), ctx_(ctx) {
     setObjectName(QStringLiteral("fm_Main"));
     setWindowTitle(QStringLiteral("蓝岭.进销存财务一体化管理软件"));
     setWindowIcon(desktopIcon(QStringLiteral("KC"), 32));
@@ -58,8 +58,9 @@ Tfm_Main::Tfm_Main(QWidget* parent) : QMainWindow(parent) {
     mdi_->setObjectName(QStringLiteral("mdiArea"));
     mdi_->setBackground(QColor(0x8C, 0x9D, 0xB5));
     setCentralWidget(mdi_);
-    Shell::instance().setMdiArea(mdi_);
-    connect(mdi_, &QObject::destroyed, this, [] { Shell::instance().setMdiArea(nullptr); });
+    ctx_.shell.setMdiArea(mdi_);
+    Shell* shell = &ctx_.shell;
+    connect(mdi_, &QObject::destroyed, this, [shell] { shell->setMdiArea(nullptr); });
 
     pnl_Main = new QWidget(mdi_);
     pnl_Main->setObjectName(QStringLiteral("pnl_Main"));
@@ -82,7 +83,7 @@ Tfm_Main::Tfm_Main(QWidget* parent) : QMainWindow(parent) {
 
 Tfm_Main::~Tfm_Main() {
     // The child windows go with the main window: the window list no longer concerns it.
-    disconnect(&Shell::instance(), nullptr, this, nullptr);
+    disconnect(&ctx_.shell, nullptr, this, nullptr);
 }
 
 void Tfm_Main::buildMenus() {
@@ -126,7 +127,7 @@ void Tfm_Main::buildMenus() {
     if (windowMenu_) {
         windowMenu_->addSeparator();
         connect(windowMenu_, &QMenu::aboutToShow, this, &Tfm_Main::rebuildWindowList);
-        connect(&Shell::instance(), &Shell::windowListChanged, this, &Tfm_Main::rebuildWindowList);
+        connect(&ctx_.shell, &Shell::windowListChanged, this, &Tfm_Main::rebuildWindowList);
     }
 }
 
@@ -138,7 +139,7 @@ void Tfm_Main::rebuildWindowList() {
     }
     windowEntries_.clear();
     QWidget* active = mdi_->activeSubWindow() ? mdi_->activeSubWindow()->widget() : nullptr;
-    for (const Shell::WindowEntry& e : Shell::instance().windowEntries()) {
+    for (const Shell::WindowEntry& e : ctx_.shell.windowEntries()) {
         auto* act = new QAction(e.caption, windowMenu_);
         act->setObjectName(QStringLiteral("barlst_Window"));
         act->setCheckable(true);
@@ -146,7 +147,7 @@ void Tfm_Main::rebuildWindowList() {
         QPointer<QWidget> target = e.window;
         connect(act, &QAction::triggered, this, [this, target] {
             PanelCover cover(pnl_Main);
-            if (target) Shell::instance().activate(target);
+            if (target) ctx_.shell.activate(target);
         });
         windowMenu_->addAction(act);
         windowEntries_ << act;
@@ -154,7 +155,7 @@ void Tfm_Main::rebuildWindowList() {
 }
 
 void Tfm_Main::fillStatusBar() {
-    const Session& s = Session::current();
+    const Session& s = ctx_.session;
     panels_[1]->setText(QStringLiteral("当前数据库：") + s.DatabaseName.trimmed());
     panels_[3]->setText(QStringLiteral("操作员：") + s.OperatorName.trimmed());
     panels_[4]->setText(QStringLiteral("使用单位：") + s.CompanyName.trimmed());
@@ -166,7 +167,7 @@ void Tfm_Main::applyRights() {
         if (!act) continue;
         const bool needsForm = a.kind == ActionKind::Child || a.kind == ActionKind::Document || a.kind == ActionKind::Dialog;
         const bool available = !needsForm || FormRegistry::contains(a.formClass);
-        act->setEnabled(available && (a.right.isEmpty() || HasRight(a.right)));
+        act->setEnabled(available && (a.right.isEmpty() || ctx_.hasRight(a.right)));
     }
 }
 
@@ -181,7 +182,7 @@ void Tfm_Main::showEvent(QShowEvent* e) {
 
 QWidget* Tfm_Main::showDesktop() {
     PanelCover cover(pnl_Main);
-    return Shell::instance().ShowChildForm([this] { return new Tfm_Navigate(this); }, QStringLiteral("fm_Navigate"));
+    return ctx_.shell.ShowChildForm([this] { return new Tfm_Navigate(ctx_, this); }, QStringLiteral("fm_Navigate"));
 }
 
 bool Tfm_Main::isDesktop(const QWidget* w) const {
@@ -194,14 +195,14 @@ void Tfm_Main::execute(const QString& name) {
     switch (a->kind) {
     case ActionKind::Child: {
         PanelCover cover(pnl_Main);
-        Shell::instance().ShowChildForm(a->formClass, a->formName);
+        ctx_.shell.ShowChildForm(ctx_, a->formClass, a->formName);
         break;
     }
     case ActionKind::Document:
-        Shell::instance().OpenDocument(a->formClass, 1, QStringLiteral("-1"), this);
+        ctx_.shell.OpenDocument(ctx_, a->formClass, TOpenMode::Add, TRecordId::none(), this);
         break;
     case ActionKind::Dialog:
-        Shell::instance().ShowModalForm(a->formClass, this);
+        ctx_.shell.ShowModalForm(ctx_, a->formClass, this);
         break;
     case ActionKind::Backup:
         runBackup();
@@ -326,7 +327,7 @@ void Tfm_Main::runBackup() {
     BackupOutcome outcome;
     {
         WorkProgress progress(this, QStringLiteral("正在备份数据,请稍候..."));
-        outcome = BackupService(Tfm_DM::instance()).backup(file, progress.callback());
+        outcome = BackupService(ctx_.dm).backup(file, progress.callback());
     }
     busy_ = false;
     Notifier::info(this, outcome.message);
@@ -341,7 +342,7 @@ void Tfm_Main::runRestore() {
     BackupOutcome outcome;
     {
         WorkProgress progress(this, QStringLiteral("正在恢复数据,请稍候..."));
-        outcome = BackupService(Tfm_DM::instance()).restore(file, progress.callback());
+        outcome = BackupService(ctx_.dm).restore(file, progress.callback());
     }
     busy_ = false;
     Notifier::info(this, outcome.message);

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/AppContext.h"
 #include "app/MainActions.h"
 
 #include <QHash>
@@ -17,7 +18,8 @@ namespace lnjxc {
 class Tfm_Main : public QMainWindow {
     Q_OBJECT
 public:
-    explicit Tfm_Main(QWidget* parent = nullptr);
+    explicit Tfm_Main(AppContext& ctx, QWidget* parent = nullptr);
+    AppContext& ctx() const { return ctx_; }
     ~Tfm_Main() override;
 
     QMdiArea* mdiArea() const { return mdi_; }
@@ -56,6 +58,7 @@ private:
     void runRestore();
     bool isDesktop(const QWidget* w) const;
 
+    AppContext& ctx_;
     QMdiArea* mdi_ = nullptr;
     QWidget* pnl_Main = nullptr;
     QLabel* panels_[5] = {};

@@ -37,7 +37,7 @@ QColor Tfm_Navigate::fromWindowsColor(quint32 value) {
 
 QColor Tfm_Navigate::backgroundColor() { return fromWindowsColor(kDesktopColor); }
 
-Tfm_Navigate::Tfm_Navigate(Tfm_Main* main, QWidget* parent) : Tfm_BaseForm(parent), main_(main) {
+Tfm_Navigate::Tfm_Navigate(AppContext& ctx, Tfm_Main* main, QWidget* parent) : Tfm_BaseForm(ctx, parent), main_(main) {
     setObjectName(QStringLiteral("fm_Navigate"));
     setWindowTitle(QStringLiteral("导航窗体"));
     setWindowIcon(desktopIcon(QStringLiteral("XT"), 16));
@@ -214,7 +214,7 @@ bool Tfm_Navigate::clickEntry(const QString& caption) {
 }
 
 void Tfm_Navigate::runEntry(const QString& right, const QString& action) {
-    if (!right.isEmpty() && !HasRight(right)) {
+    if (!right.isEmpty() && !ctx().hasRight(right)) {
         Notifier::info(this, noRightMessage());
         return;
     }

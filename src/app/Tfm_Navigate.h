@@ -16,7 +16,7 @@ class Tfm_Main;
 class Tfm_Navigate : public Tfm_BaseForm {
     Q_OBJECT
 public:
-    explicit Tfm_Navigate(Tfm_Main* main, QWidget* parent = nullptr);
+    Tfm_Navigate(AppContext& ctx, Tfm_Main* main, QWidget* parent = nullptr);
 
     // Shows page `page` ("CG", "XS", "KC", "ZW", "XT") in both notebooks.
     void showPage(const QString& page);

@@ -12,10 +12,10 @@ RecordBuffer::RecordBuffer(QString table, QString selectSql, QString keyColumn)
     Q_ASSERT(isSqlIdentifier(table_) && isSqlIdentifier(keyColumn_));
 }
 
-void RecordBuffer::open(Tfm_DM& dm, const QString& recordId) {
+void RecordBuffer::open(Tfm_DM& dm, TRecordId recordId) {
     close();
-    const QString id = recordId.trimmed();
-    const RowSet rows = dm.rows(select_, {id == QLatin1String("-1") ? QVariant(-1) : QVariant(id)});
+    // None is bound as NULL: no row, but the columns are known.
+    const RowSet rows = dm.rows(select_, {recordId.toVariant()});
     decimals_ = Schema::decimalColumns(dm, table_);
     names_ = rows.columnNames();
     original_.assign(size_t(names_.size()), QVariant());

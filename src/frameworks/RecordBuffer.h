@@ -1,5 +1,6 @@
 #pragma once
 #include "app/Database.h"
+#include "app/Vocabulary.h"
 
 #include <QString>
 #include <QStringList>
@@ -22,9 +23,9 @@ public:
     // `selectSql` has one ? for the key, e.g. "select * from tDepartment where autoid=?".
     RecordBuffer(QString table, QString selectSql, QString keyColumn = QStringLiteral("AutoID"));
 
-    // Reads the row; "-1" (or a key that finds nothing) opens the buffer empty.
+    // Reads the row; none (or a key that finds nothing) opens the buffer empty.
     // Throws DbError when the read fails (the buffer stays closed).
-    void open(Tfm_DM& dm, const QString& recordId);
+    void open(Tfm_DM& dm, TRecordId recordId);
     void close();
 
     State state() const { return state_; }

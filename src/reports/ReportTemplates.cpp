@@ -270,7 +270,7 @@ bool ReportTemplates::upload(const TemplateUpload& u, QString* message) {
     const QString version = QString::number(qMax(1, u.version));
     const QDateTime today(QDate::currentDate(), QTime(0, 0));
     try {
-        if (u.openMode == 1) {
+        if (u.openMode == TOpenMode::Add) {
             if (!same.isEmpty()) {
                 *message = QStringLiteral("对不起,读报表编码已存在!");
                 return false;

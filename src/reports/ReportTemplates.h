@@ -1,4 +1,6 @@
 #pragma once
+#include "app/Vocabulary.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QString>
@@ -28,7 +30,7 @@ struct TemplateRow {
 
 // What the upload dialog hands over.
 struct TemplateUpload {
-    int openMode = 1;    // 1 new template, 2 replace or edit the row `autoId`
+    TOpenMode openMode = TOpenMode::Add;  // Add: a new template; Edit: replace or edit the row `autoId`
     qint64 autoId = 0;
     QString reportKey;   // FrmName of a new template
     QString code;

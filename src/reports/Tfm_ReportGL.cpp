@@ -30,7 +30,7 @@ QPushButton* makeButton(QWidget* parent, QBoxLayout* into, const char* name, con
 
 }  // namespace
 
-Tfm_ReportGL::Tfm_ReportGL(QWidget* parent) : Tfm_BaseForm(parent) {
+Tfm_ReportGL::Tfm_ReportGL(AppContext& ctx, QWidget* parent) : Tfm_BaseForm(ctx, parent) {
     setObjectName(QStringLiteral("fm_ReportGL"));
     setWindowTitle(QStringLiteral("报表管理"));
     resize(760, 420);
@@ -78,7 +78,7 @@ void Tfm_ReportGL::FormShow() {
 void Tfm_ReportGL::LoadList() {
     const int keep = gd_List->currentRow();
     QString msg;
-    if (!ReportTemplates(Tfm_DM::instance()).list(ReportKey, &rows_, &msg)) Notifier::info(this, msg);
+    if (!ReportTemplates(ctx().dm).list(ReportKey, &rows_, &msg)) Notifier::info(this, msg);
     gd_List->setRowCount(int(rows_.size()));
     for (int r = 0; r < int(rows_.size()); ++r) {
         const TemplateRow& t = rows_[size_t(r)];
@@ -109,9 +109,9 @@ void Tfm_ReportGL::btn_SelectClick() {
 }
 
 void Tfm_ReportGL::btn_NewClick() {
-    Tfm_UpReport dlg(this);
+    Tfm_UpReport dlg(ctx(), this);
     dlg.setWindowTitle(QStringLiteral("报表上传(新建)"));
-    dlg.OpenMode = 1;
+    dlg.OpenMode = TOpenMode::Add;
     dlg.ReportKey = ReportKey;
     if (dlg.exec() == 1) LoadList();
 }
@@ -122,9 +122,9 @@ void Tfm_ReportGL::btn_EditClick() {
         Notifier::info(this, QStringLiteral("对不起,当前无数据!"));
         return;
     }
-    Tfm_UpReport dlg(this);
+    Tfm_UpReport dlg(ctx(), this);
     dlg.setWindowTitle(QStringLiteral("报表上传(编辑)"));
-    dlg.OpenMode = 2;
+    dlg.OpenMode = TOpenMode::Edit;
     dlg.ReportKey = ReportKey;
     dlg.fillFrom(*row);
     if (dlg.exec() == 1) LoadList();
@@ -141,7 +141,7 @@ void Tfm_ReportGL::toggle(bool defaultMark) {
     const QString question = on ? QStringLiteral("请确认是否取消报表〖") + row->code + QStringLiteral("〗的") + what
                                 : QStringLiteral("请确认是否把报表〖") + row->code + QStringLiteral("〗设置为") + what;
     if (!Notifier::confirm(this, question)) return;
-    ReportTemplates store(Tfm_DM::instance());
+    ReportTemplates store(ctx().dm);
     QString msg;
     const bool ok = defaultMark ? store.toggleDefault(row->autoId, &msg) : store.toggleStopped(row->autoId, &msg);
     Notifier::info(this, msg);
@@ -159,14 +159,14 @@ void Tfm_ReportGL::btn_DelClick() {
     }
     if (!Notifier::confirm(this, QStringLiteral("请确认是否删除报表〖") + row->code + QStringLiteral("〗"))) return;
     QString msg;
-    const bool ok = ReportTemplates(Tfm_DM::instance()).remove(row->autoId, &msg);
+    const bool ok = ReportTemplates(ctx().dm).remove(row->autoId, &msg);
     Notifier::info(this, msg);
     if (ok) LoadList();
 }
 
 // ---------------------------------------------------------------- upload dialog
 
-Tfm_UpReport::Tfm_UpReport(QWidget* parent) : Tfm_BaseForm(parent) {
+Tfm_UpReport::Tfm_UpReport(AppContext& ctx, QWidget* parent) : Tfm_BaseForm(ctx, parent) {
     setObjectName(QStringLiteral("fm_UpReport"));
     setWindowTitle(QStringLiteral("报表上传"));
     auto edit = [this](const char* name) {
@@ -242,9 +242,9 @@ void Tfm_UpReport::fillFrom(const TemplateRow& row) {
 
 void Tfm_UpReport::FormShow() {
     Tfm_BaseForm::FormShow();
-    if (OpenMode == 1) {
+    if (OpenMode == TOpenMode::Add) {
         QString msg;
-        edt_Code->setText(ReportTemplates(Tfm_DM::instance()).nextCode(&msg));
+        edt_Code->setText(ReportTemplates(ctx().dm).nextCode(&msg));
         if (!msg.isEmpty()) Notifier::info(this, msg);
     }
 }
@@ -270,7 +270,7 @@ void Tfm_UpReport::btn_UpClick() {
     u.stopped = chk_Stop->isChecked();
     u.filePath = edt_File->text();
     QString msg;
-    const bool ok = ReportTemplates(Tfm_DM::instance()).upload(u, &msg);
+    const bool ok = ReportTemplates(ctx().dm).upload(u, &msg);
     Notifier::info(this, msg);
     if (ok) done(1);
 }

@@ -265,9 +265,9 @@ BillOutcome DocumentService::approve(qint64 id, const QString& approverName) {
         if (l.billType == toInt(TBillType::btHY) || l.billType == toInt(TBillType::btTH)) {
             const RowSet open = dm_.rows(
                 QStringLiteral("SELECT DISTINCT A.BillNo FROM tRKMaster A JOIN tRKDetail B ON A.BillNo = B.BillNo "
-                               "WHERE A.BillType = 6 AND A.SHDate IS NULL AND B.autoid IN "
+                               "WHERE A.BillType = ? AND A.SHDate IS NULL AND B.autoid IN "
                                "(SELECT LYDetailID FROM tRKDetail WHERE BillNo = ?)"),
-                {l.billNo});
+                {toInt(TBillType::btLY), l.billNo});
             if (!open.isEmpty())
                 return fail(QStringLiteral("对不起,当前单据关联有未审核的领用单,不能审核!\r\r关联的单号有：\r") + listNumbers(open));
         }
@@ -300,9 +300,9 @@ BillOutcome DocumentService::unapprove(qint64 id) {
         if (l.billType == toInt(TBillType::btLY)) {
             const RowSet linked = dm_.rows(
                 QStringLiteral("SELECT DISTINCT A.BillNo FROM tRKMaster A JOIN tRKDetail B ON A.BillNo = B.BillNo "
-                               "WHERE A.BillType IN (7, 8) AND A.SHDate IS NOT NULL AND B.LYDetailID IN "
+                               "WHERE A.BillType IN (?, ?) AND A.SHDate IS NOT NULL AND B.LYDetailID IN "
                                "(SELECT autoid FROM tRKDetail WHERE BillNo = ?)"),
-                {l.billNo});
+                {toInt(TBillType::btHY), toInt(TBillType::btTH), l.billNo});
             if (!linked.isEmpty())
                 return fail(QStringLiteral("对不起,当前单据关联有已审核的耗用单或退回单,不能弃审!\r\r关联的单号有：\r") +
                             listNumbers(linked));

@@ -35,22 +35,27 @@ namespace {
 // window list when shown, as the list bases do.
 class StandInList : public QWidget {
 public:
-    explicit StandInList(QWidget* parent = nullptr) : QWidget(parent) { setWindowTitle(QStringLiteral("部门信息")); }
+    explicit StandInList(AppContext& ctx, QWidget* parent = nullptr) : QWidget(parent), ctx_(ctx) {
+        setWindowTitle(QStringLiteral("部门信息"));
+    }
 
 protected:
     void showEvent(QShowEvent* e) override {
-        Shell::instance().addWindowEntry(this, windowTitle());
+        ctx_.shell.addWindowEntry(this, windowTitle());
         QWidget::showEvent(e);
     }
+
+private:
+    AppContext& ctx_;
 };
 
 class StandInDocument : public QWidget, public IDocumentForm {
 public:
-    explicit StandInDocument(QWidget* parent = nullptr) : QWidget(parent, Qt::Window) {}
-    void setOpenMode(int mode) override { openMode = mode; }
-    void setBillID(const QString& id) override { billId = id; }
-    int openMode = -1;
-    QString billId;
+    StandInDocument(AppContext&, QWidget* parent = nullptr) : QWidget(parent, Qt::Window) {}
+    void setOpenMode(TOpenMode mode) override { openMode = mode; }
+    void setBillID(TRecordId id) override { billId = id; }
+    std::optional<TOpenMode> openMode;
+    TRecordId billId = TRecordId(999);
 };
 
 // Registers a stand-in for every form class of the table that is not part of
@@ -61,9 +66,9 @@ public:
         for (const MainAction& a : mainActions()) {
             if (a.formClass.isEmpty() || FormRegistry::contains(a.formClass) || a.kind == ActionKind::ShowDesktop) continue;
             if (a.kind == ActionKind::Document)
-                FormRegistry::registerForm(a.formClass, [](QWidget* p) -> QWidget* { return new StandInDocument(p); });
+                FormRegistry::registerForm(a.formClass, [](AppContext& c, QWidget* p) -> QWidget* { return new StandInDocument(c, p); });
             else
-                FormRegistry::registerForm(a.formClass, [](QWidget* p) -> QWidget* { return new StandInList(p); });
+                FormRegistry::registerForm(a.formClass, [](AppContext& c, QWidget* p) -> QWidget* { return new StandInList(c, p); });
             added_ << a.formClass;
         }
     }
@@ -86,7 +91,7 @@ protected:
         DbTest::TearDown();
     }
     void openMain() {
-        main = std::make_unique<Tfm_Main>();
+        main = std::make_unique<Tfm_Main>(ctx());
         main->resize(1280, 800);
         main->show();
     }
@@ -96,7 +101,7 @@ protected:
         return out;
     }
     Tfm_Navigate* desktop() const {
-        return qobject_cast<Tfm_Navigate*>(Shell::instance().findChild(desktopChildName()));
+        return qobject_cast<Tfm_Navigate*>(main->ctx().shell.findChild(desktopChildName()));
     }
     std::unique_ptr<Tfm_Main> main;
 };
@@ -201,7 +206,7 @@ TEST_P(MainWindow, RightsEnableTheActions) {
 
 TEST_P(MainWindow, ChildWindowsAndTheWindowList) {
     ASSERT_TRUE(loginAs(dm(), QStringLiteral("ADMIN"), QStringLiteral("516273")));
-    FormRegistry::registerForm(QStringLiteral("Tfm_Dept"), [](QWidget* p) -> QWidget* { return new StandInList(p); });
+    FormRegistry::registerForm(QStringLiteral("Tfm_Dept"), [](AppContext& c, QWidget* p) -> QWidget* { return new StandInList(c, p); });
     openMain();
     // Showing the main window opened the desktop and filled the status bar.
     ASSERT_NE(desktop(), nullptr);
@@ -217,13 +222,13 @@ TEST_P(MainWindow, ChildWindowsAndTheWindowList) {
     EXPECT_EQ(dept->widget()->objectName(), QStringLiteral("fm_Deptchild"));
     EXPECT_TRUE(dept->isMaximized());
     // The window list holds the list window and not the desktop.
-    ASSERT_EQ(Shell::instance().windowEntries().size(), 1u);
-    EXPECT_EQ(Shell::instance().windowEntries()[0].caption, QStringLiteral("部门信息"));
+    ASSERT_EQ(ctx().shell.windowEntries().size(), 1u);
+    EXPECT_EQ(ctx().shell.windowEntries()[0].caption, QStringLiteral("部门信息"));
 
     main->execute(QStringLiteral("act_CloseAll"));
     QApplication::processEvents();
     EXPECT_EQ(subWindowNames(), QStringList({desktopChildName()}));
-    EXPECT_TRUE(Shell::instance().windowEntries().empty());
+    EXPECT_TRUE(ctx().shell.windowEntries().empty());
 
     // The desktop survives 关闭当前窗口 and its own close box.
     main->mdiArea()->setActiveSubWindow(main->mdiArea()->subWindowList().first());
@@ -242,7 +247,7 @@ TEST_P(MainWindow, ChildWindowsAndTheWindowList) {
 
 TEST_P(MainWindow, NewDocumentsOpenModelessOnTop) {
     ASSERT_TRUE(loginAs(dm(), QStringLiteral("ADMIN"), QStringLiteral("516273")));
-    FormRegistry::registerForm(QStringLiteral("Tfm_CGGLEdit"), [](QWidget* p) -> QWidget* { return new StandInDocument(p); });
+    FormRegistry::registerForm(QStringLiteral("Tfm_CGGLEdit"), [](AppContext& c, QWidget* p) -> QWidget* { return new StandInDocument(c, p); });
     openMain();
     main->execute(QStringLiteral("act_CGGL"));
     main->execute(QStringLiteral("act_CGGL"));
@@ -251,8 +256,8 @@ TEST_P(MainWindow, NewDocumentsOpenModelessOnTop) {
         if (auto* d = dynamic_cast<StandInDocument*>(w)) docs << d;
     ASSERT_EQ(docs.size(), 2);
     for (StandInDocument* d : docs) {
-        EXPECT_EQ(d->openMode, 1);
-        EXPECT_EQ(d->billId, QStringLiteral("-1"));
+        EXPECT_EQ(d->openMode, TOpenMode::Add);
+        EXPECT_TRUE(d->billId.isNone()) << "a new document has no id yet";
         EXPECT_TRUE(d->isVisible());
         EXPECT_TRUE(d->isWindow());
         EXPECT_TRUE(d->windowFlags() & Qt::WindowStaysOnTopHint);
@@ -351,7 +356,7 @@ TEST_P(MainWindow, DesktopAndDialogsRender) {
         EXPECT_TRUE(shot.save(QDir(dir).filePath(QStringLiteral("main_%1.png").arg(page))));
     }
     for (const char* cls : {"Tfm_Company", "Tfm_ChangePWD", "Tfm_SysSet", "Tfm_About"}) {
-        QWidget* dlg = FormRegistry::create(QLatin1String(cls), main.get());
+        QWidget* dlg = FormRegistry::create(QLatin1String(cls), ctx(), main.get());
         ASSERT_NE(dlg, nullptr);
         dlg->show();
         QApplication::processEvents();

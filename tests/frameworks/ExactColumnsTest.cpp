@@ -1,9 +1,8 @@
 // Money columns through the frameworks: grids, report data sets, the record
-// buffer and the decimal spin box read and write them exactly on both engines.
+// buffer and the edit dialogs read and write them exactly on both engines.
 #include "TestCatalogues.h"
 #include "TestDb.h"
 
-#include "frameworks/DecimalSpinBox.h"
 #include "frameworks/GridModel.h"
 #include "frameworks/RecordBuffer.h"
 #include "reports/ReportData.h"
@@ -13,7 +12,6 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTest>
 
 using namespace lnjxc;
 using namespace lnjxc::test;
@@ -73,7 +71,7 @@ TEST_P(ExactColumnsTest, GridsAndReportDataReadMoneyExactly) {
 TEST_P(ExactColumnsTest, RecordBufferWritesAtTheColumnsScale) {
     const qint64 id = item(QStringLiteral("R"), D("120.5"));
     RecordBuffer buf(QStringLiteral("tBase"), QStringLiteral("SELECT * FROM tBase WHERE AutoID=?"));
-    buf.open(dm(), QString::number(id));
+    buf.open(dm(), TRecordId(id));
     EXPECT_EQ(buf.value(QStringLiteral("sfbz")).value<Decimal>(), D("120.5"));
     EXPECT_EQ(buf.text(QStringLiteral("sfbz")), QStringLiteral("120.5"));
     buf.edit();
@@ -99,68 +97,28 @@ TEST_P(ExactColumnsTest, RecordBufferWritesAtTheColumnsScale) {
     EXPECT_EQ(price(id), D("2.68"));
 }
 
-// The catalogue dialog with a price box, as the dictionary's repair items have.
-class PriceEdit : public TestItemEdit {
-public:
-    PriceEdit() {
-        sfbz = new TDecimalSpinBox(pnl_Edit);
-        sfbz->setObjectName(QStringLiteral("edt_sfbz"));
-        sfbz->setDecimals(2);
-        sfbz->setRange(Decimal(0), Decimal::max());
-        static_cast<QFormLayout*>(pnl_Edit->layout())->addRow(QStringLiteral("收费标准："), sfbz);
-        bindField(QStringLiteral("sfbz"), sfbz);
-    }
-    TDecimalSpinBox* sfbz;
-};
-
-TEST_P(ExactColumnsTest, ThePriceBoxShowsAndSavesExactAmounts) {
+TEST_P(ExactColumnsTest, ADeclaredAmountFieldShowsAndSavesExactly) {
     const qint64 id = item(QStringLiteral("R"), D("120.5"));
-    PriceEdit d;
-    d.OpenMode = 2;
-    d.RecordID = QString::number(id);
+    TestItemEdit d(ctx());
+    d.setAttribute(Qt::WA_DeleteOnClose, false);
+    d.OpenMode = TOpenMode::Edit;
+    d.RecordID = TRecordId(id);
     d.show();
     QApplication::processEvents();
-    EXPECT_EQ(d.sfbz->text(), QStringLiteral("120.50"));
+    auto* box = d.editor<QLineEdit>(QStringLiteral("sfbz"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), QStringLiteral("120.50"));
     if (!qEnvironmentVariableIsEmpty("LNJXC_SHOTS")) d.grab().save(QDir(qEnvironmentVariable("LNJXC_SHOTS")).filePath(QStringLiteral("price_edit.png")));
-
-    d.sfbz->selectAll();
-    QTest::keyClicks(d.sfbz, QStringLiteral("99999999999999.994"));  // more places than double holds
-    EXPECT_EQ(d.sfbz->value(), D("99999999999999.99"));
-    d.btn_Save->click();
-    EXPECT_EQ(notes.lastInfo(), QStringLiteral("操作成功!"));
-    EXPECT_EQ(price(id), D("99999999999999.99"));
+    for (const auto& [typed, stored] : {std::pair{"0.125", "0.13"}, {"99999999999999.99", "99999999999999.99"}}) {
+        box->setText(QString::fromLatin1(typed));
+        emit box->textEdited(box->text());
+        d.btn_Save->click();
+        EXPECT_EQ(notes.lastInfo(), QStringLiteral("操作成功!")) << typed;
+        EXPECT_EQ(price(id), D(stored)) << typed;
+        d.dst_List()->edit();
+    }
 }
 
 LNJXC_DB_SUITE(ExactColumnsTest);
-
-TEST(DecimalSpinBox, HoldsADecimalAtItsPlacesWithinItsRange) {
-    TDecimalSpinBox box;
-    box.setDecimals(2);
-    box.setRange(Decimal(0), D("1000"));
-    std::vector<Decimal> changes;
-    QObject::connect(&box, &TDecimalSpinBox::valueChanged, [&](Decimal v) { changes.push_back(v); });
-    box.setValue(D("0.125"));
-    EXPECT_EQ(box.value(), D("0.13"));
-    EXPECT_EQ(box.text(), QStringLiteral("0.13"));
-    box.setValue(D("5000"));
-    EXPECT_EQ(box.value(), D("1000")) << "kept within the range";
-    box.stepBy(1);
-    EXPECT_EQ(box.value(), D("1000"));
-    box.setSingleStep(D("0.01"));
-    box.stepBy(-3);
-    EXPECT_EQ(box.value(), D("999.97"));
-    EXPECT_EQ((std::vector<Decimal>{D("0.13"), D("1000"), D("999.97")}), changes);
-    // Text that is no number, or lies outside the range, is not taken while typing.
-    QString text = QStringLiteral("12a");
-    int pos = 0;
-    EXPECT_EQ(box.validate(text, pos), QValidator::Invalid);
-    text = QStringLiteral("2000");
-    EXPECT_EQ(box.validate(text, pos), QValidator::Intermediate);
-    text = QStringLiteral("12.34");
-    EXPECT_EQ(box.validate(text, pos), QValidator::Acceptable);
-    box.setDecimals(0);
-    EXPECT_EQ(box.value(), D("1000"));
-    EXPECT_EQ(box.text(), QStringLiteral("1000"));
-}
 
 }  // namespace

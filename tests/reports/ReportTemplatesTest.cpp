@@ -43,7 +43,7 @@ protected:
     }
     TemplateUpload newUpload(const QString& code, const QString& file, bool isDefault = false) {
         TemplateUpload u;
-        u.openMode = 1;
+        u.openMode = TOpenMode::Add;
         u.reportKey = QStringLiteral("fm_Employee");
         u.code = code;
         u.name = QStringLiteral("员工列表") + code;
@@ -90,7 +90,7 @@ TEST_P(ReportTemplatesTest, UploadVersionBumpDownloadAndCache) {
 
     // A changed file under the same version does not reach a workstation holding it.
     TemplateUpload same = newUpload(code, templateFile(QStringLiteral("v1-changed")), true);
-    same.openMode = 2;
+    same.openMode = TOpenMode::Edit;
     same.autoId = row.autoId;
     ASSERT_TRUE(store.upload(same, &msg)) << msg.toStdString();
     ASSERT_TRUE(store.ensureCached(code, &msg));
@@ -98,7 +98,7 @@ TEST_P(ReportTemplatesTest, UploadVersionBumpDownloadAndCache) {
 
     // A higher version is fetched before the next print.
     TemplateUpload bumped = newUpload(code, templateFile(QStringLiteral("v2")), true);
-    bumped.openMode = 2;
+    bumped.openMode = TOpenMode::Edit;
     bumped.autoId = row.autoId;
     bumped.version = 2;
     ASSERT_TRUE(store.upload(bumped, &msg));
@@ -193,7 +193,7 @@ TEST_P(ReportTemplatesTest, UploadChecksCodesFilesAndDuplicates) {
     TemplateRow r6;
     ASSERT_TRUE(store.find(QStringLiteral("006"), &r6, &msg));
     TemplateUpload clash = newUpload(QStringLiteral("005"), good);
-    clash.openMode = 2;
+    clash.openMode = TOpenMode::Edit;
     clash.autoId = r6.autoId;
     EXPECT_FALSE(store.upload(clash, &msg));
     EXPECT_EQ(msg, QStringLiteral("对不起,报表编码和已有编码重复!"));
