@@ -23,8 +23,10 @@ enum class DecimalEncoding { Units, TenThousandths };
 //                     ABS(a), a = ?, a < ?, a > 0, a <> 0 ... with ? bound to a
 //                     Decimal, ORDER BY a, GROUP BY a
 //   through here:     a × b (mul), a ÷ b (div)
-//   never:            a * b, a / b, AVG(a), CAST(a AS ...), a compared with or
-//                     added to a literal other than 0, money bound as int or double
+//   never:            a * b, a / b, AVG(a), TOTAL(a), CAST(a AS ...), a compared
+//                     with or added to a literal other than 0, money bound as int
+//                     or double (SQLite refuses a double; an int is taken as
+//                     ten-thousandths there)
 // Values are bound as Decimal (bindValue); a column is read with Row::decimal or
 // decimal() below, which knows the engine's encoding.
 class Dialect {

@@ -90,11 +90,11 @@ TEST_P(ExactStorage, SqlProductsAndQuotientsMatchDecimal) {
     const QString mul = QStringLiteral("SELECT %1 FROM tExact WHERE AutoID = ?").arg(sql.mul(QStringLiteral("a"), QStringLiteral("b")));
     const QString div = QStringLiteral("SELECT %1 FROM tExact WHERE AutoID = ?").arg(sql.div(QStringLiteral("a"), QStringLiteral("b")));
     // The value, or the refusal's message when C++ refuses it too.
-    auto outcome = [&](auto compute) -> QString {
+    auto outcome = [&](auto compute) -> std::string {
         try {
-            return compute().toShortString();
+            return compute().toShortString().toStdString();
         } catch (const ValueOutOfRange& e) {
-            return e.providerMessage();
+            return e.providerMessage().toStdString();
         }
     };
     for (const Case& c : cases) {

@@ -101,11 +101,7 @@ TEST_P(ExactStockTest, TheLargestAmountsStayExactAndOneStepBeyondIsRefused) {
 TEST_P(ExactStockTest, ADocumentWhoseTotalLeavesTheRangeIsNotSaved) {
     const qint64 store = addStore(QStringLiteral("一号仓"));
     const qint64 g = addGoods(QStringLiteral("BIG"), QStringLiteral("贵重物品"));
-    DocumentService svc(dm());
-    NewBill nb = svc.newBill(K::btCG, QStringLiteral("测试员"));
-    nb.header.StoreID = store;
-    const std::vector<BillLine> lines = toLines({qty(g, "1", "60000000000000"), qty(g, "1", "60000000000000")});
-    const BillOutcome o = svc.save(nb.header, lines, BillMode::Add);
+    const BillOutcome o = trySave(K::btCG, store, {qty(g, "1", "60000000000000"), qty(g, "1", "60000000000000")});
     EXPECT_FALSE(o.ok);
     EXPECT_EQ(o.message, Decimal::outOfRangeMessage());
     EXPECT_EQ(dm().scalar(QStringLiteral("SELECT COUNT(*) FROM tRKMaster")).toInt(), 0);
