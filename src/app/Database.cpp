@@ -1,5 +1,8 @@
 #include "app/Database.h"
 
+#include "app/Messages.h"
+
+#include "app/InstanceLock.h"
 #include "app/DataChanges.h"
 #include "app/SqliteFile.h"
 
@@ -7,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QScopeGuard>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -59,8 +63,6 @@ void run(QSqlQuery& q, const Dialect& dialect, const QString& sql, const QVarian
 
 DbError::DbError(QString providerMessage, QString statement)
     : message_(std::move(providerMessage)), statement_(std::move(statement)), what_(message_.toUtf8()) {}
-
-ValueOutOfRange::ValueOutOfRange(QString statement) : DbError(Decimal::outOfRangeMessage(), std::move(statement)) {}
 
 Columns::Columns(QStringList names, DecimalEncoding encoding) : names_(std::move(names)), encoding_(encoding) {
     for (int i = 0; i < names_.size(); ++i) {
@@ -130,6 +132,8 @@ bool Tfm_DM::open(const ConnectionTarget& target, QString* error) {
         if (!QFileInfo::exists(target.sqliteFile)) return failWith(QStringLiteral("数据库文件不存在: %1").arg(target.sqliteFile));
         QString why;
         if (!SqliteFile::isOurs(target.sqliteFile, &why)) return failWith(why);
+        lock_ = std::make_unique<InstanceLock>();
+        if (!lock_->lockShared(target.sqliteFile, &why)) return failWith(why);
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
         registered_ = true;
         db.setDatabaseName(target.sqliteFile);
@@ -161,7 +165,10 @@ bool Tfm_DM::open(const ConnectionTarget& target, QString* error) {
     return true;
 }
 
+std::unique_ptr<InstanceLock> Tfm_DM::takeInstanceLock() { return std::move(lock_); }
+
 void Tfm_DM::close() {
+    const auto releaseLock = qScopeGuard([this] { lock_.reset(); });  // once the file is closed
     depth_ = 0;
     written_.clear();
     if (!registered_) return;

@@ -29,14 +29,6 @@ private:
     QByteArray what_;
 };
 
-// A value outside what the money and quantity columns hold, whether the
-// program's arithmetic or the server found it: the operator reads
-// Decimal::outOfRangeMessage() wherever a DbError's message is shown.
-class ValueOutOfRange : public DbError {
-public:
-    explicit ValueOutOfRange(QString statement = {});
-};
-
 // Column names of a row set; lookups ignore letter case (PostgreSQL folds
 // unquoted names to lower case, SQLite keeps them as written).
 // The row set also knows how its engine hands money over (Dialect::decimalEncoding).
@@ -116,6 +108,7 @@ struct ConnectionTarget {
     QString password;
 };
 
+class InstanceLock;
 class PreparedStatement;
 
 // The data module: owns the one connection of the program (ado_Con). Every
@@ -135,8 +128,9 @@ public:
     ~Tfm_DM() override;
 
     // Opens the connection. SQLite: the file must exist (a missing file is never
-    // created here) and must be one of our databases; WAL, foreign keys and a
-    // busy timeout are set. False with the provider's message on failure.
+    // created here) and must be one of our databases; the connection holds the
+    // file's shared instance lock while open (InstanceLock); WAL, foreign keys
+    // and a busy timeout are set. False with the provider's message on failure.
     bool open(const ConnectionTarget& target, QString* error = nullptr);
     void close();
     bool isOpen() const;
@@ -164,6 +158,10 @@ public:
     void execScript(const QString& script);
 
     bool inTransaction() const { return depth_ > 0; }
+    // The embedded database's instance lock held by this connection (nullptr on
+    // PostgreSQL or when closed); taking it away keeps it beyond close().
+    InstanceLock* instanceLock() const { return lock_.get(); }
+    std::unique_ptr<InstanceLock> takeInstanceLock();
     // A service declares a table it changed by other means than a statement on
     // this connection; it is announced with the transaction's own.
     void noteWritten(const QString& table);
@@ -185,6 +183,7 @@ private:
     // Tables written per transaction level (index 0: the outermost).
     std::vector<QSet<QString>> written_;
     bool registered_ = false;  // a connection of this name exists in QtSql
+    std::unique_ptr<InstanceLock> lock_;
     friend class PreparedStatement;
 };
 

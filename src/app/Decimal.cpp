@@ -1,6 +1,6 @@
 #include "app/Decimal.h"
 
-#include "app/Database.h"
+#include "app/Messages.h"
 
 #include <QLocale>
 #include <cmath>
@@ -36,10 +36,6 @@ bool isAsciiDigit(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
 }  // namespace
 
 void Decimal::outOfRange() { throw ValueOutOfRange(); }
-
-QString Decimal::outOfRangeMessage() {
-    return QStringLiteral("对不起,数值超出允许范围(绝对值不能超过99999999999999.9999)!");
-}
 
 Decimal Decimal::fromDouble(double v) {
     if (!std::isfinite(v)) outOfRange();

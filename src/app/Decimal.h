@@ -11,8 +11,9 @@ namespace lnjxc {
 //
 // The range is what the money and quantity columns hold (NUMERIC(18,4)):
 // ±99,999,999,999,999.9999. A result outside it is never wrapped: the
-// arithmetic, the conversions and the rounding throw ValueOutOfRange (a DbError,
-// so every service reports it as a failure with outOfRangeMessage()).
+// arithmetic, the conversions and the rounding throw ValueOutOfRange
+// (app/Messages.h: a DbError, so every service reports it as a failure, with
+// the catalogue's text Text::ValueOutOfRange).
 class Decimal {
 public:
     static constexpr int kScale = 4;
@@ -50,9 +51,7 @@ public:
     // which know how the engine stores them.
     static Decimal fromVariant(const QVariant& v);
 
-    // The operator's message for a value out of range, and what a grid cell or a
-    // printed field shows for one (a sum beyond the range).
-    static QString outOfRangeMessage();
+    // What a grid cell or a printed field shows for a value beyond the range (a sum).
     static QString outOfRangeMark() { return QStringLiteral("####"); }
 
     constexpr int64_t raw() const { return raw_; }

@@ -1,6 +1,6 @@
 #include "app/Dialect.h"
 
-#include "app/Database.h"
+#include "app/Messages.h"
 
 #include <QDateTime>
 #include <QRegularExpression>

@@ -7,6 +7,7 @@
 
 #include "app/CodeGen.h"
 #include "app/Database.h"
+#include "app/Messages.h"
 #include "app/Schema.h"
 
 #include <QLocale>

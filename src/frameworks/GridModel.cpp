@@ -1,5 +1,6 @@
 #include "frameworks/GridModel.h"
 
+#include "app/Messages.h"
 #include "frameworks/DisplayFormat.h"
 
 #include <QHash>

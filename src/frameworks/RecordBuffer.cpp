@@ -1,6 +1,7 @@
 #include "frameworks/RecordBuffer.h"
 
 #include "app/CodeGen.h"
+#include "app/Messages.h"
 #include "app/Schema.h"
 
 #include <QLocale>
@@ -168,7 +169,8 @@ void RecordBuffer::save(Tfm_DM& dm) {
         if (k >= 0) current_[size_t(k)] = key_.toLongLong();
     } else if (!sql.isEmpty()) {
         params << QVariant(key_.toLongLong());
-        dm.exec(sql, params);
+        // The row was deleted by another operator since it was read.
+        requireOneRow(dm.exec(sql, params), sql);
     }
     original_ = current_;
     state_ = State::Browse;

@@ -52,7 +52,8 @@ public:
 
     // Writes the pending row. Insert: the new key is read back; Edit: only the
     // changed columns. Afterwards the buffer is in browse state on the saved
-    // row. Throws DbError; on failure the row stays in its edit state.
+    // row. Throws DbError (RowChangedError when the row to update is gone); on
+    // failure the row stays in its edit state.
     void save(Tfm_DM& dm);
     // Drops pending changes.
     void cancel();

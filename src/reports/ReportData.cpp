@@ -1,5 +1,7 @@
 #include "reports/ReportData.h"
 
+#include "app/Messages.h"
+
 #include <QAbstractItemModel>
 
 namespace lnjxc::reports {

@@ -18,6 +18,7 @@ struct ReportField {
     QString caption;       // empty: offered under the column name only
     // Money or a quantity: read exactly whatever the engine stores (Row::decimal).
     bool numeric = false;
+    QString format;        // the form's display format ("0.00", "yyyy-MM-dd"); the designer proposes it
 };
 
 // A named data set of a report ("报表字段", "明细字段"): rows of fields that

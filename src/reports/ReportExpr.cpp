@@ -1,8 +1,9 @@
 #include "reports/ReportExpr.h"
 
-#include "app/Database.h"
+#include "app/Messages.h"
 
 #include <QDate>
+#include <algorithm>
 
 namespace lnjxc::reports {
 
@@ -289,6 +290,21 @@ bool usesPages(const ExprNode* n) {
     return false;
 }
 
+bool isBuiltinName(const QString& name) {
+    const QString up = name.toUpper();
+    return up == QLatin1String("PAGE") || up == QLatin1String("PAGES") || up == QLatin1String("LINE") ||
+           up == QLatin1String("DATE") || up == QLatin1String("NOW");
+}
+
+void collectReferences(const ExprNode* n, std::vector<ExprReference>* out) {
+    if (!n) return;
+    ExprReference r;
+    if (n->kind == NodeKind::Field) r = {n->dataSet, n->name};
+    else if (n->kind == NodeKind::Name && !isBuiltinName(n->name)) r = {QString(), n->name};
+    if (!r.name.isEmpty() && std::find(out->begin(), out->end(), r) == out->end()) out->push_back(r);
+    for (const auto& a : n->args) collectReferences(a.get(), out);
+}
+
 Value callFunction(const ExprNode* n, ExprContext& ctx) {
     const QString& f = n->name;
     const size_t argc = n->args.size();
@@ -397,6 +413,12 @@ Value Expression::evaluate(ExprContext& ctx) const {
 
 bool Expression::usesTotalPages() const { return usesPages(root_.get()); }
 
+std::vector<ExprReference> Expression::references() const {
+    std::vector<ExprReference> out;
+    collectReferences(root_.get(), &out);
+    return out;
+}
+
 TemplateText::TemplateText(const QString& text) {
     QString literal;
     int i = 0;
@@ -438,11 +460,15 @@ TemplateText::TemplateText(const QString& text) {
     if (!literal.isEmpty() || segments_.empty()) segments_.push_back({literal, nullptr});
 }
 
-QString TemplateText::evaluate(ExprContext& ctx, const QString& format) const {
+QString TemplateText::evaluate(ExprContext& ctx, const QString& format, bool blankWhenZero) const {
     QString out;
     for (const Segment& s : segments_) {
         out += s.literal;
-        if (s.expr) out += formatValue(s.expr->evaluate(ctx), format);
+        if (!s.expr) continue;
+        const Value v = s.expr->evaluate(ctx);
+        Decimal d;
+        if (blankWhenZero && (v.type == Value::Type::Number || v.type == Value::Type::Text) && v.toNumber(&d) && d.isZero()) continue;
+        out += formatValue(v, format);
     }
     return out;
 }
@@ -451,6 +477,13 @@ bool TemplateText::usesTotalPages() const {
     for (const Segment& s : segments_)
         if (s.expr && s.expr->usesTotalPages()) return true;
     return false;
+}
+
+std::vector<ExprReference> TemplateText::references() const {
+    std::vector<ExprReference> out;
+    for (const Segment& s : segments_)
+        if (s.expr) collectReferences(s.expr->root(), &out);
+    return out;
 }
 
 bool TemplateText::isConstant() const {

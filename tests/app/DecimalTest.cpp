@@ -1,6 +1,7 @@
 // Decimal: exact arithmetic within the columns' range, reading text and
 // doubles with one rounding, and refusal of everything beyond the range.
 #include "app/Database.h"
+#include "app/Messages.h"
 
 #include <QVariant>
 #include <cmath>
@@ -126,7 +127,7 @@ TEST(Decimal, NothingBeyondTheRangeIsEverWrapped) {
             ADD_FAILURE() << name << " was not refused";
         } catch (const DbError& e) {  // services report it like any failed write
             EXPECT_NE(dynamic_cast<const ValueOutOfRange*>(&e), nullptr) << name;
-            EXPECT_EQ(e.providerMessage(), Decimal::outOfRangeMessage()) << name;
+            EXPECT_EQ(e.providerMessage(), text(Text::ValueOutOfRange)) << name;
         }
     }
 }

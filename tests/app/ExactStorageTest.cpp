@@ -3,6 +3,7 @@
 // products and quotients of the dialect, and the conversion of embedded
 // databases that stored them as REAL.
 #include "TestDb.h"
+#include "app/Messages.h"
 
 #include "app/Schema.h"
 #include "stock/DocumentService.h"
@@ -60,7 +61,7 @@ TEST_P(ExactStorage, EveryValueOfTheRangeComesBackExactly) {
 }
 
 TEST_P(ExactStorage, BeyondTheRangeEveryEngineRefusesWithOneMessage) {
-    const QString message = Decimal::outOfRangeMessage();
+    const QString message = text(Text::ValueOutOfRange);
     const qint64 id = add(Decimal::max());
     dm().exec(QStringLiteral("UPDATE tExact SET c = ? WHERE AutoID = ?"), {D("99999999999999.99").toVariant(), id});
     // Written by SQL: the column refuses (PostgreSQL: numeric field overflow; SQLite: its range check).

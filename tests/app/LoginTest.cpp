@@ -224,7 +224,7 @@ TEST(ConnectDialog, ValidatesSavesAndEndsTheProgram) {
     ScriptedNotifier notes;
     {
         Tfm_Connet dlg(AppContext::program());
-        EXPECT_EQ(dlg.edt_SeverName->text(), QStringLiteral("127.0.0.1"));
+        EXPECT_EQ(dlg.edt_SeverName->text(), QStringLiteral("."));
         EXPECT_EQ(dlg.edt_UserName->text(), QStringLiteral("sa"));
         EXPECT_EQ(dlg.edt_Port->text(), QStringLiteral("1433"));
         EXPECT_EQ(dlg.edt_Alias->text(), QStringLiteral("LNJXC"));

@@ -1,5 +1,6 @@
 // Stock checks on exact quantities and the largest amounts, on both engines.
 #include "StockFixture.h"
+#include "app/Messages.h"
 
 using namespace lnjxc;
 using namespace lnjxc::test;
@@ -92,7 +93,7 @@ TEST_P(ExactStockTest, TheLargestAmountsStayExactAndOneStepBeyondIsRefused) {
     const qint64 more = saveDoc(K::btCG, store, {qty(g, "0.0001", "1")});
     const BillOutcome o = approve(more);
     EXPECT_FALSE(o.ok);
-    EXPECT_TRUE(o.message.contains(Decimal::outOfRangeMessage())) << o.message.toStdString();
+    EXPECT_EQ(o.message, text(Text::ValueOutOfRange));
     EXPECT_FALSE(approved(more));
     EXPECT_EQ(balance(store, g).je, Decimal::max());
     EXPECT_EQ(balance(store, g).sl, Decimal(2));
@@ -103,7 +104,7 @@ TEST_P(ExactStockTest, ADocumentWhoseTotalLeavesTheRangeIsNotSaved) {
     const qint64 g = addGoods(QStringLiteral("BIG"), QStringLiteral("贵重物品"));
     const BillOutcome o = trySave(K::btCG, store, {qty(g, "1", "60000000000000"), qty(g, "1", "60000000000000")});
     EXPECT_FALSE(o.ok);
-    EXPECT_EQ(o.message, Decimal::outOfRangeMessage());
+    EXPECT_EQ(o.message, text(Text::ValueOutOfRange));
     EXPECT_EQ(dm().scalar(QStringLiteral("SELECT COUNT(*) FROM tRKMaster")).toInt(), 0);
 }
 
