@@ -113,10 +113,9 @@ void TDecimalEdit::takeText(const QString& text) {
         emit valueEdited(value_);
         return;
     }
-    bool ok = false;
-    const Decimal d = Decimal::fromString(t, &ok);
-    if (!ok) return;  // "-" or "." on the way to a number
-    value_ = d.rounded(scale_);
+    Decimal d;
+    if (Decimal::parse(t, &d, scale_) != Decimal::Parse::Ok) return;  // "-" or "." on the way to a number
+    value_ = d;
     emit valueEdited(value_);
 }
 

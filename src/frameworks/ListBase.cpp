@@ -171,7 +171,7 @@ std::vector<int> TListBase::printRowOrder() const {
 
 namespace {
 PrintColumn printColumnOf(const GridColumn& c, int width) {
-    const bool numeric = c.kind == ColumnKind::Number || c.kind == ColumnKind::Integer;
+    const bool numeric = c.kind == ColumnKind::Number;  // money and quantities; integers print as they are
     return {c.field, c.caption, c.format, width, numeric, c.summary == SummaryKind::Sum};
 }
 }  // namespace

@@ -24,7 +24,7 @@ struct PrintColumn {
     QString caption;
     QString format;  // "0.00", "0.##", "yyyy-MM-dd"; empty: as shown
     int width = 80;
-    bool numeric = false;
+    bool numeric = false;  // money or a quantity (a Number column)
     bool sum = false;  // the grid shows a footer sum under it
 };
 

@@ -1,5 +1,7 @@
 #include "reports/ReportExpr.h"
 
+#include "app/Messages.h"
+
 #include <QDate>
 #include <algorithm>
 
@@ -195,11 +197,9 @@ private:
     std::unique_ptr<ExprNode> parsePrimary() {
         if (!ok_) return make(NodeKind::Literal, {});
         if (tok_.type == Tok::Number) {
-            bool good = false;
-            const Decimal d = Decimal::fromString(tok_.text, &good);
-            if (!good) fail(QStringLiteral("bad number '%1'").arg(tok_.text));
             auto n = make(NodeKind::Literal, {});
-            n->literal = Value::num(d);
+            n->literal = Value::numText(tok_.text);
+            if (n->literal.type != Value::Type::Number) fail(QStringLiteral("bad number '%1'").arg(tok_.text));
             next();
             return n;
         }
@@ -315,8 +315,8 @@ Value callFunction(const ExprNode* n, ExprContext& ctx) {
         if (f == QLatin1String(name)) return ctx.aggregate(kind, argc ? n->args[0].get() : nullptr);
     if (f == QLatin1String("IIF") || f == QLatin1String("IF")) return arg(0).truthy() ? arg(1) : arg(2);
     if (f == QLatin1String("FORMAT")) return Value::str(formatValue(arg(0), arg(1).toText()));
-    if (f == QLatin1String("CAPITAL")) return Value::str(capitalAmount(arg(0).toDecimal()));
-    if (f == QLatin1String("ROUND")) return Value::num(arg(0).toDecimal().rounded(qBound(0, int(arg(1).toDecimal().raw() / Decimal::kOne), 4)));
+    if (f == QLatin1String("CAPITAL")) return Value::str(capitalAmount(arg(0)));
+    if (f == QLatin1String("ROUND")) return Value::num(roundedValue(arg(0), qBound(0, int(arg(1).toDecimal().raw() / Decimal::kOne), 4)));
     if (f == QLatin1String("ABS")) {
         const Decimal d = arg(0).toDecimal();
         return Value::num(d.isNegative() ? -d : d);
@@ -403,7 +403,13 @@ bool Expression::parse(const QString& text, Expression* out, QString* error) {
     return true;
 }
 
-Value Expression::evaluate(ExprContext& ctx) const { return evaluateNode(root_.get(), ctx); }
+Value Expression::evaluate(ExprContext& ctx) const {
+    try {
+        return evaluateNode(root_.get(), ctx);
+    } catch (const ValueOutOfRange&) {
+        return Value::str(Decimal::outOfRangeMark());  // a sum or product beyond the range
+    }
+}
 
 bool Expression::usesTotalPages() const { return usesPages(root_.get()); }
 

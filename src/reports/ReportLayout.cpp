@@ -174,7 +174,7 @@ public:
         const int f = ds.fieldIndex(name);
         if (f < 0) return false;
         *out = Value::fromVariant(ds.value(cursor_[size_t(d)], f));
-        if (ds.isNumeric(f) && out->type == Value::Type::Text) *out = Value::num(out->toDecimal());
+        if (ds.isNumeric(f) && out->type == Value::Type::Text) *out = Value::numText(out->text);
         return true;
     }
     bool variable(const QString& name, Value* out) override {

@@ -1,5 +1,7 @@
 #include "reports/ReportTemplate.h"
 
+#include "app/Decimal.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QJsonArray>
@@ -46,6 +48,11 @@ bool objectKindFromName(const QString& n, ObjectKind* out) {
 // Variables keep their type through the file: {"type": "...", "value": ...}.
 QJsonObject variantToJson(const QVariant& v) {
     QJsonObject o;
+    if (v.metaType() == QMetaType::fromType<Decimal>()) {  // money: its exact text
+        o[QStringLiteral("type")] = QStringLiteral("number");
+        o[QStringLiteral("value")] = v.value<Decimal>().toShortString();
+        return o;
+    }
     switch (v.typeId()) {
     case QMetaType::UnknownType: o[QStringLiteral("type")] = QStringLiteral("null"); break;
     case QMetaType::Bool: o[QStringLiteral("type")] = QStringLiteral("bool"); o[QStringLiteral("value")] = v.toBool(); break;
@@ -76,7 +83,11 @@ QVariant variantFromJson(const QJsonObject& o) {
     const QString t = o.value(QStringLiteral("type")).toString();
     const QJsonValue v = o.value(QStringLiteral("value"));
     if (t == QLatin1String("bool")) return v.toBool();
-    if (t == QLatin1String("number")) return v.toString().toDouble();
+    if (t == QLatin1String("number")) {
+        // Exact when it reads as a decimal in range (amounts); other numbers as written.
+        Decimal d;
+        return Decimal::parse(v.toString(), &d) == Decimal::Parse::Ok ? d.toVariant() : QVariant(v.toString().toDouble());
+    }
     if (t == QLatin1String("date")) return QDate::fromString(v.toString(), Qt::ISODate);
     if (t == QLatin1String("datetime")) return QDateTime::fromString(v.toString(), Qt::ISODate);
     if (t == QLatin1String("text")) return v.toString();

@@ -140,7 +140,11 @@ BillOutcome DocumentService::save(BillHeader& header, const std::vector<BillLine
     const bool transfer = h.BillType == TBillType::btDB;
     if (idEmpty(h.StoreID)) return fail(transfer ? QStringLiteral("对不起,出库仓库不能为空!") : QStringLiteral("对不起,仓库不能为空!"));
     if (transfer && idEmpty(h.StoreID2)) return fail(QStringLiteral("对不起,入库仓库不能为空!"));
-    computeTotals(h, lines);
+    try {
+        computeTotals(h, lines);
+    } catch (const ValueOutOfRange& e) {
+        return fail(failure(Text::WriteFailed, e));  // the range text alone
+    }
 
     enum class Step { Other, DeleteLines, InsertLines };
     Step step = Step::Other;
@@ -337,8 +341,8 @@ BillOutcome DocumentService::remove(qint64 id) {
 }
 
 Decimal DocumentService::currentStock(qint64 storeId, qint64 spid, const QString& status) {
-    return Decimal::fromVariant(dm_.scalar(QStringLiteral("SELECT sl FROM tStoreBalance WHERE StoreID = ? AND SPID = ? AND Status = ?"),
-                                           {storeId, spid, status.trimmed()}));
+    return dm_.dialect().decimal(dm_.scalar(QStringLiteral("SELECT sl FROM tStoreBalance WHERE StoreID = ? AND SPID = ? AND Status = ?"),
+                                            {storeId, spid, status.trimmed()}));
 }
 
 std::optional<qint64> DocumentService::browse(TBillType kind, BillStep step, qint64 currentId, QString* message) {

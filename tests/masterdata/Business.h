@@ -140,9 +140,9 @@ inline void loginCatalogueOperator(Tfm_DM& dm, bool withSms = true) {
     s.OperatorCode = QStringLiteral("T01");
     s.OperatorName = QStringLiteral("测试员");
     s.CompanyName = QStringLiteral("蓝岭电器维修中心");
-    s.GradeRateA = 3.0;
-    s.GradeRateB = 2.5;
-    s.GradeRateC = 2.0;
+    s.GradeRateA = Decimal(3);
+    s.GradeRateB = Decimal::fromString(QStringLiteral("2.5"));
+    s.GradeRateC = Decimal(2);
     Session::assign(s);
     dm.exec(QStringLiteral("DELETE FROM TRUAUTH WHERE PID=?"), {s.OperatorCode});
     for (const char* prefix : {"0202", "0203", "0204", "0205", "0206", "0207", "0208"}) {
