@@ -139,15 +139,8 @@ ListService::Outcome OperatorService::deleteOperators(Tfm_DM& dm, const QStringL
             ++out.deleted;
         }
         tx.commit();
-    } catch (const RowChangedError& e) {
-        out.ok = false;
-        out.deleted = 0;
-        out.error = failure(Text::ChangedByOther, e);
     } catch (const DbError& e) {
-        out.ok = false;
-        out.deleted = 0;
-        logFailure(QStringLiteral("删除记录失败"), e);
-        out.error = e.providerMessage();
+        return ListService::deleteFailure(e);
     }
     return out;
 }
