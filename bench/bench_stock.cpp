@@ -92,8 +92,14 @@ std::vector<BillLine> lines200() {
     return out;
 }
 
+// A new receipt header. Each document gets a number of its own, as in use
+// (numbers are never taken twice): the day's proposed number would come back
+// after every removal and pile the removed lines of all iterations onto one
+// key of the lines' BillNo index.
 BillHeader newHeader(DocumentService& svc) {
+    static int sequence = 5000;
     NewBill nb = svc.newBill(TBillType::btCG, QStringLiteral("bench"));
+    nb.header.BillNo = FormatBillNo(TBillType::btCG, QDate(2099, 1, 1), ++sequence);
     nb.header.StoreID = data().store;
     nb.header.UnitID = 1;
     return nb.header;
