@@ -122,25 +122,28 @@ void DocumentService::computeTotals(BillHeader& h, const std::vector<BillLine>& 
 
 std::optional<QString> DocumentService::checkCatalogues(const BillHeader& h, const std::vector<BillLine>& lines) {
     const bool transfer = h.BillType == TBillType::btDB;
-    std::set<qint64> stores;
-    for (const Row& r : dm_.cached(QStringLiteral("SELECT AutoID FROM tBase WHERE ccode = ? AND AutoID IN (?, ?)"))
-                            .rows({kStoreKind, h.StoreID, transfer ? h.StoreID2 : h.StoreID}))
-        stores.insert(r.id(QStringLiteral("AutoID")));
-    if (!stores.count(h.StoreID)) return stockText::unknownStore(h.StoreID, transfer, false);
-    if (transfer && !stores.count(h.StoreID2)) return stockText::unknownStore(h.StoreID2, true, true);
-
     std::vector<qint64> wanted;
     for (const BillLine& l : lines) wanted.push_back(l.spid);
     std::sort(wanted.begin(), wanted.end());
     wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
-    std::set<qint64> known;
-    for (size_t from = 0; from < wanted.size(); from += stockcore::kListChunk) {
+    // The stores and the first goods in one statement, further goods a chunk at a time.
+    std::set<qint64> stores, known;
+    size_t from = 0;
+    do {
         QVariantList ids;
         for (size_t i = from; i < std::min(wanted.size(), from + stockcore::kListChunk); ++i) ids << wanted[i];
+        if (ids.isEmpty()) ids << qint64(0);
         const stockcore::InList in = stockcore::inList(dm_, QStringLiteral("AutoID"), ids);
-        for (const Row& r : dm_.cached(QStringLiteral("SELECT AutoID FROM tProduct WHERE ") + in.sql).rows(in.params))
-            known.insert(r.id(QStringLiteral("AutoID")));
-    }
+        const QString goods = QStringLiteral("SELECT 2 AS what, AutoID FROM tProduct WHERE ") + in.sql;
+        const RowSet rs = from == 0 ? dm_.cached(QStringLiteral("SELECT 1 AS what, AutoID FROM tBase WHERE ccode = ? AND AutoID IN (?, ?) "
+                                                                "UNION ALL ") + goods)
+                                          .rows(QVariantList{kStoreKind, h.StoreID, transfer ? h.StoreID2 : h.StoreID} + in.params)
+                                    : dm_.cached(goods).rows(in.params);
+        for (const Row& r : rs) (r.integer(QStringLiteral("what")) == 1 ? stores : known).insert(r.id(QStringLiteral("AutoID")));
+        from += stockcore::kListChunk;
+    } while (from < wanted.size());
+    if (!stores.count(h.StoreID)) return stockText::unknownStore(h.StoreID, transfer, false);
+    if (transfer && !stores.count(h.StoreID2)) return stockText::unknownStore(h.StoreID2, true, true);
     for (size_t i = 0; i < lines.size(); ++i) {
         if (!known.count(lines[i].spid)) return stockText::unknownGoods(int(i) + 1, lines[i].spid);
     }
@@ -203,11 +206,11 @@ BillOutcome DocumentService::save(BillHeader& header, const std::vector<BillLine
             if (mode == BillMode::Add) {
                 // The header goes first: a number taken meanwhile by another
                 // workstation meets the unique index before any line is written.
-                h.AutoID = dm_.insert(
-                    QStringLiteral("INSERT INTO tRKMaster (BillNo, dtDate, OptName, BillType, StoreID, StoreID2, UnitID, wply, "
-                                   "Handler, yhe, fkfs, fkje, zje, zsl, wfje, memo, InvoiceNo, SHXX, LYRID, JJDH, UpdateTime) "
-                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)"),
-                    {h.BillNo, h.dtDate, textOrNull(h.OptName), toInt(h.BillType), idOrNull(h.StoreID), idOrNull(h.StoreID2),
+                h.AutoID = dm_.cached(
+                                  QStringLiteral("INSERT INTO tRKMaster (BillNo, dtDate, OptName, BillType, StoreID, StoreID2, UnitID, wply, "
+                                                 "Handler, yhe, fkfs, fkje, zje, zsl, wfje, memo, InvoiceNo, SHXX, LYRID, JJDH, UpdateTime) "
+                                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1) RETURNING AutoID"))
+                                .insert({h.BillNo, h.dtDate, textOrNull(h.OptName), toInt(h.BillType), idOrNull(h.StoreID), idOrNull(h.StoreID2),
                      idOrNull(h.UnitID), textOrNull(h.wply), textOrNull(h.Handler), h.yhe.toVariant(), textOrNull(h.fkfs),
                      h.fkje.toVariant(), h.zje.toVariant(), h.zsl.toVariant(), h.wfje.toVariant(), textOrNull(h.memo),
                      textOrNull(h.InvoiceNo), textOrNull(h.SHXX), idOrNull(h.LYRID), textOrNull(h.JJDH)});

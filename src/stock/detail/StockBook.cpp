@@ -39,9 +39,8 @@ StockRefusal Names::about(StockRefusalKind kind, const Key& k) {
     return r;
 }
 
-void StockBook::read(const std::vector<Key>& keys, bool lock) {
-    const QString tail = lock && dm_.dialect().isPostgres() ? QStringLiteral(" ORDER BY SPID, Status FOR UPDATE")
-                                                             : QStringLiteral(" ORDER BY SPID, Status");
+void StockBook::read(const std::vector<Key>& keys) {
+    const QString tail = dm_.dialect().isPostgres() ? QStringLiteral(" ORDER BY SPID, Status FOR UPDATE") : QStringLiteral(" ORDER BY SPID, Status");
     size_t i = 0;
     while (i < keys.size()) {
         // The goods of one store, in order, a chunk at a time.
@@ -69,15 +68,15 @@ void StockBook::read(const std::vector<Key>& keys, bool lock) {
 void StockBook::lock(std::vector<Key> keys) {
     std::sort(keys.begin(), keys.end());
     keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-    // SQLite: the transaction already holds the database's write lock. PostgreSQL:
-    // a first look without locks finds the missing keys, which are created in
-    // order; then every key is locked in order.
-    const bool sqlite = dm_.dialect().isSQLite();
-    read(keys, sqlite);
+    // The rows there are, locked in order (SQLite: the transaction already holds
+    // the database's write lock); then the missing rows, created in order and
+    // locked with the others.
+    read(keys);
     std::vector<QVariantList> missing;
     for (const Key& k : keys) {
         if (!book_.count(k)) missing.push_back({k.store, k.spid, k.status, Decimal().toVariant(), Decimal().toVariant(), Decimal().toVariant()});
     }
+    if (missing.empty()) return;
     insertRows(dm_, QStringLiteral("tStoreBalance"),
                {{QStringLiteral("StoreID"), QStringLiteral("BIGINT")},
                 {QStringLiteral("SPID"), QStringLiteral("BIGINT")},
@@ -86,7 +85,7 @@ void StockBook::lock(std::vector<Key> keys) {
                 {QStringLiteral("dj"), QStringLiteral("NUMERIC")},
                 {QStringLiteral("je"), QStringLiteral("NUMERIC")}},
                missing, QStringLiteral("ON CONFLICT (StoreID, SPID, Status) DO NOTHING"));
-    if (!sqlite || !missing.empty()) read(keys, true);
+    read(keys);
     for (const Key& k : keys) {
         if (!book_.count(k)) throw DbError(QStringLiteral("stock balance row missing after insert"));
     }

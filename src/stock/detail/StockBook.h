@@ -66,9 +66,10 @@ class StockBook {
 public:
     StockBook(Tfm_DM& dm, Names& names) : dm_(dm), names_(names) {}
 
-    // Locks the balances of `keys` in the order (store, goods, condition).
-    // Missing rows are created first, in that order, as empty locked rows, so
-    // that another approval creating the same key waits instead of failing.
+    // Locks the balances of `keys` in the order (store, goods, condition):
+    // the rows there are, then the missing rows, created in that order as
+    // empty locked rows, so that another approval creating the same key waits
+    // instead of failing.
     void lock(std::vector<Key> keys);
 
     // A locked key's balance.
@@ -96,8 +97,8 @@ public:
     int recordMoves(qint64 billId, int seq);
 
 private:
-    // Reads (and with `lock` locks) the rows of the sorted keys into the book.
-    void read(const std::vector<Key>& keys, bool lock);
+    // Reads and locks the rows of the sorted keys into the book.
+    void read(const std::vector<Key>& keys);
     Balance& edit(const Key& k);
 
     Tfm_DM& dm_;

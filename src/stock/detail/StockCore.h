@@ -45,8 +45,8 @@ struct ProcedureResult {
 // drawn quantities on requisition lines, a movement record (tStockMove) of
 // everything it changed, and stamps the approver. `kind`, when given, must be
 // the header's kind. Locks: the header, then the requisition headers drawn
-// on, then the balance keys sorted by (store, goods, condition), missing keys
-// created first in that order.
+// on, then the balance keys sorted by (store, goods, condition): the rows
+// there are, then the missing ones, created in that order.
 //
 // Runs inside the caller's transaction and never commits. Statement failures
 // throw DbError; so does a call outside a transaction.
