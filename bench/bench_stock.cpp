@@ -11,7 +11,7 @@
 #include "app/Database.h"
 #include "stock/BillNumbering.h"
 #include "stock/DocumentService.h"
-#include "stock/detail/BulkSql.h"
+#include "stock/detail/StockBook.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -254,20 +254,8 @@ void BM_Approve200_BareSql(benchmark::State& state) {
                 moves.push_back({id, ++seq, data().store, b.id(QStringLiteral("SPID")), b.text(QStringLiteral("Status")), Decimal(1).toVariant(),
                                  Decimal(1).toVariant()});
             }
-            stockcore::updateRows(dm, QStringLiteral("tStoreBalance"), QStringLiteral("AutoID"),
-                                  {{QStringLiteral("sl"), QStringLiteral("NUMERIC")},
-                                   {QStringLiteral("dj"), QStringLiteral("NUMERIC")},
-                                   {QStringLiteral("je"), QStringLiteral("NUMERIC")}},
-                                  updates);
-            stockcore::insertRows(dm, QStringLiteral("tStockMove"),
-                                  {{QStringLiteral("BillID"), QStringLiteral("BIGINT")},
-                                   {QStringLiteral("Seq"), QStringLiteral("INTEGER")},
-                                   {QStringLiteral("StoreID"), QStringLiteral("BIGINT")},
-                                   {QStringLiteral("SPID"), QStringLiteral("BIGINT")},
-                                   {QStringLiteral("Status"), QStringLiteral("TEXT")},
-                                   {QStringLiteral("sl"), QStringLiteral("NUMERIC")},
-                                   {QStringLiteral("je"), QStringLiteral("NUMERIC")}},
-                                  moves);
+            stockcore::updateRows(dm, QStringLiteral("tStoreBalance"), QStringLiteral("AutoID"), stockcore::balanceValueColumns(), updates);
+            stockcore::insertRows(dm, QStringLiteral("tStockMove"), stockcore::moveColumns(), moves);
             dm.cached(QStringLiteral("UPDATE tRKMaster SET SHName = 'bench', SHDate = ") + dm.dialect().now() + QStringLiteral(" WHERE AutoID = ?"))
                 .exec({id});
             tx.rollback();  // leaves the database as it was

@@ -17,13 +17,6 @@ protected:
         dm().exec(QStringLiteral("INSERT INTO tRKMaster (BillNo, BillType) VALUES (?, ?)"),
                   {billNo, kind ? QVariant(kind) : QVariant(QMetaType(QMetaType::Int))});
     }
-    L line(qint64 goods, const char* sl, const char* dj) {
-        L l;
-        l.spid = goods;
-        l.sl = D(sl);
-        l.dj = D(dj);
-        return l;
-    }
 };
 
 TEST_P(DocumentServiceTest, NumberingPerKindAndDay) {

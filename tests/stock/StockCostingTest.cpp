@@ -33,14 +33,6 @@ struct CostCase {
 };
 
 Decimal D(const char* t) { return Decimal::fromString(QString::fromLatin1(t)); }
-L line(qint64 goods, const char* sl, const char* dj = "0", QString status = statusSound()) {
-    L l;
-    l.spid = goods;
-    l.sl = D(sl);
-    l.dj = D(dj);
-    l.status = status;
-    return l;
-}
 L count(int goods, const char* yksl) {
     L l;
     l.spid = goods;

@@ -59,14 +59,13 @@ protected:
         }
         return out;
     }
-    std::array<Attempt, 2> approveAtOnce(qint64 first, qint64 second) {
+    // Two documents approved (or taken back) by two workstations at once.
+    std::array<Attempt, 2> atOnceOn(qint64 first, qint64 second, bool approving) {
         return atOnce<Attempt>(dm().target(), [&](Tfm_DM& ws, int i) {
-            return inTransaction(ws, [&](Tfm_DM& c) { return stockcore::p_UpdateStore(c, i == 0 ? first : second, QStringLiteral("审核员")); });
-        });
-    }
-    std::array<Attempt, 2> unapproveAtOnce(qint64 first, qint64 second) {
-        return atOnce<Attempt>(dm().target(), [&](Tfm_DM& ws, int i) {
-            return inTransaction(ws, [&](Tfm_DM& c) { return stockcore::p_UndoUpdateStore(c, i == 0 ? first : second); });
+            const qint64 id = i == 0 ? first : second;
+            return inTransaction(ws, [&](Tfm_DM& c) {
+                return approving ? stockcore::p_UpdateStore(c, id, QStringLiteral("审核员")) : stockcore::p_UndoUpdateStore(c, id);
+            });
         });
     }
 };
@@ -80,8 +79,8 @@ TEST_P(StockLockOrderTest, OppositeTransfersApprovedAndTakenBackAtOnce) {
         SCOPED_TRACE(round);
         const qint64 there = saveDoc(K::btDB, a, lines(goods, "3"), b);
         const qint64 back = saveDoc(K::btDB, b, lines(goods, "2", true), a);
-        for (const Attempt& t : approveAtOnce(there, back)) ASSERT_TRUE(t.ok) << t.error.toStdString();
-        for (const Attempt& t : unapproveAtOnce(there, back)) ASSERT_TRUE(t.ok) << t.error.toStdString();
+        for (const Attempt& t : atOnceOn(there, back, true)) ASSERT_TRUE(t.ok) << t.error.toStdString();
+        for (const Attempt& t : atOnceOn(there, back, false)) ASSERT_TRUE(t.ok) << t.error.toStdString();
     }
     for (qint64 g : goods) {
         ASSERT_EQ(balance(a, g).sl, D("100"));
@@ -96,7 +95,7 @@ TEST_P(StockLockOrderTest, ReceiptsCreatingTheSameNewKeysInOppositeLineOrder) {
         const std::vector<qint64> goods = makeGoods(40, QStringLiteral("N%1-").arg(round));
         const qint64 first = saveDoc(K::btCG, s, lines(goods, "2"));
         const qint64 second = saveDoc(K::btRK, s, lines(goods, "3", true));
-        for (const Attempt& t : approveAtOnce(first, second)) ASSERT_TRUE(t.ok) << t.error.toStdString();
+        for (const Attempt& t : atOnceOn(first, second, true)) ASSERT_TRUE(t.ok) << t.error.toStdString();
         for (qint64 g : goods) {
             ASSERT_EQ(balance(s, g).sl, D("5"));
             ASSERT_EQ(balance(s, g).je, D("10"));

@@ -11,16 +11,7 @@ namespace {
 using K = TBillType;
 using R = StockRefusalKind;
 
-class StockProcedureTest : public StockTest {
-protected:
-    L line(qint64 goods, const char* sl, const char* dj = "1") {
-        L l;
-        l.spid = goods;
-        l.sl = D(sl);
-        l.dj = D(dj);
-        return l;
-    }
-};
+class StockProcedureTest : public StockTest {};
 
 TEST_P(StockProcedureTest, EveryRuleRefusesWithItsReason) {
     const qint64 s = addStore(QStringLiteral("一号仓"));

@@ -17,6 +17,24 @@ Decimal proportion(Decimal value, Decimal part, Decimal whole) {
     return Decimal::fromRaw(int64_t(negative ? -q : q));
 }
 
+const std::vector<Column>& balanceValueColumns() {
+    static const std::vector<Column> columns = {{QStringLiteral("sl"), QStringLiteral("NUMERIC")},
+                                                {QStringLiteral("dj"), QStringLiteral("NUMERIC")},
+                                                {QStringLiteral("je"), QStringLiteral("NUMERIC")}};
+    return columns;
+}
+
+const std::vector<Column>& moveColumns() {
+    static const std::vector<Column> columns = {{QStringLiteral("BillID"), QStringLiteral("BIGINT")},
+                                                {QStringLiteral("Seq"), QStringLiteral("INTEGER")},
+                                                {QStringLiteral("StoreID"), QStringLiteral("BIGINT")},
+                                                {QStringLiteral("SPID"), QStringLiteral("BIGINT")},
+                                                {QStringLiteral("Status"), QStringLiteral("TEXT")},
+                                                {QStringLiteral("sl"), QStringLiteral("NUMERIC")},
+                                                {QStringLiteral("je"), QStringLiteral("NUMERIC")}};
+    return columns;
+}
+
 StockRefusal Names::about(StockRefusalKind kind, const Key& k) {
     StockRefusal r;
     r.kind = kind;
@@ -120,14 +138,16 @@ Decimal StockBook::valueOf(const Key& k, Decimal qty) const {
     return qty == b.sl ? b.je : proportion(b.je, qty, b.sl);
 }
 
+void StockBook::refuseShortage(const Key& k, Decimal have, Decimal need) {
+    StockRefusal r = names_.about(StockRefusalKind::Shortage, k);
+    r.quantity = have;
+    r.amount = need;
+    throw Refused{r};
+}
+
 Decimal StockBook::takeOut(const Key& k, Decimal qty) {
     const Balance& b = at(k);
-    if (qty > b.sl) {
-        StockRefusal r = names_.about(StockRefusalKind::Shortage, k);
-        r.quantity = b.sl;
-        r.amount = qty;
-        throw Refused{r};
-    }
+    if (qty > b.sl) refuseShortage(k, b.sl, qty);
     const Decimal value = valueOf(k, qty);
     move(k, -qty, -value);
     return value;
@@ -135,12 +155,7 @@ Decimal StockBook::takeOut(const Key& k, Decimal qty) {
 
 void StockBook::takeBack(const Key& k, Decimal dq, Decimal dv) {
     Balance& b = edit(k);
-    if (b.sl - dq < Decimal(0)) {
-        StockRefusal r = names_.about(StockRefusalKind::Shortage, k);
-        r.quantity = b.sl;
-        r.amount = dq;
-        throw Refused{r};
-    }
+    if (b.sl - dq < Decimal(0)) refuseShortage(k, b.sl, dq);
     b.sl -= dq;
     b.je -= dv;
     if (b.sl > Decimal(0)) b.dj = b.je / b.sl;
@@ -164,11 +179,7 @@ void StockBook::write() {
         rows.push_back({b.sl.toVariant(), b.dj.toVariant(), b.je.toVariant(), b.id});
         b.dirty = false;
     }
-    updateRows(dm_, QStringLiteral("tStoreBalance"), QStringLiteral("AutoID"),
-               {{QStringLiteral("sl"), QStringLiteral("NUMERIC")},
-                {QStringLiteral("dj"), QStringLiteral("NUMERIC")},
-                {QStringLiteral("je"), QStringLiteral("NUMERIC")}},
-               rows);
+    updateRows(dm_, QStringLiteral("tStoreBalance"), QStringLiteral("AutoID"), balanceValueColumns(), rows);
 }
 
 int StockBook::recordMoves(qint64 billId, int seq) {
@@ -177,15 +188,7 @@ int StockBook::recordMoves(qint64 billId, int seq) {
         const auto& [dq, dv] = moves_[k];
         rows.push_back({billId, ++seq, k.store, k.spid, k.status, dq.toVariant(), dv.toVariant()});
     }
-    insertRows(dm_, QStringLiteral("tStockMove"),
-               {{QStringLiteral("BillID"), QStringLiteral("BIGINT")},
-                {QStringLiteral("Seq"), QStringLiteral("INTEGER")},
-                {QStringLiteral("StoreID"), QStringLiteral("BIGINT")},
-                {QStringLiteral("SPID"), QStringLiteral("BIGINT")},
-                {QStringLiteral("Status"), QStringLiteral("TEXT")},
-                {QStringLiteral("sl"), QStringLiteral("NUMERIC")},
-                {QStringLiteral("je"), QStringLiteral("NUMERIC")}},
-               rows);
+    insertRows(dm_, QStringLiteral("tStockMove"), moveColumns(), rows);
     return seq;
 }
 

@@ -3,6 +3,7 @@
 // transaction, and the changes made to them.
 #include "app/Decimal.h"
 #include "stock/StockMessages.h"
+#include "stock/detail/BulkSql.h"
 
 #include <QString>
 #include <functional>
@@ -43,6 +44,11 @@ struct Refused {
 
 // value × part ÷ whole, rounded once at four places (half away from zero).
 Decimal proportion(Decimal value, Decimal part, Decimal whole);
+
+// The columns the stock core writes in bulk: a balance's values, and a row of
+// the movement record.
+const std::vector<Column>& balanceValueColumns();  // sl, dj, je
+const std::vector<Column>& moveColumns();          // BillID, Seq, StoreID, SPID, Status, sl, je
 
 // Names of goods and stores for the refusals; what the document did not
 // bring along is looked up when a refusal needs it.
@@ -97,6 +103,7 @@ public:
     int recordMoves(qint64 billId, int seq);
 
 private:
+    [[noreturn]] void refuseShortage(const Key& k, Decimal have, Decimal need);
     // Reads and locks the rows of the sorted keys into the book.
     void read(const std::vector<Key>& keys);
     Balance& edit(const Key& k);
