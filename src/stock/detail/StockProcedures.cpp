@@ -69,27 +69,29 @@ struct RequisitionLine {
     Decimal sl, hys, gfs, cbj;
 };
 
-// Locks the requisitions the document's lines draw on (their headers, in
-// order of AutoID, before any balance) and reads their lines. With
-// `approving`, unapproved requisitions are refused with their numbers.
-std::map<qint64, RequisitionLine> lockRequisitions(Tfm_DM& dm, const QString& billNo, bool approving) {
-    const int requisition = toInt(TBillType::btLY);
+// Locks the requisitions the document's lines draw on: their headers, in
+// order of AutoID, before any balance. With `approving`, unapproved
+// requisitions are refused with their numbers.
+void lockRequisitions(Tfm_DM& dm, const QString& billNo, bool approving) {
     const RowSet headers = dm.cached(QStringLiteral("SELECT M.AutoID, M.BillNo, M.SHDate FROM tRKMaster M WHERE M.BillType = ? AND "
                                                     "M.BillNo IN (SELECT R.BillNo FROM tRKDetail R WHERE R.autoid IN "
                                                     "(SELECT D.LYDetailID FROM tRKDetail D WHERE D.BillNo = ?)) ORDER BY M.AutoID") +
                                      lockOf(dm, QStringLiteral("M")))
-                               .rows({requisition, billNo});
+                               .rows({toInt(TBillType::btLY), billNo});
     QStringList unapproved;
     for (const Row& h : headers) {
         if (h.isNull(QStringLiteral("SHDate"))) unapproved << h.text(QStringLiteral("BillNo"));
     }
     if (approving && !unapproved.isEmpty()) refuse(StockRefusalKind::RequisitionUnapproved, 0, unapproved);
+}
 
+// The requisition lines the document's lines draw on (their requisitions locked).
+std::map<qint64, RequisitionLine> requisitionLines(Tfm_DM& dm, const QString& billNo) {
     std::map<qint64, RequisitionLine> out;
     const RowSet lines = dm.cached(QStringLiteral("SELECT R.autoid, R.sl, R.hys, R.gfs, R.cbj FROM tRKDetail R JOIN tRKMaster M "
                                                   "ON M.BillNo = R.BillNo WHERE M.BillType = ? AND R.autoid IN "
                                                   "(SELECT D.LYDetailID FROM tRKDetail D WHERE D.BillNo = ?)"))
-                             .rows({requisition, billNo});
+                             .rows({toInt(TBillType::btLY), billNo});
     for (const Row& r : lines)
         out[r.id(QStringLiteral("autoid"))] = {r.decimal(QStringLiteral("sl")), r.decimal(QStringLiteral("hys")),
                                                r.decimal(QStringLiteral("gfs")), r.decimal(QStringLiteral("cbj"))};
@@ -155,9 +157,11 @@ void approveDocument(Tfm_DM& dm, const Header& h, TBillType kind, const QString&
     const std::vector<Line> lines = readLines(dm, h.billNo, names);
     checkDocument(h, effect, lines);
 
-    const bool drawing = effect == StockEffect::RequisitionReturn || effect == StockEffect::None;
-    const std::map<qint64, RequisitionLine> requisitions =
-        drawing ? lockRequisitions(dm, h.billNo, true) : std::map<qint64, RequisitionLine>();
+    std::map<qint64, RequisitionLine> requisitions;
+    if (effect == StockEffect::RequisitionReturn || effect == StockEffect::None) {
+        lockRequisitions(dm, h.billNo, true);
+        requisitions = requisitionLines(dm, h.billNo);
+    }
 
     StockBook book(dm, names);
     std::vector<Key> keys;
