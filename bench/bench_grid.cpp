@@ -1,10 +1,12 @@
 // The list grid on 100,000 goods rows: loading, sorting and scrolling, each
 // beside the bare query that feeds it.
+#include "app/AppContext.h"
 #include "app/Connection.h"
 #include "app/Database.h"
 #include "app/Paths.h"
 #include "frameworks/Grid.h"
 #include "frameworks/GridModel.h"
+#include "frameworks/ListBase.h"
 
 #include <QApplication>
 #include <QDir>
@@ -103,6 +105,42 @@ void BM_Grid100k_Load(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 BENCHMARK(BM_Grid100k_Load)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The goods list as a catalogue declares it: the base composes the same query
+// from the declaration, binds the filters and loads the grid.
+class GoodsList : public Tfm_BaseSingle {
+public:
+    explicit GoodsList(AppContext& ctx) : Tfm_BaseSingle(ctx, definition()) {}
+    static const ListDefinition& definition() {
+        static const ListDefinition d{
+            .title = QStringLiteral("物品信息"),
+            .rightsPrefix = QStringLiteral("0206"),
+            .reportKey = QStringLiteral("fm_Product"),
+            .table = QStringLiteral("tProduct"),
+            .select = QStringLiteral("A.*, B.name AS TypeName"),
+            .joins = {{QStringLiteral("tProductClass"), QStringLiteral("B"), QStringLiteral("A.typeid=B.AutoID")}},
+            .columns = goodsColumns(),
+        };
+        return d;
+    }
+};
+
+void BM_Grid100k_DeclaredListLoad(benchmark::State& state) {
+    ensureDatabase();
+    GoodsList list(AppContext::program());
+    list.setObjectName(QStringLiteral("fm_Productchild"));
+    list.resize(1200, 700);
+    list.show();  // the first load
+    if (list.grid()->rowCount() != kRows) state.SkipWithError("the declared list did not load every row");
+    for (auto _ : state) {
+        list.LoadList();
+        benchmark::DoNotOptimize(list.flatGrid()->footerText(9));
+        benchmark::DoNotOptimize(list.grab());
+    }
+    state.counters["rows"] = list.grid()->rowCount();
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_Grid100k_DeclaredListLoad)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // A header click: text column then money column, then the sort cleared; each repainted.
 void BM_Grid100k_Sort(benchmark::State& state) {

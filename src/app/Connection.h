@@ -21,7 +21,7 @@ struct ConnectOutcome {
 // password, which is then stored in Config.ini.
 class ConnectionService {
 public:
-    explicit ConnectionService(Tfm_DM& dm = Tfm_DM::instance()) : dm_(dm) {}
+    explicit ConnectionService(Tfm_DM& dm) : dm_(dm) {}
 
     ConnectOutcome connectOnShow(const ConnectSettings& s);
     // Opens the operator's database again (logging in). False with the message to show.

@@ -1,11 +1,15 @@
 #include "app/Database.h"
 
+#include "app/InstanceLock.h"
+#include "app/DataChanges.h"
 #include "app/SqliteFile.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -165,6 +169,9 @@ bool Tfm_DM::open(const ConnectionTarget& target, QString* error) {
     close();
     target_ = target;
     dialect_ = Dialect(target.engine);
+    databaseKey_ = target.engine == Engine::SQLite
+                       ? QStringLiteral("sqlite:") + QDir::cleanPath(QFileInfo(target.sqliteFile).absoluteFilePath())
+                       : QStringLiteral("pg:%1:%2/%3").arg(target.host.toLower()).arg(target.port).arg(target.database);
     auto failWith = [&](const QString& msg) {
         if (error) *error = msg;
         close();
@@ -174,6 +181,8 @@ bool Tfm_DM::open(const ConnectionTarget& target, QString* error) {
         if (!QFileInfo::exists(target.sqliteFile)) return failWith(QStringLiteral("数据库文件不存在: %1").arg(target.sqliteFile));
         QString why;
         if (!SqliteFile::isOurs(target.sqliteFile, &why)) return failWith(why);
+        lock_ = std::make_unique<InstanceLock>();
+        if (!lock_->lockShared(target.sqliteFile, &why)) return failWith(why);
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
         registered_ = true;
         db.setDatabaseName(target.sqliteFile);
@@ -205,8 +214,12 @@ bool Tfm_DM::open(const ConnectionTarget& target, QString* error) {
     return true;
 }
 
+std::unique_ptr<InstanceLock> Tfm_DM::takeInstanceLock() { return std::move(lock_); }
+
 void Tfm_DM::close() {
+    const auto releaseLock = qScopeGuard([this] { lock_.reset(); });  // once the file is closed
     depth_ = 0;
+    written_.clear();
     cached_.clear();  // the kept statements go before their connection
     if (!registered_) return;
     registered_ = false;
@@ -227,6 +240,7 @@ QSqlDatabase Tfm_DM::ado_Con() const { return QSqlDatabase::database(connectionN
 int Tfm_DM::exec(const QString& sql, const QVariantList& params) {
     QSqlQuery q(ado_Con());
     run(q, dialect_, sql, params);
+    noteStatement(sql);
     return q.numRowsAffected();
 }
 
@@ -234,6 +248,7 @@ qint64 Tfm_DM::insert(const QString& sql, const QVariantList& params, const QStr
     const QString full = sql + QStringLiteral(" RETURNING ") + idColumn;
     QSqlQuery q(ado_Con());
     run(q, dialect_, full, params);
+    noteStatement(sql);
     if (!q.next()) throw DbError(QStringLiteral("INSERT returned no key"), full);
     return q.value(0).toLongLong();
 }
@@ -242,6 +257,7 @@ QVariant Tfm_DM::scalar(const QString& sql, const QVariantList& params) {
     QSqlQuery q(ado_Con());
     q.setForwardOnly(true);
     run(q, dialect_, sql, params);
+    noteStatement(sql);
     if (!q.next()) return {};
     return q.value(0);
 }
@@ -250,6 +266,7 @@ RowSet Tfm_DM::rows(const QString& sql, const QVariantList& params) {
     QSqlQuery q(ado_Con());
     q.setForwardOnly(true);
     run(q, dialect_, sql, params);
+    noteStatement(sql);
     return readAll(q, sql);
 }
 
@@ -257,6 +274,7 @@ bool Tfm_DM::exists(const QString& sql, const QVariantList& params) {
     QSqlQuery q(ado_Con());
     q.setForwardOnly(true);
     run(q, dialect_, sql, params);
+    noteStatement(sql);
     return q.next();
 }
 
@@ -276,12 +294,28 @@ bool Tfm_DM::tableExists(const QString& table) {
                   {table});
 }
 
+void Tfm_DM::noteStatement(const QString& sql) {
+    const QString table = writtenTable(sql);
+    if (!table.isEmpty()) noteWritten(table);
+}
+
+void Tfm_DM::noteWritten(const QString& table) {
+    const QString t = table.trimmed().toLower();
+    if (t.isEmpty()) return;
+    if (depth_ > 0 && size_t(depth_) <= written_.size())
+        written_[size_t(depth_ - 1)].insert(t);
+    else
+        DataChanges::hub().announce(databaseKey_, {t});  // outside a transaction the statement is committed
+}
+
 void Tfm_DM::beginTransaction() {
     if (depth_ == 0)
         exec(dialect_.isSQLite() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
     else
         exec(QStringLiteral("SAVEPOINT sp_%1").arg(depth_));
     ++depth_;
+    written_.resize(size_t(depth_));
+    written_.back().clear();
 }
 
 void Tfm_DM::commitTransaction() {
@@ -291,11 +325,21 @@ void Tfm_DM::commitTransaction() {
     else
         exec(QStringLiteral("RELEASE SAVEPOINT sp_%1").arg(depth_ - 1));
     --depth_;
+    QSet<QString> tables = std::move(written_.back());
+    written_.pop_back();
+    if (depth_ > 0) {
+        written_.back().unite(tables);  // a released savepoint's writes belong to its transaction
+    } else {
+        QStringList list(tables.cbegin(), tables.cend());
+        list.sort();
+        DataChanges::hub().announce(databaseKey_, list);
+    }
 }
 
 void Tfm_DM::rollbackTransaction() {
     if (depth_ <= 0) return;
     --depth_;
+    written_.resize(size_t(depth_));  // what the rolled-back level wrote is undone
     try {
         if (depth_ == 0) {
             exec(QStringLiteral("ROLLBACK"));
@@ -312,9 +356,11 @@ struct PreparedStatement::Impl {
     Tfm_DM* dm;
     QString sql;
     QSqlQuery q;
+    QString table;  // the table it writes, if any
 };
 
-PreparedStatement::PreparedStatement(Tfm_DM& dm, const QString& sql) : d(new Impl{&dm, sql, QSqlQuery(dm.ado_Con())}) {
+PreparedStatement::PreparedStatement(Tfm_DM& dm, const QString& sql)
+    : d(new Impl{&dm, sql, QSqlQuery(dm.ado_Con()), writtenTable(sql)}) {
     d->q.setForwardOnly(true);
     if (dm.dialect().isPostgres()) d->q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (!d->q.prepare(sql)) fail(d->q, sql);
@@ -325,6 +371,7 @@ PreparedStatement::~PreparedStatement() = default;
 int PreparedStatement::exec(const QVariantList& params) {
     for (int i = 0; i < params.size(); ++i) d->q.bindValue(i, d->dm->dialect().bindValue(params[i]));
     if (!d->q.exec()) fail(d->q, d->sql);
+    if (!d->table.isEmpty()) d->dm->noteWritten(d->table);
     return d->q.numRowsAffected();
 }
 

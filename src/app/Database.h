@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QObject>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QStringList>
 #include <QVariant>
@@ -123,11 +124,15 @@ struct ConnectionTarget {
     QString password;
 };
 
+class InstanceLock;
 class PreparedStatement;
 
 // The data module: owns the one connection of the program (ado_Con). Every
 // statement runs through it with bound parameters. The throwing helpers raise
 // DbError; services catch it at their boundary and show the provider's message.
+// It records the tables each transaction writes (from its INSERT, UPDATE and
+// DELETE statements, or declared by a service) and announces them through
+// DataChanges after the outermost commit; a rollback forgets them.
 class Tfm_DM : public QObject {
     Q_OBJECT
 public:
@@ -139,8 +144,9 @@ public:
     ~Tfm_DM() override;
 
     // Opens the connection. SQLite: the file must exist (a missing file is never
-    // created here) and must be one of our databases; WAL, foreign keys and a
-    // busy timeout are set. False with the provider's message on failure.
+    // created here) and must be one of our databases; the connection holds the
+    // file's shared instance lock while open (InstanceLock); WAL, foreign keys
+    // and a busy timeout are set. False with the provider's message on failure.
     bool open(const ConnectionTarget& target, QString* error = nullptr);
     void close();
     bool isOpen() const;
@@ -149,6 +155,9 @@ public:
     const Dialect& dialect() const { return dialect_; }
     Engine engine() const { return dialect_.engine(); }
     const ConnectionTarget& target() const { return target_; }
+    // Names the database (the file, or server and database), so that changes
+    // committed on one connection reach the lists of another to the same database.
+    const QString& databaseKey() const { return databaseKey_; }
 
     // Runs a statement; returns the number of rows affected.
     int exec(const QString& sql, const QVariantList& params = {});
@@ -170,6 +179,13 @@ public:
     void execScript(const QString& script);
 
     bool inTransaction() const { return depth_ > 0; }
+    // The embedded database's instance lock held by this connection (nullptr on
+    // PostgreSQL or when closed); taking it away keeps it beyond close().
+    InstanceLock* instanceLock() const { return lock_.get(); }
+    std::unique_ptr<InstanceLock> takeInstanceLock();
+    // A service declares a table it changed by other means than a statement on
+    // this connection; it is announced with the transaction's own.
+    void noteWritten(const QString& table);
     // True when a table of that name exists.
     bool tableExists(const QString& table);
 
@@ -179,11 +195,16 @@ public:
     void rollbackTransaction();
 
 private:
+    void noteStatement(const QString& sql);
     QString connectionName_;
     Dialect dialect_;
     ConnectionTarget target_;
+    QString databaseKey_;
     int depth_ = 0;
+    // Tables written per transaction level (index 0: the outermost).
+    std::vector<QSet<QString>> written_;
     bool registered_ = false;  // a connection of this name exists in QtSql
+    std::unique_ptr<InstanceLock> lock_;
     std::unordered_map<QString, std::unique_ptr<PreparedStatement>> cached_;
     friend class PreparedStatement;
 };
@@ -207,10 +228,11 @@ private:
 
 // Rolls back unless committed. SQLite: BEGIN IMMEDIATE (takes the write lock
 // at once); PostgreSQL: BEGIN, with row locks taken by SELECT ... FOR UPDATE.
-// A guard opened while another is active becomes a savepoint inside it.
+// A guard opened while another is active becomes a savepoint inside it. The
+// connection is always named: a service writes on the connection it was given.
 class Transaction {
 public:
-    explicit Transaction(Tfm_DM& dm = Tfm_DM::instance());
+    explicit Transaction(Tfm_DM& dm);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;

@@ -8,7 +8,7 @@ namespace lnjxc {
 // What a main-window action does when run.
 enum class ActionKind {
     Child,        // a list, query or report form as a child window (ShowChildForm)
-    Document,     // a new document: open mode 1, record id "-1", modeless, on top
+    Document,     // a new document: open mode Add, no record id yet, modeless, on top
     Dialog,       // a modal dialog
     Backup,
     Restore,

@@ -21,9 +21,9 @@ QMap<QString, FormRegistry::Factory>& factories() {
 void FormRegistry::registerForm(const QString& className, Factory factory) { factories().insert(className, std::move(factory)); }
 void FormRegistry::unregisterForm(const QString& className) { factories().remove(className); }
 bool FormRegistry::contains(const QString& className) { return factories().contains(className); }
-QWidget* FormRegistry::create(const QString& className, QWidget* parent) {
+QWidget* FormRegistry::create(const QString& className, AppContext& ctx, QWidget* parent) {
     const auto it = factories().constFind(className);
-    return it == factories().constEnd() ? nullptr : (*it)(parent);
+    return it == factories().constEnd() ? nullptr : (*it)(ctx, parent);
 }
 QStringList FormRegistry::classNames() { return factories().keys(); }
 
@@ -75,13 +75,13 @@ QWidget* Shell::ShowChildForm(const std::function<QWidget*()>& create, const QSt
     return form;
 }
 
-QWidget* Shell::ShowChildForm(const QString& className, const QString& formName) {
+QWidget* Shell::ShowChildForm(AppContext& ctx, const QString& className, const QString& formName) {
     if (!FormRegistry::contains(className)) return nullptr;
-    return ShowChildForm([&className] { return FormRegistry::create(className); }, formName);
+    return ShowChildForm([&ctx, &className] { return FormRegistry::create(className, ctx); }, formName);
 }
 
-QWidget* Shell::OpenDocument(const QString& className, int openMode, const QString& billId, QWidget* owner) {
-    QWidget* form = FormRegistry::create(className, owner);
+QWidget* Shell::OpenDocument(AppContext& ctx, const QString& className, TOpenMode openMode, TRecordId billId, QWidget* owner) {
+    QWidget* form = FormRegistry::create(className, ctx, owner);
     if (!form) return nullptr;
     if (auto* doc = dynamic_cast<IDocumentForm*>(form)) {
         doc->setOpenMode(openMode);
@@ -97,8 +97,8 @@ QWidget* Shell::OpenDocument(const QString& className, int openMode, const QStri
     return form;
 }
 
-int Shell::ShowModalForm(const QString& className, QWidget* owner) {
-    QWidget* form = FormRegistry::create(className, owner);
+int Shell::ShowModalForm(AppContext& ctx, const QString& className, QWidget* owner) {
+    QWidget* form = FormRegistry::create(className, ctx, owner);
     if (!form) return -1;
     auto* dlg = qobject_cast<QDialog*>(form);
     if (!dlg) {

@@ -1,4 +1,6 @@
 #pragma once
+#include "app/Vocabulary.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -10,18 +12,21 @@ class QMdiArea;
 
 namespace lnjxc {
 
+struct AppContext;
+
 // Forms are reached by class name ("Tfm_Dept"), so the main window, the
 // navigation desktop and the pickers open forms that are built elsewhere.
-// An action whose form has not registered stays disabled.
+// An action whose form has not registered stays disabled. A form is created
+// with the application context it will work in.
 class FormRegistry {
 public:
-    using Factory = std::function<QWidget*(QWidget* parent)>;
+    using Factory = std::function<QWidget*(AppContext& ctx, QWidget* parent)>;
     static void registerForm(const QString& className, Factory factory);
     static bool contains(const QString& className);
     // Removes a class (tests that stand in for forms built elsewhere).
     static void unregisterForm(const QString& className);
     // A new instance, or nullptr when the class is not registered.
-    static QWidget* create(const QString& className, QWidget* parent = nullptr);
+    static QWidget* create(const QString& className, AppContext& ctx, QWidget* parent = nullptr);
     static QStringList classNames();
 };
 
@@ -31,7 +36,8 @@ public:
 template <class Form>
 struct FormRegistrar {
     explicit FormRegistrar(const char* className) {
-        FormRegistry::registerForm(QString::fromLatin1(className), [](QWidget* parent) -> QWidget* { return new Form(parent); });
+        FormRegistry::registerForm(QString::fromLatin1(className),
+                                   [](AppContext& ctx, QWidget* parent) -> QWidget* { return new Form(ctx, parent); });
     }
 };
 
@@ -49,15 +55,16 @@ public:
     // Opens a list, query or report form as a child window named formName + "child",
     // or brings forward the one already open. The factory runs only when none is open.
     QWidget* ShowChildForm(const std::function<QWidget*()>& create, const QString& formName);
-    // The same by registered class name; nullptr when the class is not registered.
-    QWidget* ShowChildForm(const QString& className, const QString& formName);
+    // The same by registered class name, created in `ctx`; nullptr when the class is not registered.
+    QWidget* ShowChildForm(AppContext& ctx, const QString& className, const QString& formName);
     // A document form by registered class name: owned by `owner`, given the open
-    // mode and record id, shown modeless and on top, freed when closed. Several
-    // may be open at once. nullptr when the class is not registered.
-    QWidget* OpenDocument(const QString& className, int openMode, const QString& billId, QWidget* owner);
+    // mode and record id (none for a new document), shown modeless and on top,
+    // freed when closed. Several may be open at once. nullptr when the class is
+    // not registered.
+    QWidget* OpenDocument(AppContext& ctx, const QString& className, TOpenMode openMode, TRecordId billId, QWidget* owner);
     // A modal dialog by registered class name: created with `owner`, shown
     // modally and freed when it returns. -1 when the class is not registered.
-    int ShowModalForm(const QString& className, QWidget* owner);
+    int ShowModalForm(AppContext& ctx, const QString& className, QWidget* owner);
     // The open child window of that name (formName + "child"), or nullptr.
     QWidget* findChild(const QString& childName) const;
 

@@ -53,7 +53,7 @@ void fixedDialog(QDialog* d) {
 
 // ---------------------------------------------------------------- Tfm_Company
 
-Tfm_Company::Tfm_Company(QWidget* parent) : Tfm_BaseForm(parent) {
+Tfm_Company::Tfm_Company(AppContext& ctx, QWidget* parent) : Tfm_BaseForm(ctx, parent) {
     setObjectName(QStringLiteral("fm_Company"));
     setWindowTitle(QString());
     auto* root = new QVBoxLayout(this);
@@ -73,7 +73,9 @@ Tfm_Company::Tfm_Company(QWidget* parent) : Tfm_BaseForm(parent) {
     edt_kfh = editor(page, "edt_kfh", 100);
     edt_zh = editor(page, "edt_zh", 50);
     auto addRow = [&](int row, const QString& label, QLineEdit* e, int col = 0, int span = 1) {
-        grid->addWidget(new QLabel(label, page), row, col);
+        auto* l = new QLabel(label, page);
+        l->setBuddy(e);  // names the box for mnemonics and screen readers
+        grid->addWidget(l, row, col);
         grid->addWidget(e, row, col + 1, 1, span);
     };
     addRow(0, QStringLiteral("单位全称："), edt_name, 0, 3);
@@ -110,7 +112,7 @@ void Tfm_Company::FormShow() {
 }
 
 void Tfm_Company::load() {
-    loaded_ = CompanyService(Tfm_DM::instance()).load();
+    loaded_ = CompanyService(ctx().dm).load();
     if (!loaded_.loaded) {
         Notifier::info(this, loaded_.message);
         return;
@@ -135,14 +137,14 @@ void Tfm_Company::save() {
     const SmsAccount sms{edt_SMSID->text(), edt_SMSUser->text(), edt_SMSPWD->text()};
     const CompanyRecord c{edt_name->text(), edt_jcname->text(), edt_address->text(), edt_contact->text(), edt_phone->text(),
                           edt_fax->text(),  edt_post->text(),   edt_kfh->text(),     edt_zh->text()};
-    const ServiceOutcome out = CompanyService(Tfm_DM::instance()).save(loaded_, sms, c);
+    const Outcome out = CompanyService(ctx().dm).save(loaded_, sms, c);
     Notifier::info(this, out.message);
     if (out.ok) accept();
 }
 
 // ---------------------------------------------------------------- Tfm_ChangePWD
 
-Tfm_ChangePWD::Tfm_ChangePWD(QWidget* parent) : Tfm_BaseForm(parent) {
+Tfm_ChangePWD::Tfm_ChangePWD(AppContext& ctx, QWidget* parent) : Tfm_BaseForm(ctx, parent) {
     setObjectName(QStringLiteral("fm_ChangePWD"));
     setWindowTitle(QStringLiteral("修改密码"));
     auto* root = new QVBoxLayout(this);
@@ -169,21 +171,21 @@ Tfm_ChangePWD::Tfm_ChangePWD(QWidget* parent) : Tfm_BaseForm(parent) {
 }
 
 void Tfm_ChangePWD::save() {
-    PasswordService service(Tfm_DM::instance());
-    const ServiceOutcome checked = service.check(edt_Old->text(), edt_New->text(), edt_Confirm->text());
+    PasswordService service(ctx().dm);
+    const Outcome checked = service.check(edt_Old->text(), edt_New->text(), edt_Confirm->text());
     if (!checked.ok) {
         Notifier::info(this, checked.message);
         return;
     }
     if (!Notifier::confirm(this, QStringLiteral("请确认是否修改密码"))) return;
-    const ServiceOutcome out = service.apply(edt_New->text());
+    const Outcome out = service.apply(edt_New->text());
     Notifier::info(this, out.message);
     if (out.ok) accept();
 }
 
 // ---------------------------------------------------------------- Tfm_SysSet
 
-Tfm_SysSet::Tfm_SysSet(QWidget* parent) : Tfm_BaseForm(parent) {
+Tfm_SysSet::Tfm_SysSet(AppContext& ctx, QWidget* parent) : Tfm_BaseForm(ctx, parent) {
     setObjectName(QStringLiteral("fm_SysSet"));
     setWindowTitle(QStringLiteral("系统参数设置"));
     auto* root = new QVBoxLayout(this);
@@ -217,7 +219,7 @@ void Tfm_SysSet::FormShow() {
 
 void Tfm_SysSet::load() {
     QString message;
-    if (!SysSetService(Tfm_DM::instance()).load(rows_, &message)) {
+    if (!SysSetService(ctx().dm).load(rows_, &message)) {
         Notifier::info(this, message);
         return;
     }
@@ -244,11 +246,11 @@ QLineEdit* Tfm_SysSet::valueEditor(int row) const {
 }
 
 void Tfm_SysSet::save() {
-    if (!HasRight(QStringLiteral("0102"))) {
+    if (!ctx().hasRight(QStringLiteral("0102"))) {
         Notifier::info(this, noRightMessage());
         return;
     }
-    if (!Notifier::confirm(this, QStringLiteral("请确认是否保存设置!"), false)) return;
+    if (!Notifier::confirm(this, QStringLiteral("请确认是否保存设置!"))) return;
     std::vector<SysSetRow> changed;
     for (int i = 0; i < int(rows_.size()); ++i)
         if (QLineEdit* e = valueEditor(i); e && e->text() != rows_[size_t(i)].value) {
@@ -256,14 +258,14 @@ void Tfm_SysSet::save() {
             r.value = e->text();
             changed.push_back(r);
         }
-    const ServiceOutcome out = SysSetService(Tfm_DM::instance()).save(changed);
+    const Outcome out = SysSetService(ctx().dm).save(changed);
     Notifier::info(this, out.message);
     if (out.ok) accept();
 }
 
 // ---------------------------------------------------------------- Tfm_About
 
-Tfm_About::Tfm_About(QWidget* parent) : Tfm_BaseForm(parent) {
+Tfm_About::Tfm_About(AppContext& ctx, QWidget* parent) : Tfm_BaseForm(ctx, parent) {
     setObjectName(QStringLiteral("fm_About"));
     setWindowTitle(QStringLiteral("关于..."));
     auto* root = new QVBoxLayout(this);
@@ -295,10 +297,10 @@ void registerAppForms() {
     static bool done = false;
     if (done) return;
     done = true;
-    FormRegistry::registerForm(QStringLiteral("Tfm_Company"), [](QWidget* p) -> QWidget* { return new Tfm_Company(p); });
-    FormRegistry::registerForm(QStringLiteral("Tfm_ChangePWD"), [](QWidget* p) -> QWidget* { return new Tfm_ChangePWD(p); });
-    FormRegistry::registerForm(QStringLiteral("Tfm_SysSet"), [](QWidget* p) -> QWidget* { return new Tfm_SysSet(p); });
-    FormRegistry::registerForm(QStringLiteral("Tfm_About"), [](QWidget* p) -> QWidget* { return new Tfm_About(p); });
+    static FormRegistrar<Tfm_Company> company("Tfm_Company");
+    static FormRegistrar<Tfm_ChangePWD> password("Tfm_ChangePWD");
+    static FormRegistrar<Tfm_SysSet> sysSet("Tfm_SysSet");
+    static FormRegistrar<Tfm_About> about("Tfm_About");
 }
 
 }  // namespace lnjxc

@@ -12,7 +12,7 @@ namespace lnjxc {
 class Tfm_Company : public Tfm_BaseForm {
     Q_OBJECT
 public:
-    explicit Tfm_Company(QWidget* parent = nullptr);
+    explicit Tfm_Company(AppContext& ctx, QWidget* parent = nullptr);
     void FormShow() override;
     void save();
 
@@ -30,7 +30,7 @@ private:
 class Tfm_ChangePWD : public Tfm_BaseForm {
     Q_OBJECT
 public:
-    explicit Tfm_ChangePWD(QWidget* parent = nullptr);
+    explicit Tfm_ChangePWD(AppContext& ctx, QWidget* parent = nullptr);
     // Its show handler does nothing: no common styling.
     void FormShow() override {}
     void save();
@@ -43,7 +43,7 @@ public:
 class Tfm_SysSet : public Tfm_BaseForm {
     Q_OBJECT
 public:
-    explicit Tfm_SysSet(QWidget* parent = nullptr);
+    explicit Tfm_SysSet(AppContext& ctx, QWidget* parent = nullptr);
     void FormShow() override;
     void save();
     // The value editor of row `row` (tests).
@@ -62,7 +62,7 @@ private:
 class Tfm_About : public Tfm_BaseForm {
     Q_OBJECT
 public:
-    explicit Tfm_About(QWidget* parent = nullptr);
+    explicit Tfm_About(AppContext& ctx, QWidget* parent = nullptr);
 };
 
 // Registers the shell's dialogs with the form registry (called at program start).

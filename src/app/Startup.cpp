@@ -1,7 +1,9 @@
 #include "app/Startup.h"
 
+#include "app/AppContext.h"
 #include "app/AppStyle.h"
 #include "app/Database.h"
+#include "app/Log.h"
 #include "app/Notifier.h"
 #include "app/ShellDialogs.h"
 #include "app/Tfm_BaseForm.h"
@@ -14,27 +16,37 @@
 
 namespace lnjxc {
 
-int runProgram(QApplication& app) {
-    app.setApplicationName(QStringLiteral("lnjxc"));
-    app.setApplicationDisplayName(QStringLiteral("蓝岭.进销存财务一体化管理软件"));
+void initialiseApplication(QApplication& app) {
+    // The title is the application's name, not a display name: a display name
+    // would be appended to every window title, and the main window's title
+    // already carries it ("蓝岭… - [导航窗体]"). Windows with an empty caption
+    // show it.
+    app.setApplicationName(QStringLiteral("蓝岭.进销存财务一体化管理软件"));
+    app.setDesktopFileName(QStringLiteral("lnjxc"));
+    Log::installMessageHandler();
     AppStyle::apply(app);
     registerAppForms();
     reports::installListPrinting();
+}
 
-    Tfm_DM::instance();  // fm_DM: nothing connected yet
+int runProgram(QApplication& app) {
+    initialiseApplication(app);
+
+    // fm_DM (nothing connected yet), the login values, the notifier and the shell.
+    AppContext& ctx = AppContext::program();
     // The hidden base form carries the shared look for the whole run.
-    auto* fm_BaseForm = new Tfm_BaseForm;
+    auto* fm_BaseForm = new Tfm_BaseForm(ctx);
     fm_BaseForm->setObjectName(QStringLiteral("fm_BaseForm"));
 
-    auto* fm_Login = new Tfm_Login;
+    auto* fm_Login = new Tfm_Login(ctx);
     const int result = fm_Login->exec();
     if (result != QDialog::Accepted || AppControl::terminated()) {
         delete fm_Login;
         delete fm_BaseForm;
-        Tfm_DM::instance().close();
+        ctx.dm.close();
         return 0;
     }
-    auto* fm_Main = new Tfm_Main;
+    auto* fm_Main = new Tfm_Main(ctx);
     fm_Main->setAttribute(Qt::WA_DeleteOnClose);
     // Fill the screen also where no window manager maximises windows.
     if (QScreen* screen = QGuiApplication::primaryScreen()) fm_Main->setGeometry(screen->availableGeometry());
@@ -42,7 +54,7 @@ int runProgram(QApplication& app) {
     const int code = AppControl::runMainLoop();
     delete fm_Login;
     delete fm_BaseForm;
-    Tfm_DM::instance().close();
+    ctx.dm.close();
     return code;
 }
 

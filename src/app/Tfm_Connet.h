@@ -11,7 +11,7 @@ namespace lnjxc {
 class Tfm_Connet : public Tfm_BaseForm {
     Q_OBJECT
 public:
-    explicit Tfm_Connet(QWidget* parent = nullptr);
+    explicit Tfm_Connet(AppContext& ctx, QWidget* parent = nullptr);
 
     QLineEdit* edt_SeverName = nullptr;
     QLineEdit* edt_UserName = nullptr;

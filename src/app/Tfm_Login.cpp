@@ -1,6 +1,7 @@
 #include "app/Tfm_Login.h"
 
 #include "app/Config.h"
+#include "app/Messages.h"
 #include "app/Connection.h"
 #include "app/Notifier.h"
 #include "app/Tfm_Connet.h"
@@ -22,8 +23,8 @@ namespace {
 const char* const kTitle = "蓝岭.进销存财务一体化管理软件";
 }
 
-Tfm_Login::Tfm_Login(QWidget* parent)
-    : Tfm_BaseForm(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+Tfm_Login::Tfm_Login(AppContext& ctx, QWidget* parent)
+    : Tfm_BaseForm(ctx, parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("fm_Login"));
     setWindowTitle(QString::fromUtf8(kTitle));
     setFixedSize(460, 290);
@@ -60,6 +61,8 @@ Tfm_Login::Tfm_Login(QWidget* parent)
     lbl_Version->setGeometry(330, 262, 120, 20);
     lbl_Version->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
+    lblUser->setBuddy(cmb_User);
+    lblPwd->setBuddy(edt_PWD);
     setTabOrder(cmb_User, edt_PWD);
     setTabOrder(edt_PWD, btn_Login);
     setTabOrder(btn_Login, btn_Cancel);
@@ -83,7 +86,7 @@ void Tfm_Login::FormShow() {
 
 void Tfm_Login::connectAndList() {
     cmb_User->clear();
-    ConnectionService service;
+    ConnectionService service(ctx().dm);
     const ConnectOutcome outcome = service.connectOnShow(Config::readConnect(QStringLiteral(".")));
     if (outcome.kind == ConnectOutcome::Terminate) {
         Notifier::info(this, outcome.message);
@@ -95,7 +98,7 @@ void Tfm_Login::connectAndList() {
         Notifier::info(this, outcome.message);
         return;
     }
-    LoginService login(Tfm_DM::instance());
+    LoginService login(ctx().dm);
     const OperatorList list = login.loadOperators(Config::loginUserId());
     if (!list.ok) {
         Notifier::info(this, list.message);
@@ -114,20 +117,20 @@ void Tfm_Login::btn_LoginClick() {
     }
     const ConnectSettings settings = Config::readConnect(QStringLiteral("."));
     QString message;
-    ConnectionService service;
-    Tfm_DM::instance().close();
+    ConnectionService service(ctx().dm);
+    ctx().dm.close();
     if (!service.reconnect(settings, &message)) {
         Notifier::info(this, message);
         return;
     }
-    LoginService login(Tfm_DM::instance());
+    LoginService login(ctx().dm);
     const LoginOutcome out = login.login(cmb_User->currentText(), cmb_User->currentData().toLongLong(),
                                          edt_PWD->text(), settings.dbAlias);
     if (!out.values.OperatorAutoID.isEmpty()) {
         // The password was right: the operator is remembered even if a later read failed.
         QString error;
         if (!Config::setLoginUserId(out.values.OperatorAutoID.toLongLong(), &error) && out.ok) {
-            Notifier::info(this, QStringLiteral("对不起,写配置文件失败!\r\r") + error);
+            Notifier::info(this, failure(Text::ConfigWriteFailed, error));
         }
         if (!Session::frozen()) Session::assign(out.values);
     }
@@ -140,7 +143,7 @@ void Tfm_Login::btn_LoginClick() {
 }
 
 void Tfm_Login::btn_ConClick() {
-    Tfm_Connet dlg(this);
+    Tfm_Connet dlg(ctx(), this);
     dlg.exec();
     if (AppControl::terminated()) reject();
 }

@@ -15,7 +15,7 @@ namespace lnjxc {
 class Tfm_Login : public Tfm_BaseForm {
     Q_OBJECT
 public:
-    explicit Tfm_Login(QWidget* parent = nullptr);
+    explicit Tfm_Login(AppContext& ctx, QWidget* parent = nullptr);
 
     QComboBox* cmb_User = nullptr;
     QLineEdit* edt_PWD = nullptr;

@@ -16,13 +16,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressDialog>
+#include <QStandardPaths>
 #include <QStatusBar>
+#include <QTimer>
 
 namespace lnjxc {
 
@@ -50,7 +53,7 @@ private:
 
 }  // namespace
 
-Tfm_Main::Tfm_Main(QWidget* parent) : QMainWindow(parent) {
+Tfm_Main::Tfm_Main(AppContext& ctx, QWidget* parent) : QMainWindow(parent), ctx_(ctx) {
     setObjectName(QStringLiteral("fm_Main"));
     setWindowTitle(QStringLiteral("蓝岭.进销存财务一体化管理软件"));
     setWindowIcon(desktopIcon(QStringLiteral("KC"), 32));
@@ -58,8 +61,9 @@ Tfm_Main::Tfm_Main(QWidget* parent) : QMainWindow(parent) {
     mdi_->setObjectName(QStringLiteral("mdiArea"));
     mdi_->setBackground(QColor(0x8C, 0x9D, 0xB5));
     setCentralWidget(mdi_);
-    Shell::instance().setMdiArea(mdi_);
-    connect(mdi_, &QObject::destroyed, this, [] { Shell::instance().setMdiArea(nullptr); });
+    ctx_.shell.setMdiArea(mdi_);
+    Shell* shell = &ctx_.shell;
+    connect(mdi_, &QObject::destroyed, this, [shell] { shell->setMdiArea(nullptr); });
 
     pnl_Main = new QWidget(mdi_);
     pnl_Main->setObjectName(QStringLiteral("pnl_Main"));
@@ -82,7 +86,7 @@ Tfm_Main::Tfm_Main(QWidget* parent) : QMainWindow(parent) {
 
 Tfm_Main::~Tfm_Main() {
     // The child windows go with the main window: the window list no longer concerns it.
-    disconnect(&Shell::instance(), nullptr, this, nullptr);
+    disconnect(&ctx_.shell, nullptr, this, nullptr);
 }
 
 void Tfm_Main::buildMenus() {
@@ -126,7 +130,7 @@ void Tfm_Main::buildMenus() {
     if (windowMenu_) {
         windowMenu_->addSeparator();
         connect(windowMenu_, &QMenu::aboutToShow, this, &Tfm_Main::rebuildWindowList);
-        connect(&Shell::instance(), &Shell::windowListChanged, this, &Tfm_Main::rebuildWindowList);
+        connect(&ctx_.shell, &Shell::windowListChanged, this, &Tfm_Main::rebuildWindowList);
     }
 }
 
@@ -138,7 +142,7 @@ void Tfm_Main::rebuildWindowList() {
     }
     windowEntries_.clear();
     QWidget* active = mdi_->activeSubWindow() ? mdi_->activeSubWindow()->widget() : nullptr;
-    for (const Shell::WindowEntry& e : Shell::instance().windowEntries()) {
+    for (const Shell::WindowEntry& e : ctx_.shell.windowEntries()) {
         auto* act = new QAction(e.caption, windowMenu_);
         act->setObjectName(QStringLiteral("barlst_Window"));
         act->setCheckable(true);
@@ -146,7 +150,7 @@ void Tfm_Main::rebuildWindowList() {
         QPointer<QWidget> target = e.window;
         connect(act, &QAction::triggered, this, [this, target] {
             PanelCover cover(pnl_Main);
-            if (target) Shell::instance().activate(target);
+            if (target) ctx_.shell.activate(target);
         });
         windowMenu_->addAction(act);
         windowEntries_ << act;
@@ -154,20 +158,26 @@ void Tfm_Main::rebuildWindowList() {
 }
 
 void Tfm_Main::fillStatusBar() {
-    const Session& s = Session::current();
+    const Session& s = ctx_.session;
     panels_[1]->setText(QStringLiteral("当前数据库：") + s.DatabaseName.trimmed());
     panels_[3]->setText(QStringLiteral("操作员：") + s.OperatorName.trimmed());
     panels_[4]->setText(QStringLiteral("使用单位：") + s.CompanyName.trimmed());
+}
+
+bool Tfm_Main::isAvailable(const QString& name) const {
+    const MainAction* a = findMainAction(name);
+    if (!a) return false;
+    const bool needsForm = a->kind == ActionKind::Child || a->kind == ActionKind::Document || a->kind == ActionKind::Dialog;
+    return !needsForm || FormRegistry::contains(a->formClass);
 }
 
 void Tfm_Main::applyRights() {
     for (const MainAction& a : mainActions()) {
         QAction* act = actions_.value(a.name);
         if (!act) continue;
-        const bool needsForm = a.kind == ActionKind::Child || a.kind == ActionKind::Document || a.kind == ActionKind::Dialog;
-        const bool available = !needsForm || FormRegistry::contains(a.formClass);
-        act->setEnabled(available && (a.right.isEmpty() || HasRight(a.right)));
+        act->setEnabled(isAvailable(a.name) && (a.right.isEmpty() || ctx_.hasRight(a.right)));
     }
+    if (auto* nav = qobject_cast<Tfm_Navigate*>(ctx_.shell.findChild(desktopChildName()))) nav->refreshEntries();
 }
 
 void Tfm_Main::showEvent(QShowEvent* e) {
@@ -181,7 +191,22 @@ void Tfm_Main::showEvent(QShowEvent* e) {
 
 QWidget* Tfm_Main::showDesktop() {
     PanelCover cover(pnl_Main);
-    return Shell::instance().ShowChildForm([this] { return new Tfm_Navigate(this); }, QStringLiteral("fm_Navigate"));
+    QWidget* desktop =
+        ctx_.shell.ShowChildForm([this] { return new Tfm_Navigate(ctx_, this); }, QStringLiteral("fm_Navigate"));
+    // The desktop's frame offers the system menu, maximise and the (ignored)
+    // close box, never minimise: a minimised desktop would leave an empty window.
+    auto* sub = desktop ? qobject_cast<QMdiSubWindow*>(desktop->parentWidget()) : nullptr;
+    if (sub && !sub->property("lnjxcDesktopFrame").toBool()) {
+        sub->setProperty("lnjxcDesktopFrame", true);
+        sub->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                            Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+        connect(sub, &QMdiSubWindow::windowStateChanged, sub, [sub](Qt::WindowStates, Qt::WindowStates now) {
+            if (now & Qt::WindowMinimized) QTimer::singleShot(0, sub, [sub] { sub->showMaximized(); });
+        });
+        sub->showMaximized();
+        mdi_->setActiveSubWindow(sub);
+    }
+    return desktop;
 }
 
 bool Tfm_Main::isDesktop(const QWidget* w) const {
@@ -194,14 +219,14 @@ void Tfm_Main::execute(const QString& name) {
     switch (a->kind) {
     case ActionKind::Child: {
         PanelCover cover(pnl_Main);
-        Shell::instance().ShowChildForm(a->formClass, a->formName);
+        ctx_.shell.ShowChildForm(ctx_, a->formClass, a->formName);
         break;
     }
     case ActionKind::Document:
-        Shell::instance().OpenDocument(a->formClass, 1, QStringLiteral("-1"), this);
+        ctx_.shell.OpenDocument(ctx_, a->formClass, TOpenMode::Add, TRecordId::none(), this);
         break;
     case ActionKind::Dialog:
-        Shell::instance().ShowModalForm(a->formClass, this);
+        ctx_.shell.ShowModalForm(ctx_, a->formClass, this);
         break;
     case ActionKind::Backup:
         runBackup();
@@ -256,7 +281,16 @@ bool Tfm_Main::confirmExit() {
     return true;
 }
 
-void Tfm_Main::DeleteRecordFolder(const QString& path) { QFile::moveToTrash(path); }
+bool Tfm_Main::DeleteRecordFolder(const QString& path) {
+    // The user's trash lies in the desktop's data folder. Without one the
+    // platform's fallback would build a trash of "files" and "info" folders in
+    // whatever folder the program was started from: then nothing is moved.
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (data.isEmpty() || !QDir::isAbsolutePath(data) || !QFileInfo(QDir::cleanPath(data)).isDir() ||
+        QDir::cleanPath(data) == QDir::rootPath())
+        return false;
+    return QFile::moveToTrash(path);
+}
 
 void Tfm_Main::closeEvent(QCloseEvent* e) {
     if (leaving_ || confirmExit()) {
@@ -319,14 +353,17 @@ QString chooseFile(QWidget* parent, bool save) {
 
 void Tfm_Main::runBackup() {
     if (busy_) return;
-    const QString file = chooseFile(this, true);
-    if (file.isEmpty()) return;
-    if (QFile::exists(file) && !Notifier::confirm(this, QStringLiteral("备份文件已存在,请确认是否覆盖"), false)) return;
+    backupTo(chooseFile(this, true));
+}
+
+void Tfm_Main::backupTo(const QString& file) {
+    if (busy_ || file.isEmpty()) return;
+    if (QFile::exists(file) && !Notifier::confirm(this, QStringLiteral("备份文件已存在,请确认是否覆盖"))) return;
     busy_ = true;
     BackupOutcome outcome;
     {
         WorkProgress progress(this, QStringLiteral("正在备份数据,请稍候..."));
-        outcome = BackupService(Tfm_DM::instance()).backup(file, progress.callback());
+        outcome = BackupService(ctx_.dm).backup(file, progress.callback());
     }
     busy_ = false;
     Notifier::info(this, outcome.message);
@@ -334,14 +371,17 @@ void Tfm_Main::runBackup() {
 
 void Tfm_Main::runRestore() {
     if (busy_) return;
-    const QString file = chooseFile(this, false);
-    if (file.isEmpty()) return;
-    if (!Notifier::confirm(this, QStringLiteral("请确认是否恢复数据"), false)) return;
+    restoreFrom(chooseFile(this, false));
+}
+
+void Tfm_Main::restoreFrom(const QString& file) {
+    if (busy_ || file.isEmpty()) return;
+    if (!Notifier::confirm(this, QStringLiteral("请确认是否恢复数据"))) return;
     busy_ = true;
     BackupOutcome outcome;
     {
         WorkProgress progress(this, QStringLiteral("正在恢复数据,请稍候..."));
-        outcome = BackupService(Tfm_DM::instance()).restore(file, progress.callback());
+        outcome = BackupService(ctx_.dm).restore(file, progress.callback());
     }
     busy_ = false;
     Notifier::info(this, outcome.message);

@@ -16,13 +16,17 @@ class Tfm_Main;
 class Tfm_Navigate : public Tfm_BaseForm {
     Q_OBJECT
 public:
-    explicit Tfm_Navigate(Tfm_Main* main, QWidget* parent = nullptr);
+    Tfm_Navigate(AppContext& ctx, Tfm_Main* main, QWidget* parent = nullptr);
 
     // Shows page `page` ("CG", "XS", "KC", "ZW", "XT") in both notebooks.
     void showPage(const QString& page);
     QString currentPage() const;
     // Clicks the entry with this caption on the current page (tests and keyboard use).
     bool clickEntry(const QString& caption);
+    // Buttons and links follow the availability of the main window's action they
+    // run, as the menu does: one whose form is not part of the program is
+    // disabled. The operator's right is asked at the click.
+    void refreshEntries();
 
     void FormShow() override;
     // The desktop's background: the colour number 16642783, a Windows colour value

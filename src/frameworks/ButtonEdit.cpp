@@ -16,7 +16,7 @@ TButtonEdit::TButtonEdit(QWidget* parent) : QLineEdit(parent) {
 
 void TButtonEdit::setButtonVisible(bool on) { button_->setVisible(on); }
 
-TLookupEdit::TLookupEdit(QWidget* parent) : TButtonEdit(parent) {
+TLookupEdit::TLookupEdit(AppContext& ctx, QWidget* parent) : TButtonEdit(parent), ctx_(ctx) {
     connect(this, &TButtonEdit::buttonClicked, this, [this] {
         if (!isReadOnly()) pick();
     });
@@ -31,7 +31,7 @@ void TLookupEdit::setCatalogue(const QString& formName, const PickFilter& filter
     mustPick_ = mustPick;
 }
 
-void TLookupEdit::setStored(const QString& id, const QString& text) {
+void TLookupEdit::setStored(TRecordId id, const QString& text) {
     storedId_ = id;
     storedText_ = text;
     setText(text);
@@ -46,24 +46,24 @@ void TLookupEdit::accept(const ReferValues& v) {
     emit picked(v);
 }
 
-int TLookupEdit::pick() {
-    if (busy_) return 2;
+TModalResult TLookupEdit::pick() {
+    if (busy_) return TModalResult::Cancel;
     busy_ = true;
-    TRefer refer;
-    const int r = refer.SelectRecord(formName_, filter_);
-    if (r == 1) accept(refer.values());
+    TRefer refer(ctx_);
+    const TModalResult r = refer.SelectRecord(formName_, filter_);
+    if (r == TModalResult::Ok) accept(refer.values());
     refer.CloseRefer(formName_);
     busy_ = false;
     setFocus();
     return r;
 }
 
-int TLookupEdit::lookup() {
-    if (busy_) return 2;
+TModalResult TLookupEdit::lookup() {
+    if (busy_) return TModalResult::Cancel;
     busy_ = true;
-    TRefer refer;
-    const int r = refer.LookupRecord(formName_, text(), filter_, mustPick_);
-    if (r == 1) {
+    TRefer refer(ctx_);
+    const TModalResult r = refer.LookupRecord(formName_, text(), filter_, mustPick_);
+    if (r == TModalResult::Ok) {
         accept(refer.values());
     } else {
         revert();

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/Vocabulary.h"
 #include "frameworks/LookupService.h"
 
 #include <QLineEdit>
@@ -6,6 +7,8 @@
 class QAction;
 
 namespace lnjxc {
+
+struct AppContext;
 
 // An edit box with one button at its right end (the search box of the lists,
 // the lookup boxes of the dialogs).
@@ -26,26 +29,27 @@ private:
 // A lookup box bound to a catalogue: its button opens the picker, typed text is
 // resolved by a lookup when the box is left. On success the box shows the
 // chosen name and emits `picked`; otherwise it puts its stored text back and
-// keeps the focus. Read-only boxes neither pick nor look up.
+// keeps the focus. Read-only boxes neither pick nor look up. It picks in the
+// context of the form it belongs to.
 class TLookupEdit : public TButtonEdit {
     Q_OBJECT
 public:
-    explicit TLookupEdit(QWidget* parent = nullptr);
+    explicit TLookupEdit(AppContext& ctx, QWidget* parent = nullptr);
 
     void setCatalogue(const QString& formName, const PickFilter& filter = {}, int mustPick = 1);
     void setFilter(const PickFilter& filter) { filter_ = filter; }
     const QString& formName() const { return formName_; }
 
     // The value the box stands for (shown as its text).
-    void setStored(const QString& id, const QString& text);
-    const QString& storedId() const { return storedId_; }
+    void setStored(TRecordId id, const QString& text);
+    TRecordId storedId() const { return storedId_; }
     const QString& storedText() const { return storedText_; }
     // Puts the stored text back.
     void revert();
 
     // What the button and leaving the box do (public for forms and tests).
-    int pick();
-    int lookup();
+    TModalResult pick();
+    TModalResult lookup();
 
 signals:
     void picked(const lnjxc::ReferValues& values);
@@ -55,10 +59,11 @@ protected:
 
 private:
     void accept(const ReferValues& v);
+    AppContext& ctx_;
     QString formName_;
     PickFilter filter_;
     int mustPick_ = 1;
-    QString storedId_;
+    TRecordId storedId_;
     QString storedText_;
     bool busy_ = false;
 };

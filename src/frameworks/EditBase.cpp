@@ -1,29 +1,41 @@
 #include "frameworks/EditBase.h"
 
-#include "app/Notifier.h"
+#include "app/CodeGen.h"
+#include "app/Decimal.h"
+#include "app/Messages.h"
 #include "frameworks/ButtonEdit.h"
+#include "frameworks/DisplayFormat.h"
+#include "frameworks/Pinyin.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDoubleSpinBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSpinBox>
+#include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace lnjxc {
 
-TEditBase::TEditBase(bool tree, QWidget* parent) : Tfm_BaseForm(parent), tree_(tree) {
+namespace {
+// A date box shows its minimum date as empty: the column is NULL.
+const QDate kNoDate(1900, 1, 1);
+
+}  // namespace
+
+TEditBase::TEditBase(AppContext& ctx, const EditDefinition& definition, bool tree, QWidget* parent)
+    : Tfm_BaseForm(ctx, parent), def_(definition), tree_(tree) {
     setAttribute(Qt::WA_DeleteOnClose);
     auto* root = new QVBoxLayout(this);
     PageControl1 = new QTabWidget(this);
     pnl_Edit = new QWidget(PageControl1);
     pnl_Edit->setObjectName(QStringLiteral("pnl_Edit"));
-    PageControl1->addTab(pnl_Edit, QString());
+    PageControl1->addTab(pnl_Edit, def_.pageCaption);
     root->addWidget(PageControl1, 1);
 
     RzPanel1 = new QWidget(this);
@@ -54,14 +66,87 @@ TEditBase::TEditBase(bool tree, QWidget* parent) : Tfm_BaseForm(parent), tree_(t
     connect(btn_Continue, &QPushButton::clicked, this, [this] { btn_ContinueClick(true); });
     connect(btn_Save, &QPushButton::clicked, this, [this] { btn_ContinueClick(false); });
     connect(btn_Exit, &QPushButton::clicked, this, &TEditBase::btn_ExitClick);
+
+    buffer_ = std::make_unique<RecordBuffer>(def_.table, def_.selectSql(), def_.key);
+    buildFields();
 }
 
 TEditBase::~TEditBase() = default;
 
 void TEditBase::setPageCaption(const QString& caption) { PageControl1->setTabText(0, caption); }
 
-void TEditBase::setRecordSource(const QString& table, const QString& selectSql, const QString& keyColumn) {
-    buffer_ = std::make_unique<RecordBuffer>(table, selectSql, keyColumn);
+// The shared builder: label and editor pairs, `layoutColumns` pairs to a row;
+// a memo takes a row of its own.
+void TEditBase::buildFields() {
+    fields_ = new QGridLayout(pnl_Edit);
+    const int perRow = qMax(1, def_.layoutColumns);
+    int row = 0, pair = 0;
+    for (const EditField& f : def_.fields) {
+        QWidget* w = nullptr;
+        switch (f.kind) {
+        case FieldKind::Text: w = new QLineEdit(pnl_Edit); break;
+        case FieldKind::Memo: w = new QPlainTextEdit(pnl_Edit); break;
+        case FieldKind::Check: w = new QCheckBox(pnl_Edit); break;
+        case FieldKind::Choice: {
+            auto* c = new QComboBox(pnl_Edit);
+            c->addItems(f.items);
+            w = c;
+            break;
+        }
+        case FieldKind::Date: {
+            auto* d = new QDateEdit(pnl_Edit);
+            d->setCalendarPopup(true);
+            d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+            d->setMinimumDate(kNoDate);
+            d->setSpecialValueText(QStringLiteral(" "));
+            d->setDate(kNoDate);
+            w = d;
+            break;
+        }
+        case FieldKind::Number: {
+            auto* e = new QLineEdit(pnl_Edit);
+            static const QRegularExpression number(QStringLiteral(R"(-?\d{0,14}(\.\d{0,4})?)"));
+            e->setValidator(new QRegularExpressionValidator(number, e));
+            e->setAlignment(Qt::AlignRight);
+            w = e;
+            break;
+        }
+        case FieldKind::Lookup: {
+            auto* box = new TLookupEdit(ctx(), pnl_Edit);
+            box->setCatalogue(f.catalogue, f.filter, f.mustPick);
+            w = box;
+            break;
+        }
+        }
+        w->setObjectName(f.objectName.isEmpty() ? QStringLiteral("edt_") + f.shown() : f.objectName);
+        auto* label = new QLabel(f.label, pnl_Edit);
+        label->setBuddy(w);
+        labels_.insert(f.shown().toLower(), label);
+        if (f.kind == FieldKind::Lookup)
+            bindLookup(static_cast<TLookupEdit*>(w), f.column, f.nameColumn);
+        else
+            bindField(f.column, w);
+        if (f.hidden) {
+            w->hide();
+            label->hide();
+            continue;
+        }
+        if (f.kind == FieldKind::Memo) {
+            if (pair > 0) ++row;
+            fields_->addWidget(label, row, 0, Qt::AlignTop);
+            fields_->addWidget(w, row, 1, 1, perRow * 2 - 1);
+            ++row;
+            pair = 0;
+            continue;
+        }
+        fields_->addWidget(label, row, pair * 2);
+        fields_->addWidget(w, row, pair * 2 + 1);
+        if (++pair == perRow) {
+            pair = 0;
+            ++row;
+        }
+    }
+    fields_->setRowStretch(row + 1, 1);
 }
 
 void TEditBase::bindField(const QString& column, QWidget* editor) {
@@ -72,60 +157,82 @@ void TEditBase::bindField(const QString& column, QWidget* editor) {
     else if (auto* c = qobject_cast<QComboBox*>(editor)) connect(c, &QComboBox::currentTextChanged, this, changed);
     else if (auto* k = qobject_cast<QCheckBox*>(editor)) connect(k, &QCheckBox::toggled, this, changed);
     else if (auto* d = qobject_cast<QDateEdit*>(editor)) connect(d, &QDateEdit::dateChanged, this, changed);
-    else if (auto* s = qobject_cast<QDoubleSpinBox*>(editor)) connect(s, &QDoubleSpinBox::valueChanged, this, changed);
-    else if (auto* i = qobject_cast<QSpinBox*>(editor)) connect(i, &QSpinBox::valueChanged, this, changed);
 }
 
 void TEditBase::bindLookup(TLookupEdit* box, const QString& idColumn, const QString& nameColumn) {
     lookups_.push_back({box, idColumn, nameColumn});
+    if (!nameColumn.isEmpty()) editors_.insert(nameColumn.toLower(), box);
     connect(box, &TLookupEdit::picked, this, [this, idColumn, nameColumn](const ReferValues& v) {
-        if (!buffer_ || !buffer_->editing()) return;
-        if (!idColumn.isEmpty()) setField(idColumn, v.AutoID.toLongLong());
+        if (!buffer_->editing()) return;
+        if (!idColumn.isEmpty()) setField(idColumn, v.AutoID.toVariant());
         if (!nameColumn.isEmpty()) setField(nameColumn, v.Name);
     });
 }
 
-QVariant TEditBase::field(const QString& column) const { return buffer_ ? buffer_->value(column) : QVariant(); }
+QVariant TEditBase::field(const QString& column) const { return buffer_->value(column); }
 
 void TEditBase::setField(const QString& column, const QVariant& value) {
-    if (!buffer_ || !buffer_->setValue(column, value)) return;
+    if (!buffer_->setValue(column, value)) return;
     refreshEditors();
-    FieldChanged(column);
+    columnChanged(column);
 }
 
 void TEditBase::setFieldReadOnly(const QString& column, bool ro) {
     QWidget* w = editorOf(column);
-    if (auto* e = qobject_cast<QLineEdit*>(w)) e->setReadOnly(ro);
+    if (auto* l = qobject_cast<TLookupEdit*>(w)) l->setReadOnly(ro);
+    else if (auto* e = qobject_cast<QLineEdit*>(w)) e->setReadOnly(ro);
     else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) p->setReadOnly(ro);
     else if (w) w->setEnabled(!ro);
 }
 
 void TEditBase::writeBack(const QString& column) {
-    if (refreshing_ || !buffer_ || !buffer_->editing()) return;
+    if (refreshing_ || !buffer_->editing()) return;
     QWidget* w = editorOf(column);
+    const EditField* f = def_.field(column);
     QVariant v;
-    if (auto* e = qobject_cast<QLineEdit*>(w)) v = e->text();
-    else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) v = p->toPlainText();
-    else if (auto* c = qobject_cast<QComboBox*>(w)) v = c->currentText();
-    else if (auto* k = qobject_cast<QCheckBox*>(w)) v = k->isChecked() ? 1 : 0;
-    else if (auto* d = qobject_cast<QDateEdit*>(w)) v = QDateTime(d->date(), QTime(0, 0));
-    else if (auto* s = qobject_cast<QDoubleSpinBox*>(w)) v = s->value();
-    else if (auto* i = qobject_cast<QSpinBox*>(w)) v = i->value();
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        if (f && f->kind == FieldKind::Number) {
+            bool ok = false;
+            const Decimal d = Decimal::fromString(e->text(), &ok);
+            v = e->text().trimmed().isEmpty() || !ok ? QVariant() : d.toVariant();
+        } else {
+            v = e->text();
+        }
+    } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
+        v = p->toPlainText();
+    } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+        v = c->currentText();
+    } else if (auto* k = qobject_cast<QCheckBox*>(w)) {
+        v = k->isChecked() ? 1 : 0;
+    } else if (auto* d = qobject_cast<QDateEdit*>(w)) {
+        if (d->date() != kNoDate) v = QDateTime(d->date(), QTime(0, 0));
+    }
     // An empty text box over a NULL column leaves the column NULL.
     const QVariant old = buffer_->value(column);
     if (v.metaType().id() == QMetaType::QString && v.toString().isEmpty() && old.isNull()) return;
     buffer_->setValue(column, v);
+    columnChanged(column);
+}
+
+void TEditBase::columnChanged(const QString& column) {
+    // PY follows the name while the row is edited.
+    if (!def_.pinyinTo.isEmpty() && column.compare(def_.pinyinOf, Qt::CaseInsensitive) == 0 && buffer_->editing() &&
+        buffer_->hasColumn(def_.pinyinTo))
+        setField(def_.pinyinTo, PinyinInitials(buffer_->text(def_.pinyinOf)));
     FieldChanged(column);
 }
 
 void TEditBase::refreshEditors() {
-    if (!buffer_) return;
     refreshing_ = true;
     for (auto it = editors_.cbegin(); it != editors_.cend(); ++it) {
         const QVariant v = buffer_->value(it.key());
         QWidget* w = it.value();
+        if (qobject_cast<TLookupEdit*>(w)) continue;  // below
+        const EditField* f = def_.field(it.key());
         if (auto* e = qobject_cast<QLineEdit*>(w)) {
-            const QString t = v.toString().trimmed();
+            const QString t = f && f->kind == FieldKind::Number && !v.isNull()
+                                  ? DisplayFormat::number(Decimal::fromVariant(v), f->format)
+                                  : v.toString().trimmed();
             if (e->text() != t) e->setText(t);
         } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
             if (p->toPlainText() != v.toString()) p->setPlainText(v.toString());
@@ -134,43 +241,62 @@ void TEditBase::refreshEditors() {
         } else if (auto* k = qobject_cast<QCheckBox*>(w)) {
             k->setChecked(v.toString().trimmed() == QLatin1String("1"));
         } else if (auto* d = qobject_cast<QDateEdit*>(w)) {
-            d->setDate(v.toDate().isValid() ? v.toDate() : QDate::fromString(v.toString().left(10), QStringLiteral("yyyy-MM-dd")));
-        } else if (auto* s = qobject_cast<QDoubleSpinBox*>(w)) {
-            s->setValue(v.toDouble());
-        } else if (auto* i = qobject_cast<QSpinBox*>(w)) {
-            i->setValue(v.toInt());
+            QDate date = v.toDate();
+            if (!date.isValid()) date = QDate::fromString(v.toString().left(10), QStringLiteral("yyyy-MM-dd"));
+            d->setDate(date.isValid() ? date : kNoDate);
         }
     }
     for (const LookupBinding& l : lookups_)
-        l.box->setStored(l.idColumn.isEmpty() ? QString() : buffer_->text(l.idColumn),
+        l.box->setStored(l.idColumn.isEmpty() ? TRecordId() : TRecordId::fromVariant(buffer_->value(l.idColumn)),
                          l.nameColumn.isEmpty() ? QString() : buffer_->text(l.nameColumn));
     refreshing_ = false;
 }
 
 void TEditBase::applyReadOnly() {
-    const bool ro = !buffer_ || buffer_->readOnly();
+    const bool ro = buffer_->readOnly();
     for (auto it = editors_.cbegin(); it != editors_.cend(); ++it) setFieldReadOnly(it.key(), ro);
-    for (const LookupBinding& l : lookups_) l.box->setReadOnly(ro);
+    if (ro || OpenMode != TOpenMode::Edit) return;
+    for (const EditField& f : def_.fields)
+        if (f.readOnlyOnEdit) setFieldReadOnly(f.shown(), true);
 }
 
 bool TEditBase::LoadRecord() {
     loaded_ = false;
-    if (!buffer_) return false;
     try {
-        buffer_->open(Tfm_DM::instance(), RecordID.trimmed());
-    } catch (const DbError&) {
+        buffer_->open(ctx().dm, RecordID);
+    } catch (const DbError& e) {
         buffer_->close();
-        Notifier::info(this, QStringLiteral("对不起,读取数据表失败!"));
+        logFailure(text(Text::ReadFailedEx), e);
+        info(text(Text::ReadFailedEx));
         return false;
     }
     // A row to view or edit that is not there (deleted meanwhile) cannot be saved either.
-    if (OpenMode != 1 && buffer_->isEmpty()) {
+    if (OpenMode != TOpenMode::Add && buffer_->isEmpty()) {
         buffer_->close();
-        Notifier::info(this, QStringLiteral("对不起,读取数据表失败!"));
+        info(text(Text::ReadFailedEx));
         return false;
     }
     loaded_ = true;
     return true;
+}
+
+// A new row: the declared defaults, the generated code, a tree node's parent,
+// then the descendant's own values.
+void TEditBase::startNewRecord() {
+    buffer_->append();
+    for (const auto& [column, value] : def_.defaults) buffer_->setValue(column, value);
+    const CodeRule& rule = def_.code;
+    if (rule.kind != CodeRule::Kind::None) {
+        const CodeResult code = rule.kind == CodeRule::Kind::Next
+                                    ? GetNextCode(ctx().dm, def_.table, rule.column, rule.orderField, CodeScope())
+                                    : GetNextChildCode(ctx().dm, def_.table, rule.column, ParentID.value(), rule.width);
+        if (!code.ok) info(code.message);
+        buffer_->setValue(rule.column, code.code.isEmpty() ? QVariant() : QVariant(code.code));
+        if (!rule.copyTo.isEmpty()) buffer_->setValue(rule.copyTo, code.code.trimmed());
+        if (rule.kind == CodeRule::Kind::Child) buffer_->setValue(rule.parentColumn, ParentID.value());
+    }
+    NewRecord();
+    refreshEditors();
 }
 
 void TEditBase::FormShow() {
@@ -186,17 +312,16 @@ void TEditBase::FormShow() {
     }
     pnl_Navigate->hide();
     switch (OpenMode) {
-    case 0:
+    case TOpenMode::View:
         btn_Save->setEnabled(false);
         btn_Continue->setEnabled(false);
         buffer_->setReadOnly(true);
         break;
-    case 1:
-        if (tree_) setWindowTitle(AddKind == 1 ? QStringLiteral("添加同级") : QStringLiteral("添加下级"));
-        buffer_->append();
-        NewRecord();
+    case TOpenMode::Add:
+        if (tree_) setWindowTitle(AddKind == TAddKind::Sibling ? QStringLiteral("添加同级") : QStringLiteral("添加下级"));
+        startNewRecord();
         break;
-    default:
+    case TOpenMode::Edit:
         btn_Continue->setEnabled(false);
         buffer_->edit();
         break;
@@ -205,32 +330,66 @@ void TEditBase::FormShow() {
     applyReadOnly();
 }
 
-void TEditBase::btn_ContinueClick(bool continueAdding) {
-    if (!loaded_ || !buffer_ || !buffer_->isOpen() || buffer_->readOnly()) return;
-    if (buffer_->editing() && !BeforeSave()) return;
+bool TEditBase::checkRequired() {
+    for (const EditField& f : def_.fields) {
+        if (f.required.isEmpty()) continue;
+        const QString shown = f.kind == FieldKind::Lookup ? buffer_->text(f.shown()) : buffer_->text(f.column);
+        if (!shown.isEmpty()) continue;
+        info(f.required);
+        if (QWidget* w = editorOf(f.shown())) w->setFocus();
+        return false;
+    }
+    return true;
+}
+
+bool TEditBase::checkUnique() {
+    const UniqueColumn& u = def_.unique;
+    if (u.column.isEmpty()) return true;
+    TRecordId found;
     try {
-        buffer_->save(Tfm_DM::instance());
+        found = TRecordId::fromVariant(ctx().dm.scalar(QStringLiteral("SELECT ") + def_.key + QStringLiteral(" FROM ") + def_.table +
+                                                           QStringLiteral(" WHERE ") + u.column + QStringLiteral("=?"),
+                                                       {buffer_->text(u.column)}));
     } catch (const DbError& e) {
-        Notifier::info(this, QStringLiteral("写数据表失败,\r") + e.providerMessage());
-        done(2);
+        info(failure(Text::ReadFailed, e));
+        return false;
+    }
+    if (found.isNone()) return true;
+    if (buffer_->state() == RecordBuffer::State::Insert) {
+        info(u.exists);
+        return false;
+    }
+    if (found != TRecordId::fromText(buffer_->key())) {
+        info(u.duplicate);
+        return false;
+    }
+    return true;
+}
+
+void TEditBase::btn_ContinueClick(bool continueAdding) {
+    if (!loaded_ || !buffer_->isOpen() || buffer_->readOnly()) return;
+    if (buffer_->editing() && (!checkRequired() || !checkUnique() || !BeforeSave())) return;
+    try {
+        buffer_->save(ctx().dm);
+    } catch (const DbError& e) {
+        info(failure(QStringLiteral("写数据表失败,"), e, 1));
+        done(toInt(TModalResult::Cancel));
         return;
     }
-    Notifier::info(this, QStringLiteral("操作成功!"));
+    info(text(Text::Done));
     if (!continueAdding) {
-        done(1);
+        done(toInt(TModalResult::Ok));
         return;
     }
     SavedOnce = true;
-    buffer_->append();
-    NewRecord();
-    refreshEditors();
+    startNewRecord();
 }
 
-void TEditBase::btn_ExitClick() { done(2); }
+void TEditBase::btn_ExitClick() { done(toInt(TModalResult::Cancel)); }
 
 void TEditBase::done(int r) {
-    if (r == QDialog::Rejected) r = 2;
-    if (SavedOnce) r = 1;
+    if (r == QDialog::Rejected) r = toInt(TModalResult::Cancel);
+    if (SavedOnce) r = toInt(TModalResult::Ok);
     Tfm_BaseForm::done(r);
 }
 

@@ -1,10 +1,40 @@
 #pragma once
+// How a catalogue edit dialog is declared. The base reads the row, lays the
+// fields out (labels as buddies, editors "edt_" + column), fills a new row
+// (defaults, code, tree parent), keeps PY following the name, refuses empty
+// required fields and repeated codes, and saves:
+//
+//   class Tfm_EmployeeEdit : public Tfm_BaseSingleEdit {
+//   public:
+//       Tfm_EmployeeEdit(AppContext& ctx, QWidget* parent = nullptr) : Tfm_BaseSingleEdit(ctx, definition(), parent) {}
+//       static const EditDefinition& definition() {
+//           static const EditDefinition d{
+//               .table = QStringLiteral("tEmployee"), .select = QStringLiteral("A.*, B.Name AS DeptName"),
+//               .joins = {{QStringLiteral("TDepartment"), QStringLiteral("B"), QStringLiteral("A.DeptID=B.autoid")}},
+//               .pageCaption = QStringLiteral("员工信息"),
+//               .fields = {{.column = QStringLiteral("code"), .label = QStringLiteral("员工编号："),
+//                           .required = QStringLiteral("对不起,员工编码不能为空!"), .readOnlyOnEdit = true},
+//                          {.column = QStringLiteral("deptid"), .label = QStringLiteral("所在部门："), .kind = FieldKind::Lookup,
+//                           .catalogue = QStringLiteral("fm_Dept"), .nameColumn = QStringLiteral("DeptName")}},
+//               .defaults = {{QStringLiteral("stop"), 0}}, .code = CodeRule::next(),
+//               .unique = {QStringLiteral("code"), QStringLiteral("对不起,该员工编码已存在!"),
+//                          QStringLiteral("对不起,该员工编码和已有编码重复!")}};
+//           return d;
+//       }
+//   };
+//
+// Tree dialogs (Tfm_BaseTreeListEdit) declare .code = CodeRule::child(). Own
+// checks go in BeforeSave, further defaults in NewRecord, reactions to a field
+// in FieldChanged; extra widgets are added to fieldLayout().
 #include "app/Tfm_BaseForm.h"
+#include "app/Vocabulary.h"
+#include "frameworks/EditDefinition.h"
 #include "frameworks/RecordBuffer.h"
 
 #include <QHash>
 #include <memory>
 
+class QGridLayout;
 class QLabel;
 class QPushButton;
 class QTabWidget;
@@ -12,51 +42,59 @@ class QWidget;
 
 namespace lnjxc {
 
-// The one implementation of the catalogue edit dialogs. The opener sets
-// OpenMode (0 view, 1 add, 2 edit) and RecordID ("-1" when adding) and runs the
-// dialog modally; the result is 1 whenever something was saved. A descendant
-// sets the record source, places its editors on `pnl_Edit` bound to columns,
-// fills a new row in NewRecord and checks the row in BeforeSave.
 class TLookupEdit;
 
+// The one implementation of the catalogue edit dialogs. The opener sets
+// OpenMode and RecordID (none when adding; a tree dialog also AddKind and
+// ParentID) and runs the dialog modally; the result is Ok whenever something
+// was saved.
 class TEditBase : public Tfm_BaseForm {
     Q_OBJECT
 public:
-    TEditBase(bool tree, QWidget* parent);
+    TEditBase(AppContext& ctx, const EditDefinition& definition, bool tree, QWidget* parent);
     ~TEditBase() override;
 
+    const EditDefinition& definition() const { return def_; }
+
     // ---- fields set by the opener
-    int OpenMode = 0;
-    QString RecordID = QStringLiteral("-1");
-    int AddKind = 1;                       // tree: 1 sibling, 2 child
-    QString ParentID = QStringLiteral("0");  // tree: parent of a new node
+    TOpenMode OpenMode = TOpenMode::View;
+    TRecordId RecordID;                     // none when adding
+    TAddKind AddKind = TAddKind::Sibling;   // tree
+    TRecordId ParentID;                     // tree: parent of a new node; none: top level
     // ---- state
     bool SavedOnce = false;
 
-    // The row: its table and the SELECT with one ? for the key.
-    void setRecordSource(const QString& table, const QString& selectSql, const QString& keyColumn = QStringLiteral("AutoID"));
     RecordBuffer* dst_List() const { return buffer_.get(); }
 
-    // Binds an editor to a column: QLineEdit, QPlainTextEdit, QComboBox (its
-    // text), QCheckBox (1/0), QDateEdit, QDoubleSpinBox, QSpinBox. The editor
-    // shows the column and writes it back as the operator types.
+    // The editor and label built for a declared column (the name column of a lookup).
+    QWidget* editorOf(const QString& column) const { return editors_.value(column.toLower()); }
+    template <class W>
+    W* editor(const QString& column) const { return qobject_cast<W*>(editorOf(column)); }
+    QLabel* labelOf(const QString& column) const { return labels_.value(column.toLower()); }
+    // The grid the fields are laid out in; descendants add their own rows below.
+    QGridLayout* fieldLayout() const { return fields_; }
+
+    // Binds a further editor to a column: QLineEdit, QPlainTextEdit, QComboBox
+    // (its text), QCheckBox (1/0), QDateEdit (empty at its minimum date).
     void bindField(const QString& column, QWidget* editor);
-    // Binds a lookup box: a choice writes its AutoID to `idColumn` (empty: none)
-    // and its name to `nameColumn` (a joined column such as DeptName is shown,
+    // Binds a lookup box: a choice writes its id to `idColumn` (empty: none) and
+    // its name to `nameColumn` (a joined column such as DeptName is shown,
     // never written; a name column of the table, such as sppp, is written).
     void bindLookup(TLookupEdit* box, const QString& idColumn, const QString& nameColumn);
-    QWidget* editorOf(const QString& column) const { return editors_.value(column.toLower()); }
     // Sets a column of the row and refreshes its editor (descendants' code).
     void setField(const QString& column, const QVariant& value);
     QVariant field(const QString& column) const;
     // Makes one bound column read-only (a code in edit mode).
     void setFieldReadOnly(const QString& column, bool ro = true);
 
-    // ---- virtual operations
+    // ---- virtual steps
     virtual bool LoadRecord();
-    // Fills a new row (defaults, generated codes). Called after each append.
+    // Further values of a new row, after the declared defaults, code and parent.
     virtual void NewRecord() {}
-    // Checks the row before it is written; false keeps the dialog open.
+    // The rows among which the next code is counted (the dictionary: its kind).
+    virtual std::vector<ColumnValue> CodeScope() const { return {}; }
+    // The descendant's checks, after the required fields and the unique code;
+    // false keeps the dialog open.
     virtual bool BeforeSave() { return true; }
     // A bound column changed (by the operator or setField).
     virtual void FieldChanged(const QString& column) { Q_UNUSED(column); }
@@ -69,7 +107,7 @@ public:
 
     // ---- components
     QTabWidget* PageControl1 = nullptr;
-    QWidget* pnl_Edit = nullptr;  // the descendant's editors go here
+    QWidget* pnl_Edit = nullptr;  // the fields' page
     QWidget* RzPanel1 = nullptr;
     QWidget* pnl_Navigate = nullptr;
     QPushButton* btn_Continue = nullptr;
@@ -83,11 +121,19 @@ public slots:
     void done(int r) override;
 
 private:
+    void buildFields();
+    void startNewRecord();
+    bool checkRequired();
+    bool checkUnique();
     void refreshEditors();
     void writeBack(const QString& column);
     void applyReadOnly();
+    void columnChanged(const QString& column);
+    const EditDefinition def_;
     std::unique_ptr<RecordBuffer> buffer_;
+    QGridLayout* fields_ = nullptr;
     QHash<QString, QWidget*> editors_;  // lower-case column -> editor
+    QHash<QString, QLabel*> labels_;
     struct LookupBinding {
         TLookupEdit* box;
         QString idColumn;
@@ -104,14 +150,17 @@ private:
 class Tfm_BaseSingleEdit : public TEditBase {
     Q_OBJECT
 public:
-    explicit Tfm_BaseSingleEdit(QWidget* parent = nullptr) : TEditBase(false, parent) {}
+    Tfm_BaseSingleEdit(AppContext& ctx, const EditDefinition& definition, QWidget* parent = nullptr)
+        : TEditBase(ctx, definition, false, parent) {}
 };
 
-// Edit dialogs of the tree catalogues: the add caption tells sibling from child.
+// Edit dialogs of the tree catalogues: the add caption tells sibling from
+// child, and a new node gets its parent (pid) from ParentID.
 class Tfm_BaseTreeListEdit : public TEditBase {
     Q_OBJECT
 public:
-    explicit Tfm_BaseTreeListEdit(QWidget* parent = nullptr) : TEditBase(true, parent) {}
+    Tfm_BaseTreeListEdit(AppContext& ctx, const EditDefinition& definition, QWidget* parent = nullptr)
+        : TEditBase(ctx, definition, true, parent) {}
 };
 
 }  // namespace lnjxc

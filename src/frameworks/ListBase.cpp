@@ -2,11 +2,12 @@
 
 #include "app/AppStyle.h"
 #include "app/Config.h"
-#include "app/Notifier.h"
+#include "app/DataChanges.h"
 #include "app/Rights.h"
 #include "app/Session.h"
 #include "app/Shell.h"
 #include "frameworks/ButtonEdit.h"
+#include "frameworks/EditBase.h"
 #include "frameworks/Grid.h"
 #include "frameworks/GridModel.h"
 #include "frameworks/GridStorage.h"
@@ -20,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QSplitter>
 #include <QToolBar>
 #include <QToolButton>
@@ -43,7 +45,13 @@ private:
 };
 }  // namespace
 
-TListBase::TListBase(const ListTraits& traits, QWidget* parent) : Tfm_BaseForm(parent), traits_(traits) {
+TListBase::TListBase(AppContext& ctx, const ListDefinition& definition, const ListTraits& traits, QWidget* parent)
+    : Tfm_BaseForm(ctx, parent), def_(definition), traits_(traits), watched_(definition.watchedTables()) {
+    RightsPrefix = def_.rightsPrefix;
+    ModuleCaption = def_.moduleCaption.isEmpty() ? def_.title : def_.moduleCaption;
+    ReportKey = def_.reportKey;
+    DeleteTableName = def_.deleteTableName();
+    DeleteKeyField = def_.keyField;
     resize(900, 600);
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
@@ -68,20 +76,24 @@ TListBase::TListBase(const ListTraits& traits, QWidget* parent) : Tfm_BaseForm(p
     root->addWidget(body_, 1);
     if (traits_.tree) {
         auto* t = new TTreeGrid(body_, QStringLiteral("gd_list"));
+        t->setKeys(def_.keyField, def_.parentField);
         grid_ = t;
     } else {
         grid_ = new TDataGrid(body_, QStringLiteral("gd_List"));
     }
     body_->addWidget(grid_);
     grid_->setMultiSelect(traits_.multiSelect);
-    if (traits_.stopRowStyle) {
+    if (traits_.stopRowStyle && !def_.stopColumn.isEmpty()) {
         // Rows whose stop column reads "1" are red, when the view shows a column gd_Liststop.
         TGridBase* g = grid_;
-        grid_->setRowColor([g](const Row& row) -> std::optional<QColor> {
-            if (!row.has(QStringLiteral("stop")) || g->columnIndex(g->viewName() + QStringLiteral("stop")) < 0) return std::nullopt;
-            if (row.value(QStringLiteral("stop")).toString().trimmed() == QLatin1String("1")) return AppStyle::styleRed();
+        const QString stop = def_.stopColumn;
+        grid_->setRowColor([g, stop](const Row& row) -> std::optional<QColor> {
+            if (!row.has(stop) || g->columnIndex(g->viewName() + stop) < 0) return std::nullopt;
+            if (row.value(stop).toString().trimmed() == QLatin1String("1")) return AppStyle::styleRed();
             return std::nullopt;
         });
+    } else if (traits_.tree && !def_.stopColumn.isEmpty()) {
+        grid_->setRowColor(stopRowStyle(def_.stopColumn));
     }
     connect(grid_, &TGridBase::layoutEdited, this, [this] { LayoutChanged = true; });
     if (traits_.pickByGridInput) {
@@ -93,6 +105,7 @@ TListBase::TListBase(const ListTraits& traits, QWidget* parent) : Tfm_BaseForm(p
         });
     }
     if (!traits_.keyNavigation) KeyNavigator::exclude(this);
+    connect(&DataChanges::hub(), &DataChanges::committed, this, &TListBase::onCommitted);
 
     // Search panel.
     pnl_Query = new QWidget(this);
@@ -104,11 +117,13 @@ TListBase::TListBase(const ListTraits& traits, QWidget* parent) : Tfm_BaseForm(p
     cmb_Query->setObjectName(QStringLiteral("cmb_Query"));
     cmb_Query->addItems({QStringLiteral("按编码名称助记码"), QStringLiteral("按编码"), QStringLiteral("按名称"), QStringLiteral("按助记码")});
     cmb_Query->setCurrentIndex(-1);
+    if (!def_.search.byKind()) cmb_Query->hide();  // one column searched: no kind to choose
     edt_Value = new TButtonEdit(pnl_Query);
     edt_Value->setObjectName(QStringLiteral("edt_Value"));
     edt_Value->setMinimumWidth(140);
     chk_ShowStop = new QCheckBox(QStringLiteral(" 显示停用记录"), pnl_Query);
     chk_ShowStop->setObjectName(QStringLiteral("chk_ShowStop"));
+    lbl_Query->setBuddy(cmb_Query);
     q->addWidget(lbl_Query);
     q->addWidget(cmb_Query);
     q->addWidget(edt_Value);
@@ -118,11 +133,14 @@ TListBase::TListBase(const ListTraits& traits, QWidget* parent) : Tfm_BaseForm(p
     connect(chk_ShowStop, &QCheckBox::clicked, this, [this] { LoadList(); });
 
     buildToolbar();
+    Label1->setText(def_.title);
+    setWindowTitle(def_.title);
+    grid_->setColumns(def_.columns);
 }
 
 TListBase::~TListBase() {
     // FormDestroy: the window list forgets the window.
-    if (windowEntry_) Shell::instance().removeWindowEntry(this);
+    if (windowEntry_) ctx().shell.removeWindowEntry(this);
 }
 
 const RowSet& TListBase::printRows() const { return grid_->rows(); }
@@ -131,9 +149,9 @@ QString TListBase::printTitle() const { return Label1->text(); }
 
 std::vector<int> TListBase::printRowOrder() const {
     std::vector<int> out;
-    if (auto* flat = gd_List()) {
+    if (auto* flat = flatGrid()) {
         for (int v = 0; v < flat->model()->rowCount(); ++v) out.push_back(flat->model()->sourceRow(v));
-    } else if (auto* tree = gd_list()) {
+    } else if (auto* tree = treeGrid()) {
         out = tree->model()->displayOrder();
     }
     return out;
@@ -155,8 +173,8 @@ std::vector<PrintColumn> TListBase::printColumns() const {
     return out;
 }
 
-TDataGrid* TListBase::gd_List() const { return qobject_cast<TDataGrid*>(grid_); }
-TTreeGrid* TListBase::gd_list() const { return qobject_cast<TTreeGrid*>(grid_); }
+TDataGrid* TListBase::flatGrid() const { return qobject_cast<TDataGrid*>(grid_); }
+TTreeGrid* TListBase::treeGrid() const { return qobject_cast<TTreeGrid*>(grid_); }
 
 void TListBase::buildToolbar() {
     auto action = [this](const QString& text, const char* name, auto handler) {
@@ -219,13 +237,6 @@ void TListBase::buildToolbar() {
     bar_Print->setEnabled(printing);
 }
 
-void TListBase::setTitle(const QString& title) {
-    Label1->setText(title);
-    setWindowTitle(title);
-}
-
-void TListBase::setColumns(std::vector<GridColumn> columns) { grid_->setColumns(std::move(columns)); }
-
 void TListBase::insertSideWidget(QWidget* w) {
     body_->insertWidget(0, w);
     body_->setStretchFactor(0, 0);
@@ -234,16 +245,16 @@ void TListBase::insertSideWidget(QWidget* w) {
 
 bool TListBase::isChildWindow() const { return objectName().endsWith(QLatin1String("child")); }
 
-bool TListBase::checkRight(const char* op) {
-    if (HasRight(RightsPrefix + QLatin1String(op))) return true;
-    Notifier::info(this, noRightMessage());
+bool TListBase::checkRight(TRightOp op) {
+    if (ctx().hasRight(RightsPrefix, op)) return true;
+    info(noRightMessage());
     return false;
 }
 
 bool TListBase::ensureData() {
     if (!grid_->isOpen()) return false;
     if (grid_->isEmpty()) {
-        Notifier::info(this, ListService::noData());
+        info(ListService::noData());
         return false;
     }
     return true;
@@ -257,32 +268,59 @@ void TListBase::moveTo(int sourceRow) {
 
 bool TListBase::ShowStopped() const { return !isPicker() && chk_ShowStop->isChecked(); }
 
-SqlFilter TListBase::StopFilter(const QString& alias) const {
-    if (ShowStopped()) return {};
-    return SqlFilter(alias + QStringLiteral("stop=0"), {});
-}
-
-SqlFilter TListBase::SearchFilter(const QString& alias) const {
-    return ListService::searchFilter(cmb_Query->currentIndex(), edt_Value->text(), alias);
-}
-
 RowColorFn TListBase::stopRowStyle(const QString& field) { return lnjxc::stopRowStyle(field); }
 
-bool TListBase::OpenList(const QString& select, const SqlFilter& where, const QString& orderBy) {
+SqlFilter TListBase::composeWhere() const {
+    SqlFilter where = def_.filter;
+    if (!def_.typeColumn.isEmpty()) where += SqlFilter::typeFilter(ListDefinition::qualified(def_.typeColumn), PickerFilter.types);
+    where += ListFilter();
+    where += ListService::searchFilter(cmb_Query->currentIndex(), edt_Value->text(), def_.search);
+    where += ListService::stopFilter(def_.stopRule, def_.stopColumn, ShowStopped());
+    where += PickerFilter.extra;
+    return where;
+}
+
+void TListBase::LoadList() { OpenList(composeWhere()); }
+
+bool TListBase::OpenList(const SqlFilter& where) {
     CurrentWhere = where;
+    reloadQueued_ = false;  // this load sees every change committed so far
     MultiSelectOff off(grid_, traits_.multiSelect && !isPicker());
     try {
-        grid_->setRows(ListService::load(Tfm_DM::instance(), select, where, orderBy));
+        grid_->setRows(ListService::load(ctx().dm, def_, where));
         return true;
     } catch (const DbError& e) {
         grid_->close();
-        Notifier::info(this, ListService::readFailure(e.providerMessage()));
+        info(ListService::readFailure(e));
         return false;
     }
 }
 
+void TListBase::reloadKeepingRow() {
+    const Row* row = grid_->currentRecord();
+    const QString key = row ? row->text(def_.keyField) : QString();
+    LoadList();
+    if (!key.isEmpty() && grid_->isOpen()) moveTo(grid_->findRow(def_.keyField, key));
+}
+
+void TListBase::onCommitted(const QString& database, const QStringList& tables) {
+    if (!shown_ || reloadQueued_ || database != ctx().dm.databaseKey()) return;
+    for (const QString& t : tables)
+        if (watched_.contains(t)) {
+            // Reload once the committing code has returned to the event loop:
+            // several announcements, or a reload of the list's own, count once.
+            reloadQueued_ = true;
+            QMetaObject::invokeMethod(this, &TListBase::reloadAfterChange, Qt::QueuedConnection);
+            return;
+        }
+}
+
+void TListBase::reloadAfterChange() {
+    if (!reloadQueued_ || !shown_) return;
+    reloadKeepingRow();
+}
+
 void TListBase::applyMode() {
-    if (SelectMode != 1) SelectMode = 0;
     act_Query->setVisible(false);
     const bool picker = isPicker();
     act_Select->setVisible(picker);
@@ -302,7 +340,7 @@ void TListBase::FormShow() {
     if (cmb_Query->currentIndex() < 0) cmb_Query->setCurrentIndex(0);
     applyMode();
     if (isChildWindow() && !isPicker()) {
-        Shell::instance().addWindowEntry(this, windowTitle());
+        ctx().shell.addWindowEntry(this, windowTitle());
         windowEntry_ = true;
     }
     grid_->setUpdatesEnabled(false);
@@ -326,26 +364,45 @@ void TListBase::FormClose() {
     storage.FileName = TGirdStorage::fileNameOf(objectName(), grid_);
     bool ok = true;
     if (traits_.tree) {
-        storage.Tree = gd_list();
+        storage.Tree = treeGrid();
         if (traits_.saveLayoutAlways || LayoutChanged) ok = storage.SaveTreeLayout(&error);
     } else if (LayoutChanged || traits_.saveLayoutAlways) {
-        storage.View = gd_List();
+        storage.View = flatGrid();
         ok = storage.SaveGridLayout(&error);
     }
-    if (!ok) Notifier::info(this, error);
+    if (!ok) info(error);
 }
 
 void TListBase::done(int r) {
     FormClose();
-    Tfm_BaseForm::done(r == QDialog::Rejected ? 2 : r);
+    Tfm_BaseForm::done(r == QDialog::Rejected ? toInt(TModalResult::Cancel) : r);
 }
 
-void TListBase::OpenEditor(int, const QString&) { EditorResult = 2; }
+TRecordId TListBase::parentForNew() const {
+    // An empty tree: a top-level node; a sibling: the current node's parent; a child: the current node.
+    const Row* row = grid_->currentRecord();
+    if (!row) return TRecordId::none();
+    return TRecordId::fromVariant(row->value(AddKind == TAddKind::Child ? def_.keyField : def_.parentField));
+}
+
+void TListBase::OpenEditor(TOpenMode mode, TRecordId id) {
+    EditorResult = TModalResult::Cancel;
+    QPointer<TEditBase> dlg = CreateEditor();
+    if (!dlg) return;
+    dlg->OpenMode = mode;
+    dlg->RecordID = id;
+    if (traits_.tree) {
+        dlg->AddKind = AddKind;
+        dlg->ParentID = parentForNew();
+    }
+    EditorResult = modalResultOf(dlg->exec());
+    if (dlg && !dlg->testAttribute(Qt::WA_DeleteOnClose)) delete dlg.data();
+}
 
 void TListBase::runAdd() {
-    if (!checkRight("01")) return;
-    OpenEditor(1, QStringLiteral("-1"));
-    if (EditorResult != 1) return;
+    if (!BeforeAdd() || !checkRight(TRightOp::roAdd)) return;
+    OpenEditor(TOpenMode::Add, TRecordId::none());
+    if (EditorResult != TModalResult::Ok) return;
     LoadList();
     if (grid_->isOpen() && !grid_->isEmpty()) moveTo(grid_->lastRow());
 }
@@ -356,37 +413,37 @@ void TListBase::act_AddExecute() {
 }
 
 void TListBase::dxBarButton2Click() {
-    AddKind = 1;
+    AddKind = TAddKind::Sibling;
     runAdd();
 }
 
 void TListBase::dxBarButton3Click() {
-    AddKind = 2;
+    AddKind = TAddKind::Child;
     runAdd();
 }
 
 void TListBase::act_EditExecute() {
-    if (!checkRight("02")) return;
+    if (!BeforeEdit() || !checkRight(TRightOp::roEdit)) return;
     if (!ensureData()) return;
     const Row* row = grid_->currentRecord();
     if (!row) return;
-    const QString id = row->text(QStringLiteral("AutoID"));
-    OpenEditor(2, id);
-    if (EditorResult != 1) return;
+    const QString key = row->text(def_.keyField);
+    OpenEditor(TOpenMode::Edit, TRecordId::fromText(key));
+    if (EditorResult != TModalResult::Ok) return;
     LoadList();
-    moveTo(grid_->findRow(QStringLiteral("AutoID"), id));
+    moveTo(grid_->findRow(def_.keyField, key));
 }
 
 void TListBase::act_ViewExecute() {
-    if (!checkRight("04")) return;
+    if (!BeforeView() || !checkRight(TRightOp::roView)) return;
     if (!ensureData()) return;
     const Row* row = grid_->currentRecord();
     if (!row) return;
-    OpenEditor(0, row->text(QStringLiteral("AutoID")));
+    OpenEditor(TOpenMode::View, TRecordId::fromVariant(row->value(def_.keyField)));
 }
 
 void TListBase::act_DelExecute() {
-    if (!checkRight("03")) return;
+    if (!BeforeDelete() || !checkRight(TRightOp::roDelete)) return;
     if (!ensureData()) return;
     if (grid_->selectedRows().empty() && grid_->currentRow() >= 0) grid_->selectRow(grid_->currentRow());
     if (RefuseDelete()) return;
@@ -394,21 +451,21 @@ void TListBase::act_DelExecute() {
     if (rows.empty()) return;
     const QString question = traits_.tree ? QStringLiteral("请确认是否删除当前记录")
                                           : QStringLiteral("请确认是否删除当前选中的［%1］条记录").arg(rows.size());
-    if (!Notifier::confirm(this, question, false)) return;
+    if (!confirm(question, false)) return;
     DeleteOK = true;
     DeleteError.clear();
     const Row* current = grid_->currentRecord();
     const QString rememberedKey = current ? current->text(DeleteKeyField) : QString();
     QStringList keys;
     for (int r : rows) keys << grid_->rows().at(r).text(DeleteKeyField);
-    const ListService::Outcome out = ListService::deleteByKeys(Tfm_DM::instance(), DeleteTableName, DeleteKeyField, keys);
+    const ListService::Outcome out = ListService::deleteByKeys(ctx().dm, DeleteTableName, DeleteKeyField, keys);
     DeleteOK = out.ok;
     DeleteError = out.error;
     if (DeleteOK) {
         LoadList();
-        Notifier::info(this, QStringLiteral("删除记录成功!"));
+        info(QStringLiteral("删除记录成功!"));
     } else {
-        Notifier::info(this, QStringLiteral("删除记录失败,\r") + DeleteError);
+        info(QStringLiteral("删除记录失败,\r") + DeleteError);
         moveTo(grid_->findRow(DeleteKeyField, rememberedKey));
     }
     if (traits_.multiSelect && !isPicker()) grid_->setMultiSelect(true);
@@ -421,23 +478,23 @@ void TListBase::act_UnsortExecute() {
 void TListBase::act_SelectExecute() {
     if (!isPicker()) return;
     if (!grid_->isOpen() || grid_->isEmpty()) return;
-    done(1);
+    done(toInt(TModalResult::Ok));
 }
 
 void TListBase::act_ExitExecute() {
-    if (isPicker() && isModal()) done(2);
+    if (isPicker() && isModal()) done(toInt(TModalResult::Cancel));
     else close();
 }
 
 void TListBase::btn_PrintClick() {
-    if (!checkRight("05")) return;
+    if (!checkRight(TRightOp::roPrint)) return;
     if (!ensureData()) return;
     MultiSelectOff off(grid_, traits_.multiSelect);
     ListPrinting::current().print(*this);
 }
 
 void TListBase::btn_DesignClick() {
-    if (!checkRight("06")) return;
+    if (!checkRight(TRightOp::roDesign)) return;
     if (!grid_->isOpen()) return;
     ListPrinting::current().design(*this);
 }
@@ -453,8 +510,8 @@ void TListBase::DefineReportVariables(std::vector<ReportVariable>& vars) {
 void TListBase::FillReportVariables(std::vector<ReportVariable>& vars) {
     DefineReportVariables(vars);
     for (ReportVariable& v : vars) {
-        if (v.name == QStringLiteral("单位名称")) v.value = Session::current().CompanyName;
-        if (v.name == QStringLiteral("操作员")) v.value = Session::current().OperatorName;
+        if (v.name == QStringLiteral("单位名称")) v.value = ctx().session.CompanyName;
+        if (v.name == QStringLiteral("操作员")) v.value = ctx().session.OperatorName;
     }
 }
 

@@ -1,6 +1,32 @@
 #pragma once
+// How a catalogue list is declared. The base composes the query, binds the
+// search text, builds the grid and runs the toolbar; a descendant only states
+// what differs, through the virtual steps below:
+//
+//   class Tfm_Dept : public Tfm_BaseTreeList {
+//   public:
+//       Tfm_Dept(AppContext& ctx, QWidget* parent = nullptr) : Tfm_BaseTreeList(ctx, definition(), parent) {}
+//       static const ListDefinition& definition() {
+//           static const ListDefinition d{
+//               .title = QStringLiteral("部门信息"), .rightsPrefix = QStringLiteral("0202"),
+//               .reportKey = QStringLiteral("fm_Dept"), .table = QStringLiteral("tDepartment"),
+//               .columns = {GridColumn::text(QStringLiteral("name"), QStringLiteral("部门名称"), 160),
+//                           GridColumn::check(QStringLiteral("stop"), QStringLiteral("是否停用"))},
+//               .parentField = QStringLiteral("pid")};
+//           return d;
+//       }
+//   protected:
+//       TEditBase* CreateEditor() override { return new Tfm_DeptEdit(ctx(), this); }
+//       bool RefuseDelete() override;  // a notice and true while the node is in use
+//   };
+//
+// Conditions from the form's state (a class tree beside the grid, a dictionary
+// kind) come from ListFilter(), checks before an operation from Before*().
+// Open lists reload by themselves when a change to their tables is committed.
 #include "app/Tfm_BaseForm.h"
+#include "app/Vocabulary.h"
 #include "frameworks/GridColumn.h"
+#include "frameworks/ListDefinition.h"
 #include "frameworks/ListPrinting.h"
 #include "frameworks/LookupService.h"
 #include "frameworks/SqlFilter.h"
@@ -20,6 +46,7 @@ namespace lnjxc {
 
 class TButtonEdit;
 class TDataGrid;
+class TEditBase;
 class TGridBase;
 class TTreeGrid;
 
@@ -37,39 +64,53 @@ struct ListTraits {
     static ListTraits treeList() { return {true, false, false, false, true, false}; }
 };
 
-// The one implementation of the catalogue lists. A descendant sets the fields
-// in its constructor, declares its columns and supplies LoadList, OpenEditor and
-// RefuseDelete. Opened from the main window it is a child window named
-// "<form>child"; opened by TRefer it is a modal picker (SelectMode 1) under the
-// plain form name. The instance name keys the ShowStop setting and the layout file.
+// The one implementation of the catalogue lists. Opened from the main window it
+// is a child window named "<form>child"; opened by TRefer it is a modal picker
+// (SelectMode Picker) under the plain form name. The instance name keys the
+// ShowStop setting and the layout file.
 class TListBase : public Tfm_BaseForm, public PrintableList {
     Q_OBJECT
 public:
-    TListBase(const ListTraits& traits, QWidget* parent);
+    TListBase(AppContext& ctx, const ListDefinition& definition, const ListTraits& traits, QWidget* parent);
     ~TListBase() override;
 
-    // ---- fields
+    const ListDefinition& definition() const { return def_; }
+    const ListTraits& traits() const { return traits_; }
+
+    // ---- fields (filled from the definition)
     QString RightsPrefix;
     QString ModuleCaption;
     QString ReportKey;
     QString ReportCode;
     QString DeleteTableName;
-    QString DeleteKeyField = QStringLiteral("autoid");
-    SqlFilter CurrentWhere;
-    int SelectMode = 0;
-    int EditorResult = 0;
-    int AddKind = 1;  // tree: 1 sibling, 2 child
+    QString DeleteKeyField;
+    SqlFilter CurrentWhere;  // the whole condition of the last load
+    TSelectMode SelectMode = TSelectMode::List;
+    TModalResult EditorResult = TModalResult::None;
+    TAddKind AddKind = TAddKind::Sibling;
     bool LayoutChanged = false;
     int ColumnCount = 0;
     bool DeleteOK = true;
     QString DeleteError;
     PickFilter PickerFilter;  // set by the picker opener before showing
 
-    const ListTraits& traits() const { return traits_; }
-
-    // ---- virtual operations
-    virtual void LoadList() {}
-    virtual void OpenEditor(int mode, const QString& id);
+    // ---- virtual steps
+    // Composes the condition (fixed filter, picker types, ListFilter, search,
+    // stopped rows, the picker's extra condition) and loads the rows.
+    virtual void LoadList();
+    // The descendant's own condition on alias A, from the form's state.
+    virtual SqlFilter ListFilter() const { return {}; }
+    // The edit dialog of the catalogue; the base hands it the open mode, the
+    // record id (tree: also the add kind and the parent) and runs it modally.
+    virtual TEditBase* CreateEditor() { return nullptr; }
+    virtual void OpenEditor(TOpenMode mode, TRecordId id);
+    // Runs before the operation and its right check; false stops it (the
+    // descendant has shown its reason).
+    virtual bool BeforeAdd() { return true; }
+    virtual bool BeforeEdit() { return true; }
+    virtual bool BeforeView() { return true; }
+    virtual bool BeforeDelete() { return true; }
+    // True stops a delete before the question; the descendant shows its reason.
     virtual bool RefuseDelete() { return false; }
     virtual void DefineReportVariables(std::vector<ReportVariable>& vars);
     virtual void FillReportVariables(std::vector<ReportVariable>& vars);
@@ -120,34 +161,28 @@ public:
     TButtonEdit* edt_Value = nullptr;
     QCheckBox* chk_ShowStop = nullptr;
 
+    // The grid (object name gd_List for a flat list, gd_list for a tree).
     TGridBase* grid() const { return grid_; }
-    TDataGrid* gd_List() const;  // flat lists
-    TTreeGrid* gd_list() const;  // tree lists
+    TDataGrid* flatGrid() const;  // nullptr in a tree list
+    TTreeGrid* treeGrid() const;  // nullptr in a flat list
 
     // ---- helpers for the descendants
-    void setTitle(const QString& title);
-    void setColumns(std::vector<GridColumn> columns);
     // A widget left of the grid (a class tree beside a flat list).
     void insertSideWidget(QWidget* w);
-    // Loads the list: select + " WHERE 1=1" + where + orderBy; remembers the
-    // filter in CurrentWhere. A failure shows the read-failure notice and leaves
-    // the list closed. Multi-select is off while loading.
-    bool OpenList(const QString& select, const SqlFilter& where, const QString& orderBy);
-    // The search box's term by the search kind, over alias.code/name/py.
-    SqlFilter SearchFilter(const QString& alias = QStringLiteral("A.")) const;
     // Stopped rows are shown only in a normal list with " 显示停用记录" checked.
     bool ShowStopped() const;
-    // " AND alias.STOP=0" unless stopped rows are shown.
-    SqlFilter StopFilter(const QString& alias = QStringLiteral("A.")) const;
     // The red text of stopped rows (tree descendants install it themselves).
     static RowColorFn stopRowStyle(const QString& field = QStringLiteral("stop"));
+    // Reloads and stands on the same row again (by its key) if it is still there.
+    void reloadKeepingRow();
 
-    bool isPicker() const { return SelectMode == 1; }
+    bool isPicker() const { return SelectMode == TSelectMode::Picker; }
     bool isChildWindow() const;
-    // The modal result of a picker (1 chosen, 2 left).
-    int pickResult() const { return result(); }
+    // The modal result of a picker (Ok chosen, Cancel left).
+    TModalResult pickResult() const { return modalResultOf(result()); }
 
     // ---- printing (PrintableList)
+    AppContext& printContext() override { return ctx(); }
     QWidget* printWindow() override { return this; }
     QString printRightsPrefix() const override { return RightsPrefix; }
     QString printTitle() const override;
@@ -164,36 +199,47 @@ public slots:
     void done(int r) override;
 
 protected:
-    // The right code for an operation ("0203" + "02").
-    bool checkRight(const char* op);
+    bool checkRight(TRightOp op);
     bool ensureData();
     void moveTo(int sourceRow);
+    // Loads the rows under the whole condition `where` (kept in CurrentWhere).
+    // A failure shows the read-failure notice and leaves the list closed.
+    bool OpenList(const SqlFilter& where);
 
 private:
     void buildToolbar();
     void runAdd();
     void applyMode();
+    SqlFilter composeWhere() const;
+    TRecordId parentForNew() const;
+    void onCommitted(const QString& database, const QStringList& tables);
+    void reloadAfterChange();
+    const ListDefinition def_;
     ListTraits traits_;
+    QStringList watched_;
     TGridBase* grid_ = nullptr;
     QSplitter* body_ = nullptr;
     bool shown_ = false;
     bool closed_ = false;
     bool windowEntry_ = false;
+    bool reloadQueued_ = false;
 };
 
 // Flat catalogue lists (employees, goods, partners, dictionary, operators).
 class Tfm_BaseSingle : public TListBase {
     Q_OBJECT
 public:
-    explicit Tfm_BaseSingle(QWidget* parent = nullptr) : TListBase(ListTraits::flat(), parent) {}
+    Tfm_BaseSingle(AppContext& ctx, const ListDefinition& definition, QWidget* parent = nullptr)
+        : TListBase(ctx, definition, ListTraits::flat(), parent) {}
 };
 
-// Tree catalogue lists (departments, goods classes, partner classes); the key
-// and parent fields are set with gd_list()->setKeys().
+// Tree catalogue lists (departments, goods classes, partner classes); the
+// definition's key and parent fields link the nodes.
 class Tfm_BaseTreeList : public TListBase {
     Q_OBJECT
 public:
-    explicit Tfm_BaseTreeList(QWidget* parent = nullptr) : TListBase(ListTraits::treeList(), parent) {}
+    Tfm_BaseTreeList(AppContext& ctx, const ListDefinition& definition, QWidget* parent = nullptr)
+        : TListBase(ctx, definition, ListTraits::treeList(), parent) {}
 };
 
 }  // namespace lnjxc

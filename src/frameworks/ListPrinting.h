@@ -9,6 +9,8 @@ class QWidget;
 
 namespace lnjxc {
 
+struct AppContext;
+
 // A variable handed to the report templates.
 struct ReportVariable {
     QString category;
@@ -31,6 +33,7 @@ struct PrintColumn {
 class PrintableList {
 public:
     virtual ~PrintableList() = default;
+    virtual AppContext& printContext() = 0;           // the form's connection, login values and notifier
     virtual QWidget* printWindow() = 0;
     virtual QString printRightsPrefix() const = 0;    // RightsPrefix (the form has checked +05/+06)
     virtual QString printTitle() const = 0;           // the list's heading

@@ -24,9 +24,8 @@ const CatalogueInfo* findCatalogue(const QString& formName) {
     return nullptr;
 }
 
-Decimal LookupService::gradeRate(const QString& wxdj) {
+Decimal LookupService::gradeRate(const Session& s, const QString& wxdj) {
     const QString g = wxdj.trimmed();
-    const Session& s = Session::current();
     if (g == QLatin1String("A")) return Decimal::fromDouble(s.GradeRateA);
     if (g == QLatin1String("B")) return Decimal::fromDouble(s.GradeRateB);
     if (g == QLatin1String("C")) return Decimal::fromDouble(s.GradeRateC);
@@ -48,23 +47,21 @@ RowSet LookupService::matches(Tfm_DM& dm, const CatalogueInfo& cat, const QStrin
     where.andWhere(QStringLiteral("COALESCE(A.stop,0)<>1"));
     where += SqlFilter::contains({QStringLiteral("A.code"), QStringLiteral("A.name"), QStringLiteral("A.py")}, trimmedText);
     if (cat.dictionary) where += filter.extra;
-    return dm.rows(select + where.text(), where.values());
+    return dm.rows(select + where.sql(dm.dialect()), where.values());
 }
 
-ReferValues LookupService::valuesOf(const CatalogueInfo& cat, const Row* row, bool fromSelect) {
+ReferValues LookupService::valuesOf(const Session& session, const CatalogueInfo& cat, const Row* row, bool fromSelect) {
     ReferValues v;
     const bool employee = cat.table == QLatin1String("tEmployee");
     if (!row) {
-        v.AutoID = QStringLiteral("0");
         if (employee) v.Rate = Decimal::fromDouble(1.0);
         if (cat.dictionary) v.ChargeItem = defaultChargeItem();
         return v;
     }
-    v.AutoID = row->text(QStringLiteral("AutoID"));
-    if (v.AutoID.isEmpty()) v.AutoID = QStringLiteral("0");
+    v.AutoID = TRecordId::fromVariant(row->value(QStringLiteral("AutoID")));
     v.Name = row->text(QStringLiteral("name"));
     if (employee) {
-        v.Rate = gradeRate(row->text(QStringLiteral("wxdj")));
+        v.Rate = gradeRate(session, row->text(QStringLiteral("wxdj")));
         if (fromSelect) v.Code = row->text(QStringLiteral("code"));
     }
     if (fromSelect && cat.table == QLatin1String("tProductClass")) v.Code = row->text(QStringLiteral("id"));
@@ -75,15 +72,14 @@ ReferValues LookupService::valuesOf(const CatalogueInfo& cat, const Row* row, bo
     return v;
 }
 
-LookupService::Result LookupService::lookup(Tfm_DM& dm, const QString& formName, const QString& text,
-                                            const PickFilter& filter, int mustPick) {
+LookupService::Result LookupService::lookup(Tfm_DM& dm, const Session& session, const QString& formName,
+                                            const QString& text, const PickFilter& filter, int mustPick) {
     Result r;
     const CatalogueInfo* cat = findCatalogue(formName);
     if (!cat) return r;
     const QString t = text.trimmed();
     if (t.isEmpty()) {
         r.outcome = Outcome::Resolved;
-        r.values.AutoID = QStringLiteral("0");
         return r;
     }
     try {
@@ -91,7 +87,7 @@ LookupService::Result LookupService::lookup(Tfm_DM& dm, const QString& formName,
         r.matches = rows.size();
         if (rows.size() == 1) {
             r.outcome = Outcome::Resolved;
-            r.values = valuesOf(*cat, &rows.first(), false);
+            r.values = valuesOf(session, *cat, &rows.first(), false);
             return r;
         }
     } catch (const DbError&) {
@@ -99,7 +95,7 @@ LookupService::Result LookupService::lookup(Tfm_DM& dm, const QString& formName,
     }
     if (cat->freeText && mustPick != 1) {
         r.outcome = Outcome::Resolved;
-        r.values = valuesOf(*cat, nullptr, false);
+        r.values = valuesOf(session, *cat, nullptr, false);
         r.values.Name = t;
         return r;
     }

@@ -1,12 +1,15 @@
 #pragma once
 #include "app/Database.h"
 #include "app/Decimal.h"
+#include "app/Vocabulary.h"
 #include "frameworks/SqlFilter.h"
 
 #include <QString>
 #include <QStringList>
 
 namespace lnjxc {
+
+struct Session;
 
 // A catalogue that pickers and lookups know, by its plain form name.
 struct CatalogueInfo {
@@ -41,7 +44,7 @@ struct PickFilter {
 
 // The values a pick or lookup hands back.
 struct ReferValues {
-    QString AutoID = QStringLiteral("0");
+    TRecordId AutoID;     // none when nothing was chosen (or free text was accepted)
     QString Name;
     QString Code;
     Decimal Rate;         // employee: grade rate; dictionary entry: its price sfbz
@@ -63,19 +66,20 @@ public:
     };
 
     // `mustPick` 1: a text that is not unique goes to the picker; otherwise the
-    // catalogues that allow it return the typed text as the name.
-    static Result lookup(Tfm_DM& dm, const QString& formName, const QString& text, const PickFilter& filter,
-                         int mustPick);
+    // catalogues that allow it return the typed text as the name. The session
+    // gives the technicians' grade rates.
+    static Result lookup(Tfm_DM& dm, const Session& session, const QString& formName, const QString& text,
+                         const PickFilter& filter, int mustPick);
 
     // The rows matching the text on code, name or pinyin initials (not stopped).
     static RowSet matches(Tfm_DM& dm, const CatalogueInfo& cat, const QString& trimmedText, const PickFilter& filter);
 
     // The values of a chosen row (nullptr: nothing chosen). `fromSelect` also
     // fills Code (employee code, goods class id).
-    static ReferValues valuesOf(const CatalogueInfo& cat, const Row* row, bool fromSelect);
+    static ReferValues valuesOf(const Session& session, const CatalogueInfo& cat, const Row* row, bool fromSelect);
 
     // 1.0, or the login's GradeRateA/B/C for the exact letters A, B, C.
-    static Decimal gradeRate(const QString& wxdj);
+    static Decimal gradeRate(const Session& session, const QString& wxdj);
     // The charge kind reported when nothing was chosen.
     static QString defaultChargeItem() { return QStringLiteral("维修费"); }
 };

@@ -1,6 +1,7 @@
 #include "frameworks/RecordBuffer.h"
 
 #include "app/CodeGen.h"
+#include "app/Messages.h"
 
 namespace lnjxc {
 
@@ -9,10 +10,10 @@ RecordBuffer::RecordBuffer(QString table, QString selectSql, QString keyColumn)
     Q_ASSERT(isSqlIdentifier(table_) && isSqlIdentifier(keyColumn_));
 }
 
-void RecordBuffer::open(Tfm_DM& dm, const QString& recordId) {
+void RecordBuffer::open(Tfm_DM& dm, TRecordId recordId) {
     close();
-    const QString id = recordId.trimmed();
-    const RowSet rows = dm.rows(select_, {id == QLatin1String("-1") ? QVariant(-1) : QVariant(id)});
+    // None is bound as NULL: no row, but the columns are known.
+    const RowSet rows = dm.rows(select_, {recordId.toVariant()});
     names_ = rows.columnNames();
     original_.assign(size_t(names_.size()), QVariant());
     if (!rows.isEmpty()) {
@@ -137,7 +138,8 @@ void RecordBuffer::save(Tfm_DM& dm) {
         if (k >= 0) current_[size_t(k)] = key_.toLongLong();
     } else if (!sql.isEmpty()) {
         params << QVariant(key_.toLongLong());
-        dm.exec(sql, params);
+        // The row was deleted by another operator since it was read.
+        requireOneRow(dm.exec(sql, params), sql);
     }
     original_ = current_;
     state_ = State::Browse;

@@ -1,5 +1,6 @@
 #pragma once
 #include "app/Database.h"
+#include "app/Vocabulary.h"
 
 #include <QString>
 #include <QStringList>
@@ -20,9 +21,9 @@ public:
     // `selectSql` has one ? for the key, e.g. "select * from tDepartment where autoid=?".
     RecordBuffer(QString table, QString selectSql, QString keyColumn = QStringLiteral("AutoID"));
 
-    // Reads the row; "-1" (or a key that finds nothing) opens the buffer empty.
+    // Reads the row; none (or a key that finds nothing) opens the buffer empty.
     // Throws DbError when the read fails (the buffer stays closed).
-    void open(Tfm_DM& dm, const QString& recordId);
+    void open(Tfm_DM& dm, TRecordId recordId);
     void close();
 
     State state() const { return state_; }
@@ -49,7 +50,8 @@ public:
 
     // Writes the pending row. Insert: the new key is read back; Edit: only the
     // changed columns. Afterwards the buffer is in browse state on the saved
-    // row. Throws DbError; on failure the row stays in its edit state.
+    // row. Throws DbError (RowChangedError when the row to update is gone); on
+    // failure the row stays in its edit state.
     void save(Tfm_DM& dm);
     // Drops pending changes.
     void cancel();

@@ -1,5 +1,6 @@
 #include "frameworks/Refer.h"
 
+#include "app/AppContext.h"
 #include "app/Shell.h"
 #include "frameworks/Grid.h"
 #include "frameworks/ListBase.h"
@@ -12,22 +13,22 @@ namespace {
 // name in picker mode, shown modally.
 class FormPickerOpener : public PickerOpener {
 public:
-    Outcome open(const CatalogueInfo& catalogue, const PickFilter& filter) override {
+    Outcome open(AppContext& ctx, const CatalogueInfo& catalogue, const PickFilter& filter) override {
         Outcome out;
-        QWidget* w = FormRegistry::create(catalogue.className, nullptr);
+        QWidget* w = FormRegistry::create(catalogue.className, ctx, nullptr);
         auto* list = qobject_cast<TListBase*>(w);
         if (!list) {
             delete w;
             return out;
         }
         list->setObjectName(catalogue.formName);
-        list->SelectMode = 1;
+        list->SelectMode = TSelectMode::Picker;
         list->PickerFilter = filter;
         list->setAttribute(Qt::WA_DeleteOnClose, false);
         list->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
         list->setWindowModality(Qt::ApplicationModal);
         out.form = list;
-        out.result = list->exec();
+        out.result = modalResultOf(list->exec());
         if (list->grid()->isOpen() && !list->grid()->isEmpty())
             if (const Row* r = list->grid()->currentRecord()) out.current = *r;
         return out;
@@ -50,11 +51,11 @@ void TRefer::assign(const ReferValues& v, bool withCode) {
     ChargeItem = v.ChargeItem;
 }
 
-int TRefer::openPicker(const CatalogueInfo& cat, const PickFilter& filter, bool fromSelect) {
+TModalResult TRefer::openPicker(const CatalogueInfo& cat, const PickFilter& filter, bool fromSelect) {
     CloseRefer();
-    PickerOpener::Outcome out = PickerOpener::current().open(cat, filter);
+    PickerOpener::Outcome out = PickerOpener::current().open(ctx_, cat, filter);
     PickForm = out.form;
-    const ReferValues v = LookupService::valuesOf(cat, out.current ? &*out.current : nullptr, fromSelect);
+    const ReferValues v = LookupService::valuesOf(ctx_.session, cat, out.current ? &*out.current : nullptr, fromSelect);
     AutoID = v.AutoID;
     Name = v.Name;
     const bool employee = cat.table == QLatin1String("tEmployee");
@@ -64,22 +65,22 @@ int TRefer::openPicker(const CatalogueInfo& cat, const PickFilter& filter, bool 
     return out.result;
 }
 
-int TRefer::SelectRecord(const QString& formName, const PickFilter& filter) {
+TModalResult TRefer::SelectRecord(const QString& formName, const PickFilter& filter) {
     const CatalogueInfo* cat = findCatalogue(formName);
-    if (!cat) return 2;
+    if (!cat) return TModalResult::Cancel;
     return openPicker(*cat, filter, true);
 }
 
-int TRefer::LookupRecord(const QString& formName, const QString& text, const PickFilter& filter, int mustPick) {
+TModalResult TRefer::LookupRecord(const QString& formName, const QString& text, const PickFilter& filter, int mustPick) {
     const CatalogueInfo* cat = findCatalogue(formName);
-    if (!cat) return 2;
-    const LookupService::Result r = LookupService::lookup(Tfm_DM::instance(), formName, text, filter, mustPick);
+    if (!cat) return TModalResult::Cancel;
+    const LookupService::Result r = LookupService::lookup(ctx_.dm, ctx_.session, formName, text, filter, mustPick);
     switch (r.outcome) {
-    case LookupService::Outcome::Resolved: assign(r.values, false); return 1;
+    case LookupService::Outcome::Resolved: assign(r.values, false); return TModalResult::Ok;
     case LookupService::Outcome::OpenPicker: return openPicker(*cat, filter, false);
     case LookupService::Outcome::Failed: break;
     }
-    return 2;
+    return TModalResult::Cancel;
 }
 
 void TRefer::CloseRefer(const QString&) {

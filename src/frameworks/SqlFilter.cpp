@@ -1,6 +1,5 @@
 #include "frameworks/SqlFilter.h"
 
-#include "app/Database.h"
 #include "app/Dialect.h"
 
 namespace lnjxc {
@@ -11,11 +10,15 @@ QString placeholders(qsizetype n) {
     for (qsizetype i = 0; i < n; ++i) out += i ? QStringLiteral(",?") : QStringLiteral("?");
     return out;
 }
-QString likeOperator() {
-    Tfm_DM& dm = Tfm_DM::instance();
-    return dm.isOpen() ? dm.dialect().like() : QStringLiteral("LIKE");
-}
+// Stands for the dialect's case-insensitive LIKE until the filter is rendered.
+const QString kLike = QStringLiteral("<LIKE>");
 }  // namespace
+
+QString SqlFilter::sql(const Dialect& dialect) const {
+    if (!text_.contains(kLike)) return text_;
+    QString out = text_;
+    return out.replace(kLike, dialect.like());
+}
 
 SqlFilter::SqlFilter(const QString& condition, const QVariantList& values) { andWhere(condition, values); }
 
@@ -49,7 +52,7 @@ SqlFilter SqlFilter::typeFilter(const QString& column, const QStringList& types)
 
 SqlFilter SqlFilter::contains(const QStringList& columns, const QString& typed) {
     if (columns.isEmpty()) return {};
-    const QString op = likeOperator();
+    const QString& op = kLike;
     const QString pattern = Dialect::containsPattern(typed);
     QStringList terms;
     QVariantList values;

@@ -9,16 +9,18 @@ class Dialect;
 
 // A condition for the WHERE clause of a list query: SQL text with ? placeholders
 // and the values bound to them, in order. The text is a run of terms, each
-// beginning with " AND ", so that "... WHERE 1=1" + text() is a whole clause.
-// Column names come from the program's constants; typed text is only ever a
-// bound value.
+// beginning with " AND ", so that "... WHERE 1=1" + sql(dialect) is a whole
+// clause. Column names come from the program's constants; typed text is only
+// ever a bound value. A filter is composed without a connection and takes the
+// dialect of the connection it runs on when it is rendered (LIKE or ILIKE).
 class SqlFilter {
 public:
     SqlFilter() = default;
     // One term; `condition` must not begin with AND.
     SqlFilter(const QString& condition, const QVariantList& values);
 
-    const QString& text() const { return text_; }
+    // The terms as SQL for a connection of that dialect.
+    QString sql(const Dialect& dialect) const;
     const QVariantList& values() const { return values_; }
     bool isEmpty() const { return text_.isEmpty(); }
 
@@ -35,8 +37,9 @@ public:
     // Rows whose type column holds one of `types`, or is empty or blank
     // (duties, goods kinds, partner types). An empty list admits every row.
     static SqlFilter typeFilter(const QString& column, const QStringList& types);
-    // Rows where one of `columns` contains the typed text, matched with LIKE as a
-    // bound pattern (the text's own % and _ keep their meaning, a quote is a character).
+    // Rows where one of `columns` contains the typed text, matched without regard
+    // to letter case as a bound pattern (the text's own % and _ keep their
+    // meaning, a quote is a character).
     static SqlFilter contains(const QStringList& columns, const QString& typed);
     static SqlFilter contains(const QString& column, const QString& typed) { return contains(QStringList{column}, typed); }
 

@@ -8,7 +8,7 @@ namespace lnjxc::reports {
 namespace {
 
 ReportHost hostOf(PrintableList& list) {
-    return ReportHost{list.printWindow(), list.printRightsPrefix(), list.printModuleCaption(), list.printReportKey(),
+    return ReportHost{&list.printContext(), list.printWindow(), list.printRightsPrefix(), list.printModuleCaption(), list.printReportKey(),
                       list.printReportCode()};
 }
 

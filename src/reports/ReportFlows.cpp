@@ -1,5 +1,6 @@
 #include "reports/ReportFlows.h"
 
+#include "app/AppContext.h"
 #include "app/Database.h"
 #include "app/Notifier.h"
 #include "app/Rights.h"
@@ -27,15 +28,21 @@ ReportFlows::Designer& designer() {
     return d;
 }
 
+AppContext& contextOf(const ReportHost& host) {
+    Q_ASSERT_X(host.context, "ReportFlows", "a report host names its form's context");
+    return *host.context;
+}
+
 bool checkRight(const ReportHost& host, TRightOp op) {
-    if (HasRight(rightCode(host.RightsPrefix, op))) return true;
-    Notifier::info(host.window, noRightMessage());
+    AppContext& ctx = contextOf(host);
+    if (ctx.hasRight(host.RightsPrefix, op)) return true;
+    ctx.notifier.showInfo(host.window, noRightMessage());
     return false;
 }
 
 // Shows the store's notice, if any.
 void tell(const ReportHost& host, const QString& message) {
-    if (!message.isEmpty()) Notifier::info(host.window, message);
+    if (!message.isEmpty()) contextOf(host).notifier.showInfo(host.window, message);
 }
 
 }  // namespace
@@ -48,14 +55,14 @@ void ReportFlows::DefineReportVariables(ReportEngine& e) {
     e.setVariable(QStringLiteral("操作员"), QStringLiteral("张三"));
 }
 
-void ReportFlows::FillReportVariables(ReportEngine& e) {
+void ReportFlows::FillReportVariables(ReportEngine& e, const Session& session) {
     e.clearVariables();
-    e.setVariable(QStringLiteral("单位名称"), Session::current().CompanyName);
-    e.setVariable(QStringLiteral("操作员"), Session::current().OperatorName);
+    e.setVariable(QStringLiteral("单位名称"), session.CompanyName);
+    e.setVariable(QStringLiteral("操作员"), session.OperatorName);
 }
 
 bool ReportFlows::chooseTemplate(ReportHost& host, bool canManage) {
-    Tfm_ReportGL dlg(host.window);
+    Tfm_ReportGL dlg(contextOf(host), host.window);
     dlg.lbl_Form->setText(QStringLiteral("所属模块：〖") + host.ModuleCaption.trimmed() + QStringLiteral("〗"));
     dlg.ReportKey = host.ReportKey.trimmed();
     dlg.CanManage = canManage;
@@ -67,7 +74,7 @@ bool ReportFlows::chooseTemplate(ReportHost& host, bool canManage) {
 
 bool ReportFlows::print(ReportHost& host, const PrintRequest& request) {
     if (!checkRight(host, TRightOp::roPrint)) return false;
-    ReportTemplates store(Tfm_DM::instance());
+    ReportTemplates store(contextOf(host).dm);
     QString msg, code;
     ReportEngine engine;
     switch (store.defaultTemplate(host.ReportKey, &code, &msg)) {
@@ -120,7 +127,7 @@ bool ReportFlows::printList(ReportHost& host, const ReportDataSet& rows, const s
             ds = ReportDataSet(QStringLiteral("报表字段"), rows.fields(), rows.rowCount(),
                                [&rows](int row, int field) { return rows.value(row, field); });
         e.addDataSet(std::move(ds));
-        FillReportVariables(e);
+        FillReportVariables(e, contextOf(host).session);
         if (extraVariables) extraVariables(e);
     };
     r.fallback = [&] { return defaultListTemplate(title, columns); };
@@ -130,38 +137,38 @@ bool ReportFlows::printList(ReportHost& host, const ReportDataSet& rows, const s
 
 bool ReportFlows::download(ReportHost& host) {
     if (!chooseTemplate(host, false)) return false;
-    ReportTemplates store(Tfm_DM::instance());
+    ReportTemplates store(contextOf(host).dm);
     QString msg;
     if (!store.canDownload(host.ReportCode, &msg)) {
         tell(host, msg);
         return false;
     }
-    if (!Notifier::confirm(host.window, QStringLiteral("请确认是否下载模板文件"))) return false;
+    if (!contextOf(host).notifier.askYesNo(host.window, QStringLiteral("请确认是否下载模板文件"), true)) return false;
     if (!store.download(host.ReportCode, &msg)) {
         tell(host, msg);
         return false;
     }
-    Notifier::info(host.window, QStringLiteral("报表下载成功!"));
+    tell(host, QStringLiteral("报表下载成功!"));
     return true;
 }
 
 bool ReportFlows::upload(ReportHost& host) {
     if (!checkRight(host, TRightOp::roUpload)) return false;
     if (!chooseTemplate(host, false)) return false;
-    Tfm_UpReport dlg(host.window);
+    Tfm_UpReport dlg(contextOf(host), host.window);
     const QString code = host.ReportCode.trimmed();
     if (!code.isEmpty()) {
         dlg.edt_Code->setReadOnly(true);
         dlg.edt_Name->setReadOnly(true);
         TemplateRow row;
         QString msg;
-        const bool found = ReportTemplates(Tfm_DM::instance()).find(code, &row, &msg);
+        const bool found = ReportTemplates(contextOf(host).dm).find(code, &row, &msg);
         if (!msg.isEmpty()) {
             tell(host, msg);
             return false;
         }
         dlg.setWindowTitle(QStringLiteral("报表上传(编辑)"));
-        dlg.OpenMode = 2;
+        dlg.OpenMode = TOpenMode::Edit;
         dlg.ReportKey = host.ReportKey.trimmed();
         if (found) {
             dlg.fillFrom(row);
@@ -177,8 +184,8 @@ bool ReportFlows::upload(ReportHost& host) {
 
 bool ReportFlows::prepareDesign(ReportHost& host, ReportEngine& engine, const EngineFiller& define) {
     if (!checkRight(host, TRightOp::roDesign)) return false;
-    if (!chooseTemplate(host, Session::current().OperatorIsAdmin)) return false;
-    ReportTemplates store(Tfm_DM::instance());
+    if (!chooseTemplate(host, contextOf(host).session.OperatorIsAdmin)) return false;
+    ReportTemplates store(contextOf(host).dm);
     QString msg;
     if (!ReportTemplates::isValidCode(host.ReportCode)) {
         tell(host, host.ReportCode.trimmed().isEmpty() ? QStringLiteral("对不起,报表编码不能为空!")

@@ -7,6 +7,11 @@
 
 class QWidget;
 
+namespace lnjxc {
+struct AppContext;
+struct Session;
+}  // namespace lnjxc
+
 namespace lnjxc::reports {
 
 class ReportPreview;
@@ -16,6 +21,7 @@ class Tfm_UpReport;
 // The printing fields of a form (list, query, document): set by the form, the
 // flows read them and keep ReportCode (the template chosen last).
 struct ReportHost {
+    AppContext* context = nullptr;  // the form's context: connection, login values, notifier (required)
     QWidget* window = nullptr;  // parent of the dialogs and notices
     QString RightsPrefix;       // four digits; print +05, design +06, upload +07
     QString ModuleCaption;      // shown in the template chooser
@@ -31,8 +37,8 @@ using EngineFiller = std::function<void(ReportEngine&)>;
 class ReportFlows {
 public:
     // The list and query bases' variables in "报表变量": 单位名称 and 操作员.
-    static void DefineReportVariables(ReportEngine& e);  // design-time samples
-    static void FillReportVariables(ReportEngine& e);    // the login's values
+    static void DefineReportVariables(ReportEngine& e);                        // design-time samples
+    static void FillReportVariables(ReportEngine& e, const Session& session);  // the login's values
 
     // Opens the chooser; true with host.ReportCode set when a template was chosen.
     static bool chooseTemplate(ReportHost& host, bool canManage);

@@ -1,10 +1,13 @@
 #pragma once
+#include "app/Vocabulary.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QString>
 #include <vector>
 
 namespace lnjxc {
+class DbError;
 class Tfm_DM;
 }
 
@@ -28,7 +31,7 @@ struct TemplateRow {
 
 // What the upload dialog hands over.
 struct TemplateUpload {
-    int openMode = 1;    // 1 new template, 2 replace or edit the row `autoId`
+    TOpenMode openMode = TOpenMode::Add;  // Add: a new template; Edit: replace or edit the row `autoId`
     qint64 autoId = 0;
     QString reportKey;   // FrmName of a new template
     QString code;
@@ -54,7 +57,7 @@ public:
     // report/<code>.rmf in the program folder (the folder is created).
     static QString cacheFile(const QString& code);
 
-    static QString readFailedMessage(const QString& dbMessage);
+    static QString readFailedMessage(const DbError& e);
     static QString notUploadedMessage(const QString& code);
     static QString badCodeMessage(const QString& code);
 
@@ -82,6 +85,7 @@ public:
     bool loadCached(const QString& code, ReportEngine& engine, QString* message);
 
     // The manager's marks and delete; `message` is the success or failure notice.
+    // A template deleted meanwhile by another operator is a failure.
     bool toggleDefault(qint64 autoId, QString* message);
     bool toggleStopped(qint64 autoId, QString* message);
     bool remove(qint64 autoId, QString* message);

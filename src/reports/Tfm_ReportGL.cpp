@@ -1,6 +1,7 @@
 #include "reports/Tfm_ReportGL.h"
 
 #include "app/Database.h"
+#include "app/Messages.h"
 #include "app/Notifier.h"
 #include "app/Paths.h"
 
@@ -30,7 +31,7 @@ QPushButton* makeButton(QWidget* parent, QBoxLayout* into, const char* name, con
 
 }  // namespace
 
-Tfm_ReportGL::Tfm_ReportGL(QWidget* parent) : Tfm_BaseForm(parent) {
+Tfm_ReportGL::Tfm_ReportGL(AppContext& ctx, QWidget* parent) : Tfm_BaseForm(ctx, parent) {
     setObjectName(QStringLiteral("fm_ReportGL"));
     setWindowTitle(QStringLiteral("报表管理"));
     resize(760, 420);
@@ -78,7 +79,7 @@ void Tfm_ReportGL::FormShow() {
 void Tfm_ReportGL::LoadList() {
     const int keep = gd_List->currentRow();
     QString msg;
-    if (!ReportTemplates(Tfm_DM::instance()).list(ReportKey, &rows_, &msg)) Notifier::info(this, msg);
+    if (!ReportTemplates(ctx().dm).list(ReportKey, &rows_, &msg)) Notifier::info(this, msg);
     gd_List->setRowCount(int(rows_.size()));
     for (int r = 0; r < int(rows_.size()); ++r) {
         const TemplateRow& t = rows_[size_t(r)];
@@ -109,9 +110,9 @@ void Tfm_ReportGL::btn_SelectClick() {
 }
 
 void Tfm_ReportGL::btn_NewClick() {
-    Tfm_UpReport dlg(this);
+    Tfm_UpReport dlg(ctx(), this);
     dlg.setWindowTitle(QStringLiteral("报表上传(新建)"));
-    dlg.OpenMode = 1;
+    dlg.OpenMode = TOpenMode::Add;
     dlg.ReportKey = ReportKey;
     if (dlg.exec() == 1) LoadList();
 }
@@ -119,12 +120,12 @@ void Tfm_ReportGL::btn_NewClick() {
 void Tfm_ReportGL::btn_EditClick() {
     const TemplateRow* row = currentRow();
     if (!row) {
-        Notifier::info(this, QStringLiteral("对不起,当前无数据!"));
+        Notifier::info(this, text(Text::NoData));
         return;
     }
-    Tfm_UpReport dlg(this);
+    Tfm_UpReport dlg(ctx(), this);
     dlg.setWindowTitle(QStringLiteral("报表上传(编辑)"));
-    dlg.OpenMode = 2;
+    dlg.OpenMode = TOpenMode::Edit;
     dlg.ReportKey = ReportKey;
     dlg.fillFrom(*row);
     if (dlg.exec() == 1) LoadList();
@@ -133,7 +134,7 @@ void Tfm_ReportGL::btn_EditClick() {
 void Tfm_ReportGL::toggle(bool defaultMark) {
     const TemplateRow* row = currentRow();
     if (!row) {
-        Notifier::info(this, QStringLiteral("对不起,当前无数据!"));
+        Notifier::info(this, text(Text::NoData));
         return;
     }
     const bool on = defaultMark ? row->isDefault : row->stopped;
@@ -141,7 +142,7 @@ void Tfm_ReportGL::toggle(bool defaultMark) {
     const QString question = on ? QStringLiteral("请确认是否取消报表〖") + row->code + QStringLiteral("〗的") + what
                                 : QStringLiteral("请确认是否把报表〖") + row->code + QStringLiteral("〗设置为") + what;
     if (!Notifier::confirm(this, question)) return;
-    ReportTemplates store(Tfm_DM::instance());
+    ReportTemplates store(ctx().dm);
     QString msg;
     const bool ok = defaultMark ? store.toggleDefault(row->autoId, &msg) : store.toggleStopped(row->autoId, &msg);
     Notifier::info(this, msg);
@@ -154,19 +155,19 @@ void Tfm_ReportGL::btn_StopClick() { toggle(false); }
 void Tfm_ReportGL::btn_DelClick() {
     const TemplateRow* row = currentRow();
     if (!row) {
-        Notifier::info(this, QStringLiteral("对不起,当前无数据!"));
+        Notifier::info(this, text(Text::NoData));
         return;
     }
     if (!Notifier::confirm(this, QStringLiteral("请确认是否删除报表〖") + row->code + QStringLiteral("〗"))) return;
     QString msg;
-    const bool ok = ReportTemplates(Tfm_DM::instance()).remove(row->autoId, &msg);
+    const bool ok = ReportTemplates(ctx().dm).remove(row->autoId, &msg);
     Notifier::info(this, msg);
     if (ok) LoadList();
 }
 
 // ---------------------------------------------------------------- upload dialog
 
-Tfm_UpReport::Tfm_UpReport(QWidget* parent) : Tfm_BaseForm(parent) {
+Tfm_UpReport::Tfm_UpReport(AppContext& ctx, QWidget* parent) : Tfm_BaseForm(ctx, parent) {
     setObjectName(QStringLiteral("fm_UpReport"));
     setWindowTitle(QStringLiteral("报表上传"));
     auto edit = [this](const char* name) {
@@ -211,6 +212,7 @@ Tfm_UpReport::Tfm_UpReport(QWidget* parent) : Tfm_BaseForm(parent) {
     fileRow->addWidget(edt_File, 1);
     fileRow->addWidget(btn_File);
     form->addRow(QStringLiteral("报表文件："), fileRow);
+    if (auto* l = qobject_cast<QLabel*>(form->labelForField(fileRow))) l->setBuddy(edt_File);
     form->addRow(QStringLiteral("备    注："), edt_Memo);
     auto* checks = new QHBoxLayout;
     checks->addWidget(chk_Defalut);
@@ -242,9 +244,9 @@ void Tfm_UpReport::fillFrom(const TemplateRow& row) {
 
 void Tfm_UpReport::FormShow() {
     Tfm_BaseForm::FormShow();
-    if (OpenMode == 1) {
+    if (OpenMode == TOpenMode::Add) {
         QString msg;
-        edt_Code->setText(ReportTemplates(Tfm_DM::instance()).nextCode(&msg));
+        edt_Code->setText(ReportTemplates(ctx().dm).nextCode(&msg));
         if (!msg.isEmpty()) Notifier::info(this, msg);
     }
 }
@@ -270,7 +272,7 @@ void Tfm_UpReport::btn_UpClick() {
     u.stopped = chk_Stop->isChecked();
     u.filePath = edt_File->text();
     QString msg;
-    const bool ok = ReportTemplates(Tfm_DM::instance()).upload(u, &msg);
+    const bool ok = ReportTemplates(ctx().dm).upload(u, &msg);
     Notifier::info(this, msg);
     if (ok) done(1);
 }

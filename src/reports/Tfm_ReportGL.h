@@ -19,7 +19,7 @@ namespace lnjxc::reports {
 class Tfm_ReportGL : public Tfm_BaseForm {
     Q_OBJECT
 public:
-    explicit Tfm_ReportGL(QWidget* parent = nullptr);
+    explicit Tfm_ReportGL(AppContext& ctx, QWidget* parent = nullptr);
 
     QString ReportKey;
     bool CanManage = false;
@@ -52,14 +52,14 @@ private:
     std::vector<TemplateRow> rows_;
 };
 
-// "报表上传": uploads a template file as a new template (OpenMode 1) or over an
-// existing one (OpenMode 2).
+// "报表上传": uploads a template file as a new template (OpenMode Add) or over an
+// existing one (OpenMode Edit).
 class Tfm_UpReport : public Tfm_BaseForm {
     Q_OBJECT
 public:
-    explicit Tfm_UpReport(QWidget* parent = nullptr);
+    explicit Tfm_UpReport(AppContext& ctx, QWidget* parent = nullptr);
 
-    int OpenMode = 0;
+    TOpenMode OpenMode = TOpenMode::View;
     QString ReportKey;
     qint64 RowAutoID = 0;  // the edited row (the code box's tag)
 

@@ -1,6 +1,7 @@
 #include "stock/DocumentService.h"
 
 #include "app/Database.h"
+#include "app/Messages.h"
 #include "stock/BillNumbering.h"
 #include "stock/detail/BulkSql.h"
 #include "stock/detail/StockCore.h"
@@ -11,13 +12,18 @@ namespace lnjxc {
 
 namespace {
 
-const QString kReadFailed = QStringLiteral("对不起,读取数据表失败\r\r");
 // The dictionary kind of stores in tBase.
 constexpr int kStoreKind = 1;
 
 QVariant idOrNull(qint64 id) { return id > 0 ? QVariant(id) : QVariant(QMetaType(QMetaType::LongLong)); }
 QVariant textOrNull(const QString& s) { return QVariant(s.trimmed()); }
 QVariant none() { return QVariant(QMetaType(QMetaType::LongLong)); }
+
+// A notice shown in place of the server's text; the server's detail goes to the log.
+QString logged(const QString& notice, const DbError& e) {
+    logFailure(notice, e);
+    return notice;
+}
 
 BillOutcome fail(const QString& message) { return {false, message, 0, QString(), std::nullopt}; }
 BillOutcome succeed(const QString& message, qint64 id = 0) { return {true, message, id, QString(), std::nullopt}; }
@@ -65,7 +71,7 @@ BillState DocumentService::state(qint64 id) {
         s.exists = h.has_value();
         s.approved = h && h->approved;
     } catch (const DbError& e) {
-        s.message = kReadFailed + e.providerMessage();
+        s.message = failure(Text::ReadFailed, e);
     }
     return s;
 }
@@ -79,7 +85,7 @@ BillOutcome DocumentService::beginEdit(qint64 id) {
         o.version = h->version;
         return o;
     } catch (const DbError& e) {
-        return fail(kReadFailed + e.providerMessage());
+        return fail(failure(Text::ReadFailed, e));
     }
 }
 
@@ -179,7 +185,7 @@ void DocumentService::writeLines(const BillHeader& h, const std::vector<BillLine
 
 BillOutcome DocumentService::save(BillHeader& header, const std::vector<BillLine>& lines, BillMode mode,
                                   const QString& editVersion) {
-    if (mode == BillMode::View) return fail(QStringLiteral("对不起,当前无数据!"));
+    if (mode == BillMode::View) return fail(text(Text::NoData));
     BillHeader h = header;
     h.BillNo = h.BillNo.trimmed();
     if (h.BillNo.isEmpty()) return fail(QStringLiteral("对不起,单号不能为空!"));
@@ -231,12 +237,12 @@ BillOutcome DocumentService::save(BillHeader& header, const std::vector<BillLine
                     "UPDATE tRKMaster SET dtDate = ?, StoreID = ?, StoreID2 = ?, UnitID = ?, wply = ?, Handler = ?, yhe = ?, fkfs = ?, "
                     "fkje = ?, zje = ?, zsl = ?, wfje = ?, memo = ?, InvoiceNo = ?, SHXX = ?, LYRID = ?, JJDH = ?, "
                     "UpdateTime = UpdateTime + 1 WHERE AutoID = ?");
-                if (dm_.cached(sql).exec({h.dtDate, idOrNull(h.StoreID), idOrNull(h.StoreID2), idOrNull(h.UnitID), textOrNull(h.wply),
-                                          textOrNull(h.Handler), h.yhe.toVariant(), textOrNull(h.fkfs), h.fkje.toVariant(),
-                                          h.zje.toVariant(), h.zsl.toVariant(), h.wfje.toVariant(), textOrNull(h.memo),
-                                          textOrNull(h.InvoiceNo), textOrNull(h.SHXX), idOrNull(h.LYRID), textOrNull(h.JJDH),
-                                          h.AutoID}) != 1)
-                    throw DbError(QStringLiteral("the locked header was not found"), sql);
+                requireOneRow(dm_.cached(sql).exec({h.dtDate, idOrNull(h.StoreID), idOrNull(h.StoreID2), idOrNull(h.UnitID),
+                                                    textOrNull(h.wply), textOrNull(h.Handler), h.yhe.toVariant(), textOrNull(h.fkfs),
+                                                    h.fkje.toVariant(), h.zje.toVariant(), h.zsl.toVariant(), h.wfje.toVariant(),
+                                                    textOrNull(h.memo), textOrNull(h.InvoiceNo), textOrNull(h.SHXX), idOrNull(h.LYRID),
+                                                    textOrNull(h.JJDH), h.AutoID}),
+                              sql);
             }
             tx.commit();
             return std::nullopt;
@@ -244,14 +250,14 @@ BillOutcome DocumentService::save(BillHeader& header, const std::vector<BillLine
         if (refused) return fail(*refused);
     } catch (const DbError& e) {
         // The bill number is the only unique column a save writes.
-        if (e.kind() == DbErrorKind::UniqueViolation) return fail(stockText::billNoTaken());
-        if (e.isTransient()) return fail(stockText::busy());
+        if (e.kind() == DbErrorKind::UniqueViolation) return fail(logged(stockText::billNoTaken(), e));
+        if (e.isTransient()) return fail(logged(stockText::busy(), e));
         switch (step) {
-        case Step::DeleteLines: return fail(QStringLiteral("对不起,删入库明细表失败!\r\r") + e.providerMessage());
-        case Step::InsertLines: return fail(QStringLiteral("对不起,写入库明细表失败!\r\r") + e.providerMessage());
+        case Step::DeleteLines: return fail(failure(QStringLiteral("对不起,删入库明细表失败!"), e));
+        case Step::InsertLines: return fail(failure(QStringLiteral("对不起,写入库明细表失败!"), e));
         case Step::Other: break;
         }
-        return fail(QStringLiteral("对不起,写数据表失败\r\r") + e.providerMessage());
+        return fail(failure(Text::WriteFailed, e));
     }
     header = h;
     return succeed(QStringLiteral("保存成功!"), h.AutoID);
@@ -278,9 +284,9 @@ BillOutcome DocumentService::runProcedure(StockOp op, qint64 id, const QString& 
             return succeed(approving ? QStringLiteral("审核成功!") : QStringLiteral("弃审成功!"), id);
         });
     } catch (const DbError& e) {
-        if (e.isTransient()) return fail(stockText::busy());
-        if (writing) return fail(QStringLiteral("对不起,写数据表失败!\r\r") + e.providerMessage());
-        return fail((approving ? QStringLiteral("对不起,审核失败\r\r") : QStringLiteral("对不起,弃审失败\r\r")) + e.providerMessage());
+        if (e.isTransient()) return fail(logged(stockText::busy(), e));
+        if (writing) return fail(failure(Text::WriteFailedEx, e));
+        return fail(failure(approving ? QStringLiteral("对不起,审核失败") : QStringLiteral("对不起,弃审失败"), e));
     }
 }
 
@@ -297,14 +303,14 @@ BillOutcome DocumentService::remove(qint64 id) {
             if (h->approved) return stockText::approvedNoDelete();
             dm_.cached(QStringLiteral("DELETE FROM tRKDetail WHERE BillNo = ?")).exec({h->billNo});
             const QString sql = QStringLiteral("DELETE FROM tRKMaster WHERE AutoID = ?");
-            if (dm_.cached(sql).exec({id}) != 1) throw DbError(QStringLiteral("the locked header was not found"), sql);
+            requireOneRow(dm_.cached(sql).exec({id}), sql);
             tx.commit();
             return std::nullopt;
         });
         if (refused) return fail(*refused);
     } catch (const DbError& e) {
-        if (e.isTransient()) return fail(stockText::busy());
-        return fail(QStringLiteral("对不起,删除失败!\r\r") + e.providerMessage());
+        if (e.isTransient()) return fail(logged(stockText::busy(), e));
+        return fail(failure(Text::DeleteFailedEx, e));
     }
     return succeed(QStringLiteral("删除成功!"), id);
 }
@@ -335,7 +341,7 @@ std::optional<qint64> DocumentService::browse(TBillType kind, BillStep step, qin
         if (message && step == BillStep::Previous) *message = QStringLiteral("当前已是第一条记录!");
         if (message && step == BillStep::Next) *message = QStringLiteral("当前已是最后一条记录!");
     } catch (const DbError& e) {
-        if (message) *message = kReadFailed + e.providerMessage();
+        if (message) *message = failure(Text::ReadFailed, e);
     }
     return std::nullopt;
 }

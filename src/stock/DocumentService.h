@@ -1,5 +1,6 @@
 #pragma once
 #include "app/Decimal.h"
+#include "app/Vocabulary.h"
 #include "stock/BillKinds.h"
 #include "stock/StockMessages.h"
 
@@ -46,7 +47,8 @@ struct BillLine {
     Decimal kcsl, yksl, kcdj;
 };
 
-enum class BillMode { View = 0, Add = 1, Edit = 2 };
+// A document is opened, and saved, in one of the open modes of every form.
+using BillMode = TOpenMode;
 
 // The outcome of an operation: `message` is the text to show (also on
 // success: "保存成功!", "审核成功!", ...). `id` is the header's AutoID after a

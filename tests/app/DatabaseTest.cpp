@@ -2,9 +2,12 @@
 #include "TestDb.h"
 
 #include "app/CodeGen.h"
+#include "app/DataChanges.h"
 #include "app/Rights.h"
 #include "app/Schema.h"
 #include "app/Session.h"
+
+#include <QSignalSpy>
 
 using namespace lnjxc;
 using namespace lnjxc::test;
@@ -59,6 +62,61 @@ TEST_P(DataModule, TransactionRollsBackUnlessCommitted) {
     EXPECT_FALSE(dm().inTransaction());
 }
 
+TEST_P(DataModule, WrittenTablesAreAnnouncedAfterTheOutermostCommitOnly) {
+    QSignalSpy spy(&DataChanges::hub(), &DataChanges::committed);
+    auto announced = [&spy](int i) { return spy.at(i).at(1).toStringList(); };
+    {
+        Transaction tx(dm());
+        add(QStringLiteral("A"));
+        {
+            Transaction kept(dm());
+            dm().exec(QStringLiteral("UPDATE tCodeTest SET Name='x'"));
+            dm().noteWritten(QStringLiteral("tStoreBalance"));  // declared by a service
+            kept.commit();
+        }
+        {
+            Transaction undone(dm());  // a savepoint rolled back: its table is not announced
+            dm().exec(QStringLiteral("DELETE FROM tBase WHERE ccode=-1"));
+        }
+        EXPECT_EQ(spy.count(), 0) << "nothing is announced before the commit";
+        tx.commit();
+    }
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.at(0).at(0).toString(), dm().databaseKey());
+    EXPECT_EQ(announced(0), (QStringList{QStringLiteral("tcodetest"), QStringLiteral("tstorebalance")}));
+    {
+        Transaction tx(dm());
+        add(QStringLiteral("B"));
+    }  // rolled back
+    EXPECT_EQ(spy.count(), 1) << "a rollback announces nothing";
+    // A statement outside a transaction is committed by itself.
+    dm().exec(QStringLiteral("DELETE FROM tCodeTest WHERE Code=?"), {QStringLiteral("A")});
+    ASSERT_EQ(spy.count(), 2);
+    EXPECT_EQ(announced(1), QStringList{QStringLiteral("tcodetest")});
+    dm().rows(QStringLiteral("SELECT * FROM tCodeTest"));
+    EXPECT_EQ(spy.count(), 2) << "reads announce nothing";
+    // Another connection to the same database announces under the same name.
+    auto other = home->openSecondConnection(QStringLiteral("other"));
+    EXPECT_EQ(other->databaseKey(), dm().databaseKey());
+    other->exec(QStringLiteral("UPDATE tCodeTest SET Name='y'"));
+    ASSERT_EQ(spy.count(), 3);
+    EXPECT_EQ(spy.at(2).at(0).toString(), dm().databaseKey());
+}
+
+TEST(WrittenTable, OfEachKindOfStatement) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"INSERT INTO tRKMaster (BillNo) VALUES (?)", "trkmaster"},
+        {"  update  tStoreBalance SET sl=? WHERE AutoID=?", "tstorebalance"},
+        {"DELETE FROM public.tBase WHERE AutoID IN (?,?)", "tbase"},
+        {"insert or replace into tUnit (code) values (?)", "tunit"},
+        {"INSERT INTO \"tEmployee\" (code) VALUES (?)", "temployee"},
+        {"SELECT * FROM tBase", ""},
+        {"  ", ""},
+        {"DROP TABLE tBase", ""},
+    };
+    for (const auto& [sql, table] : cases) EXPECT_EQ(writtenTable(QString::fromLatin1(sql)), QString::fromLatin1(table)) << sql;
+}
+
 TEST_P(DataModule, ErrorsCarryTheProviderMessage) {
     try {
         dm().exec(QStringLiteral("SELECT NoSuchColumn FROM tCodeTest"));
@@ -109,13 +167,18 @@ TEST_P(DataModule, ChildCodesAndTheirLimit) {
     EXPECT_EQ(full.message, QStringLiteral("对不起,该节点下的编码已用完(最多999个下级)!"));
 }
 
-TEST_P(DataModule, RecordExistsAnswersTrueWhenItCannotCheck) {
+TEST_P(DataModule, RecordExistsTellsAFailedCheckFromAFoundRow) {
     add(QStringLiteral("A'1"));
-    EXPECT_TRUE(RecordExists(dm(), QStringLiteral("tCodeTest"), QStringLiteral("Code"), QStringLiteral("A'1")));
-    EXPECT_FALSE(RecordExists(dm(), QStringLiteral("tCodeTest"), QStringLiteral("Code"), QStringLiteral("B")));
-    QString message;
-    EXPECT_TRUE(RecordExists(dm(), QStringLiteral("tNoSuchTable"), QStringLiteral("Code"), 1, &message));
-    EXPECT_TRUE(message.startsWith(QStringLiteral("对不起,读取数据表失败!")));
+    EXPECT_EQ(RecordExists(dm(), QStringLiteral("tCodeTest"), QStringLiteral("Code"), QStringLiteral("A'1")), Existence::Yes);
+    EXPECT_EQ(RecordExists(dm(), QStringLiteral("tCodeTest"), QStringLiteral("Code"), QStringLiteral("B")), Existence::No);
+    // A missing table or column is an error to report, never "in use".
+    for (const auto& [table, field] : {std::pair{QStringLiteral("tNoSuchTable"), QStringLiteral("Code")},
+                                       std::pair{QStringLiteral("tCodeTest"), QStringLiteral("NoSuchColumn")}}) {
+        QString message;
+        EXPECT_EQ(RecordExists(dm(), table, field, 1, &message), Existence::Failed) << table.toStdString();
+        EXPECT_TRUE(message.startsWith(QStringLiteral("对不起,读取数据表失败!\r\r"))) << message.toStdString();
+        EXPECT_GT(message.size(), QStringLiteral("对不起,读取数据表失败!\r\r").size());
+    }
 }
 
 TEST_P(DataModule, RightsFollowTheGrantedRows) {

@@ -57,7 +57,7 @@ protected:
 
 TEST_P(FirstStart, CreatesTheDatabaseOnceAndListsTheAdministrator) {
     home->writeConfig();
-    ConnectionService service;
+    ConnectionService service(home->dm());
     const ConnectOutcome first = service.connectOnShow(Config::readConnect());
     ASSERT_EQ(first.kind, ConnectOutcome::Connected) << first.message.toStdString();
     if (GetParam() == Engine::SQLite) {
@@ -88,7 +88,7 @@ TEST_F(EmbeddedFirstStart, ForeignFileIsReportedAndLeftUntouched) {
             f.write(bytes);
         }
         const QByteArray before = sha(file);
-        const ConnectOutcome out = ConnectionService().connectOnShow(Config::readConnect());
+        const ConnectOutcome out = ConnectionService(home->dm()).connectOnShow(Config::readConnect());
         EXPECT_EQ(out.kind, ConnectOutcome::Failed);
         EXPECT_TRUE(out.message.startsWith(QStringLiteral("对不起,连接数据库失败!\r"))) << out.message.toStdString();
         EXPECT_EQ(sha(file), before);
@@ -102,7 +102,7 @@ TEST_F(EmbeddedFirstStart, UnwritableFolderReportsTheFailedCreation) {
     QFile f(home->path(QStringLiteral("db")));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
-    const ConnectOutcome out = ConnectionService().connectOnShow(Config::readConnect());
+    const ConnectOutcome out = ConnectionService(home->dm()).connectOnShow(Config::readConnect());
     EXPECT_EQ(out.kind, ConnectOutcome::Failed);
     EXPECT_TRUE(out.message.startsWith(QStringLiteral("对不起,附加失败!\r\r"))) << out.message.toStdString();
 }
@@ -191,7 +191,7 @@ TEST_P(Login, LoadsOperatorCompanyAndParameters) {
 TEST_P(Login, DialogListsOperatorsAndLogsInWithEnter) {
     home->writeConfig();
     ScriptedNotifier notes;
-    Tfm_Login dlg;
+    Tfm_Login dlg(ctx());
     dlg.show();
     QCoreApplication::processEvents();
     dlg.connectAndList();
@@ -223,8 +223,8 @@ TEST(ConnectDialog, ValidatesSavesAndEndsTheProgram) {
     AppControl::resetForTests();
     ScriptedNotifier notes;
     {
-        Tfm_Connet dlg;
-        EXPECT_EQ(dlg.edt_SeverName->text(), QStringLiteral("127.0.0.1"));
+        Tfm_Connet dlg(AppContext::program());
+        EXPECT_EQ(dlg.edt_SeverName->text(), QStringLiteral("."));
         EXPECT_EQ(dlg.edt_UserName->text(), QStringLiteral("sa"));
         EXPECT_EQ(dlg.edt_Port->text(), QStringLiteral("1433"));
         EXPECT_EQ(dlg.edt_Alias->text(), QStringLiteral("LNJXC"));
@@ -261,7 +261,7 @@ TEST(ConnectDialog, ValidatesSavesAndEndsTheProgram) {
 
 TEST(KeyNavigation, EnterAndArrowsMoveBetweenControls) {
     KeyNavigator::install();
-    Tfm_BaseForm form;
+    Tfm_BaseForm form(AppContext::program());
     auto* a = new QLineEdit(&form);
     auto* combo = new QComboBox(&form);
     combo->addItems({QStringLiteral("一"), QStringLiteral("二")});

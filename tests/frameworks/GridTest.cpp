@@ -7,6 +7,7 @@
 #include "frameworks/Grid.h"
 #include "frameworks/GridModel.h"
 #include "frameworks/GridStorage.h"
+#include "frameworks/ListService.h"
 #include "frameworks/SqlFilter.h"
 #include "frameworks/RowStyles.h"
 #include "app/AppStyle.h"
@@ -210,12 +211,44 @@ TEST(SqlFilterTest, ComposesTermsWithTheirValues) {
     f += SqlFilter::typeFilter(QStringLiteral("A.Prop"), {QStringLiteral("供应商"), QStringLiteral(" "), QStringLiteral("客户")});
     f += SqlFilter::inList(QStringLiteral("A.autoid"), {});
     f.andWhere(QStringLiteral("A.stop=0"));
-    EXPECT_EQ(f.text(), QStringLiteral(" AND (A.ccode=?) AND (A.Prop IN (?,?) OR TRIM(COALESCE(A.Prop,''))='') AND (A.stop=0)"));
+    EXPECT_EQ(f.sql(Dialect(Engine::SQLite)),
+              QStringLiteral(" AND (A.ccode=?) AND (A.Prop IN (?,?) OR TRIM(COALESCE(A.Prop,''))='') AND (A.stop=0)"));
     EXPECT_EQ(f.values(), (QVariantList{3, QStringLiteral("供应商"), QStringLiteral("客户")}));
+    // The search term takes the operator of the connection it runs on.
+    const SqlFilter search = SqlFilter::contains({QStringLiteral("A.code"), QStringLiteral("A.name")}, QStringLiteral("5%"));
+    EXPECT_EQ(search.sql(Dialect(Engine::SQLite)), QStringLiteral(" AND (A.code LIKE ? OR A.name LIKE ?)"));
+    EXPECT_EQ(search.sql(Dialect(Engine::PostgreSQL)), QStringLiteral(" AND (A.code ILIKE ? OR A.name ILIKE ?)"));
+    EXPECT_EQ(search.values(), (QVariantList{QStringLiteral("%5%%"), QStringLiteral("%5%%")}));
     EXPECT_TRUE(SqlFilter::typeFilter(QStringLiteral("A.Prop"), {}).isEmpty());
     EXPECT_EQ(SqlFilter::parseQuotedList(QStringLiteral("'经销商','卖场', '客户','O''Neil'")),
               (QStringList{QStringLiteral("经销商"), QStringLiteral("卖场"), QStringLiteral("客户"), QStringLiteral("O'Neil")}));
     EXPECT_EQ(SqlFilter::parseQuotedList(QStringLiteral("配件, 商品")), (QStringList{QStringLiteral("配件"), QStringLiteral("商品")}));
+}
+
+TEST(ListQueryTest, ComposedFromTheDeclarationWithBoundFilters) {
+    const ListDefinition d{
+        .title = QStringLiteral("员工信息"),
+        .table = QStringLiteral("tEmployee"),
+        .select = QStringLiteral("A.*, B.name AS DeptName"),
+        .joins = {{QStringLiteral("tDepartment"), QStringLiteral("B"), QStringLiteral("A.deptid=B.AutoID")}},
+        .filter = SqlFilter(QStringLiteral("A.sex=?"), {QStringLiteral("女")}),
+        .search = {.code = {}, .py = {}},
+        .stopRule = StopRule::NotStopped,
+        .deleteTable = QStringLiteral("TEMPLOYEE"),
+        .watch = {QStringLiteral("tUser")},
+    };
+    EXPECT_FALSE(d.search.byKind()) << "one column searched: no kind to choose";
+    SqlFilter where = d.filter;
+    where += ListService::searchFilter(1, QStringLiteral(" 张' "), d.search);  // the kind is ignored
+    where += ListService::stopFilter(d.stopRule, d.stopColumn, false);
+    EXPECT_EQ(d.sql(Dialect(Engine::SQLite), where),
+              QStringLiteral("SELECT A.*, B.name AS DeptName FROM tEmployee A LEFT JOIN tDepartment B ON A.deptid=B.AutoID "
+                             "WHERE 1=1 AND (A.sex=?) AND (A.name LIKE ?) AND (COALESCE(A.stop,0)<>1) ORDER BY A.code"));
+    EXPECT_TRUE(d.sql(Dialect(Engine::PostgreSQL), where).contains(QStringLiteral("(A.name ILIKE ?)")));
+    EXPECT_EQ(where.values(), (QVariantList{QStringLiteral("女"), QStringLiteral("%张'%")}));
+    EXPECT_TRUE(ListService::stopFilter(d.stopRule, d.stopColumn, true).isEmpty()) << "stopped rows shown";
+    EXPECT_EQ(ListService::stopFilter(StopRule::ActiveOnly, QStringLiteral("stop"), false).sql(Dialect()), QStringLiteral(" AND (A.stop=0)"));
+    EXPECT_EQ(d.watchedTables(), (QStringList{QStringLiteral("temployee"), QStringLiteral("tdepartment"), QStringLiteral("tuser")}));
 }
 
 }  // namespace

@@ -3,20 +3,56 @@
 #include "TestDb.h"
 
 #include "app/Config.h"
+#include "app/Connection.h"
+#include "app/DataChanges.h"
+#include "app/Messages.h"
 #include "app/Shell.h"
 #include "frameworks/GridModel.h"
 #include "frameworks/ListPrinting.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QSqlQuery>
 #include <QHeaderView>
 #include <QTableView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace lnjxc;
 using namespace lnjxc::test;
 
 namespace {
+
+// A test catalogue whose editor and delete guard are scripted and whose loads
+// are counted.
+template <class List>
+class Probe : public List {
+public:
+    using List::List;
+    void LoadList() override {
+        ++loads;
+        List::LoadList();
+    }
+    void OpenEditor(TOpenMode mode, TRecordId id) override {
+        editorCalls << QStringLiteral("%1:%2").arg(int(mode)).arg(id.isNone() ? QStringLiteral("new") : id.toString());
+        if (this->traits().tree) editorCalls.last() += QStringLiteral(":%1").arg(int(this->AddKind));
+        this->EditorResult = editor ? editor(mode, id) : TModalResult::Cancel;
+    }
+    bool RefuseDelete() override { return refuse ? refuse() : List::RefuseDelete(); }
+
+    std::function<TModalResult(TOpenMode, TRecordId)> editor;
+    std::function<bool()> refuse;
+    QStringList editorCalls;
+    int loads = 0;
+};
+using ItemList = Probe<TestItemList>;
+using DeptList = Probe<TestDeptList>;
 
 class ListBaseTest : public DbTest {
 protected:
@@ -26,8 +62,8 @@ protected:
     }
     // A shown list under an instance name.
     template <class Form>
-    std::unique_ptr<Form> open(const QString& instance, int selectMode = 0) {
-        auto f = std::make_unique<Form>();
+    std::unique_ptr<Form> open(const QString& instance, TSelectMode selectMode = TSelectMode::List) {
+        auto f = std::make_unique<Form>(ctx());
         f->setObjectName(instance);
         f->SelectMode = selectMode;
         f->show();
@@ -40,16 +76,16 @@ protected:
 TEST_P(ListBaseTest, ShowStopAndLayoutAreKeptPerInstanceName) {
     addItem(dm(), QStringLiteral("A1"), QStringLiteral("甲"));
     {
-        auto list = open<TestItemList>(QStringLiteral("fm_Xchild"));
+        auto list = open<ItemList>(QStringLiteral("fm_Xchild"));
         list->chk_ShowStop->setChecked(true);
-        list->gd_List()->table()->horizontalHeader()->resizeSection(1, 222);  // the operator widens a column
+        list->flatGrid()->table()->horizontalHeader()->resizeSection(1, 222);  // the operator widens a column
         EXPECT_TRUE(list->LayoutChanged);
         list->close();
     }
     {
-        auto picker = open<TestItemList>(QStringLiteral("fm_X"), 1);
+        auto picker = open<ItemList>(QStringLiteral("fm_X"), TSelectMode::Picker);
         EXPECT_FALSE(picker->chk_ShowStop->isVisibleTo(picker.get()));
-        picker->gd_List()->table()->horizontalHeader()->setSectionHidden(2, true);  // header menu hides a column
+        picker->flatGrid()->table()->horizontalHeader()->setSectionHidden(2, true);  // header menu hides a column
         picker->done(2);
     }
     EXPECT_TRUE(Config::showStop(QStringLiteral("fm_Xchild")));
@@ -58,23 +94,23 @@ TEST_P(ListBaseTest, ShowStopAndLayoutAreKeptPerInstanceName) {
     EXPECT_TRUE(QFile::exists(home->path(QStringLiteral("GridStorage/fm_Xgd_List"))));
 
     // Each instance restores its own layout.
-    auto again = open<TestItemList>(QStringLiteral("fm_Xchild"));
-    EXPECT_EQ(again->gd_List()->table()->horizontalHeader()->sectionSize(1), 222);
-    EXPECT_FALSE(again->gd_List()->table()->isColumnHidden(2));
+    auto again = open<ItemList>(QStringLiteral("fm_Xchild"));
+    EXPECT_EQ(again->flatGrid()->table()->horizontalHeader()->sectionSize(1), 222);
+    EXPECT_FALSE(again->flatGrid()->table()->isColumnHidden(2));
     EXPECT_TRUE(again->chk_ShowStop->isChecked());
     EXPECT_EQ(again->loads, 1) << "restoring the check box must not load the list twice";
-    auto picker = open<TestItemList>(QStringLiteral("fm_X"), 1);
-    EXPECT_TRUE(picker->gd_List()->table()->isColumnHidden(2));
-    EXPECT_EQ(picker->gd_List()->table()->horizontalHeader()->sectionSize(1), 160);
+    auto picker = open<ItemList>(QStringLiteral("fm_X"), TSelectMode::Picker);
+    EXPECT_TRUE(picker->flatGrid()->table()->isColumnHidden(2));
+    EXPECT_EQ(picker->flatGrid()->table()->horizontalHeader()->sectionSize(1), 160);
     picker->done(2);
 
     // A flat list whose columns were not touched writes nothing.
     again->close();
-    auto plain = open<TestItemList>(QStringLiteral("fm_Ychild"));
+    auto plain = open<ItemList>(QStringLiteral("fm_Ychild"));
     plain->close();
     EXPECT_FALSE(QFile::exists(home->path(QStringLiteral("GridStorage/fm_Ychildgd_List"))));
     // A tree list saves at every close.
-    auto tree = open<TestDeptList>(QStringLiteral("fm_Deptchild"));
+    auto tree = open<DeptList>(QStringLiteral("fm_Deptchild"));
     tree->close();
     EXPECT_TRUE(QFile::exists(home->path(QStringLiteral("GridStorage/fm_Deptchildgd_list"))));
 }
@@ -85,9 +121,9 @@ TEST_P(ListBaseTest, ChildWindowJoinsAndLeavesTheWindowList) {
             if (e.window == w) return true;
         return false;
     };
-    auto list = open<TestItemList>(QStringLiteral("fm_Xchild"));
+    auto list = open<ItemList>(QStringLiteral("fm_Xchild"));
     EXPECT_TRUE(has(list.get()));
-    auto picker = open<TestItemList>(QStringLiteral("fm_X"), 1);
+    auto picker = open<ItemList>(QStringLiteral("fm_X"), TSelectMode::Picker);
     EXPECT_FALSE(has(picker.get()));
     QWidget* raw = list.get();
     list.reset();
@@ -97,7 +133,7 @@ TEST_P(ListBaseTest, ChildWindowJoinsAndLeavesTheWindowList) {
 TEST_P(ListBaseTest, DeletesTheSelectedRowsAfterOneQuestion) {
     std::vector<qint64> ids;
     for (int i = 1; i <= 5; ++i) ids.push_back(addItem(dm(), QStringLiteral("C%1").arg(i), QStringLiteral("项%1").arg(i)));
-    auto list = open<TestItemList>(QStringLiteral("fm_Xchild"));
+    auto list = open<ItemList>(QStringLiteral("fm_Xchild"));
     TGridBase* g = list->grid();
     ASSERT_EQ(g->rowCount(), 5);
     g->setCurrentRow(0);
@@ -127,7 +163,10 @@ TEST_P(ListBaseTest, DeletesTheSelectedRowsAfterOneQuestion) {
 
     // A refusing descendant stops before the question.
     const auto asked = notes.questions.size();
-    list->refuse = [] { Notifier::info(nullptr, QStringLiteral("用着呢")); return true; };
+    list->refuse = [] {
+        Notifier::info(nullptr, QStringLiteral("用着呢"));
+        return true;
+    };
     list->act_DelExecute();
     EXPECT_EQ(notes.questions.size(), asked);
     EXPECT_EQ(itemCount(), 1);
@@ -145,7 +184,7 @@ TEST_P(ListBaseTest, DeletesTheSelectedRowsAfterOneQuestion) {
 TEST_P(ListBaseTest, TreeDeletesTheCurrentNode) {
     const qint64 top = addDept(dm(), QStringLiteral("001"), QStringLiteral("总部"), 0);
     const qint64 child = addDept(dm(), QStringLiteral("001001"), QStringLiteral("财务部"), top);
-    auto list = open<TestDeptList>(QStringLiteral("fm_Deptchild"));
+    auto list = open<DeptList>(QStringLiteral("fm_Deptchild"));
     TGridBase* g = list->grid();
     ASSERT_EQ(g->rowCount(), 2);
     ASSERT_TRUE(g->setCurrentRow(g->findRow(QStringLiteral("AutoID"), QString::number(child))));
@@ -156,10 +195,37 @@ TEST_P(ListBaseTest, TreeDeletesTheCurrentNode) {
     EXPECT_EQ(dm().scalar(QStringLiteral("SELECT COUNT(*) FROM tDepartment")).toInt(), 1);
 }
 
+// Rows deleted by another operator after the list was read: nothing is deleted
+// and the operator is told why, never "删除记录成功!".
+TEST_P(ListBaseTest, DeletingRowsAnotherOperatorDeletedIsRefused) {
+    const qint64 a = addItem(dm(), QStringLiteral("D1"), QStringLiteral("甲"));
+    const qint64 b = addItem(dm(), QStringLiteral("D2"), QStringLiteral("乙"));
+    auto list = open<ItemList>(QStringLiteral("fm_Xchild"));
+    TGridBase* g = list->grid();
+    ASSERT_EQ(g->rowCount(), 2);
+    g->setCurrentRow(0);
+    g->selectRow(0);
+    g->selectRow(1);
+    // Another workstation: its commit is not announced in this program.
+    auto other = home->openSecondConnection(QStringLiteral("other"));
+    QSqlQuery q(other->ado_Con());
+    ASSERT_TRUE(q.prepare(QStringLiteral("DELETE FROM tBase WHERE AutoID=?")));
+    q.addBindValue(b);
+    ASSERT_TRUE(q.exec());
+    ASSERT_EQ(g->rowCount(), 2);
+
+    notes.answers = {true};
+    list->act_DelExecute();
+    EXPECT_FALSE(list->DeleteOK);
+    EXPECT_EQ(notes.lastInfo(), QStringLiteral("删除记录失败,\r") + text(Text::ChangedByOther));
+    EXPECT_EQ(dm().scalar(QStringLiteral("SELECT COUNT(*) FROM tBase WHERE AutoID=?"), {a}).toInt(), 1)
+        << "the remaining row is not deleted on its own";
+}
+
 TEST_P(ListBaseTest, OperationsWithoutTheirRightAreRefused) {
     addItem(dm(), QStringLiteral("A1"), QStringLiteral("甲"));
     loginOperator(dm(), {});
-    auto list = open<TestItemList>(QStringLiteral("fm_Xchild"));
+    auto list = open<ItemList>(QStringLiteral("fm_Xchild"));
     const std::vector<std::pair<const char*, void (TListBase::*)()>> ops = {
         {"add", &TListBase::act_AddExecute}, {"edit", &TListBase::act_EditExecute}, {"delete", &TListBase::act_DelExecute},
         {"view", &TListBase::act_ViewExecute}, {"print", &TListBase::btn_PrintClick}, {"design", &TListBase::btn_DesignClick}};
@@ -181,7 +247,7 @@ TEST_P(ListBaseTest, OperationsWithoutTheirRightAreRefused) {
 }
 
 TEST_P(ListBaseTest, EmptyListAnswersNoData) {
-    auto list = open<TestItemList>(QStringLiteral("fm_Xchild"));
+    auto list = open<ItemList>(QStringLiteral("fm_Xchild"));
     ASSERT_TRUE(list->grid()->isOpen());
     for (auto op : {&TListBase::act_EditExecute, &TListBase::act_ViewExecute, &TListBase::act_DelExecute}) {
         notes.infos.clear();
@@ -196,12 +262,12 @@ TEST_P(ListBaseTest, ReloadsAndReturnsToTheRowAfterAnEdit) {
     addItem(dm(), QStringLiteral("A1"), QStringLiteral("甲"));
     const qint64 b = addItem(dm(), QStringLiteral("B1"), QStringLiteral("乙"));
     addItem(dm(), QStringLiteral("C1"), QStringLiteral("丙"));
-    auto list = open<TestItemList>(QStringLiteral("fm_Xchild"));
+    auto list = open<ItemList>(QStringLiteral("fm_Xchild"));
     TGridBase* g = list->grid();
     g->setCurrentRow(1);
-    list->editor = [this](int, const QString& id) {
-        dm().exec(QStringLiteral("UPDATE tBase SET name=? WHERE AutoID=?"), {QStringLiteral("乙改"), id.toLongLong()});
-        return 1;
+    list->editor = [this](TOpenMode, TRecordId id) {
+        dm().exec(QStringLiteral("UPDATE tBase SET name=? WHERE AutoID=?"), {QStringLiteral("乙改"), id.value()});
+        return TModalResult::Ok;
     };
     list->act_EditExecute();
     EXPECT_EQ(list->editorCalls.last(), QStringLiteral("2:%1").arg(b));
@@ -210,28 +276,28 @@ TEST_P(ListBaseTest, ReloadsAndReturnsToTheRowAfterAnEdit) {
 
     // Result 2: nothing reloads.
     const int loads = list->loads;
-    list->editor = [](int, const QString&) { return 2; };
+    list->editor = [](TOpenMode, TRecordId) { return TModalResult::Cancel; };
     list->act_EditExecute();
     EXPECT_EQ(list->loads, loads);
 
     // An add with result 1 reloads and stands on the last row.
-    list->editor = [this](int, const QString&) {
+    list->editor = [this](TOpenMode, TRecordId) {
         addItem(dm(), QStringLiteral("Z9"), QStringLiteral("新"));
-        return 1;
+        return TModalResult::Ok;
     };
     list->act_AddExecute();
-    EXPECT_EQ(list->editorCalls.last(), QStringLiteral("1:-1"));
+    EXPECT_EQ(list->editorCalls.last(), QStringLiteral("1:new"));
     EXPECT_EQ(g->currentRecord()->text(QStringLiteral("code")), QStringLiteral("Z9"));
 }
 
 TEST_P(ListBaseTest, TreeAddsOnlyThroughItsTwoItems) {
     addDept(dm(), QStringLiteral("001"), QStringLiteral("总部"), 0);
-    auto list = open<TestDeptList>(QStringLiteral("fm_Deptchild"));
+    auto list = open<DeptList>(QStringLiteral("fm_Deptchild"));
     list->act_AddExecute();
     EXPECT_TRUE(list->editorCalls.isEmpty());
     list->dxBarButton2Click();
     list->dxBarButton3Click();
-    EXPECT_EQ(list->editorCalls, (QStringList{QStringLiteral("1:-1:1"), QStringLiteral("1:-1:2")}));
+    EXPECT_EQ(list->editorCalls, (QStringList{QStringLiteral("1:new:1"), QStringLiteral("1:new:2")}));
 }
 
 TEST_P(ListBaseTest, SearchTextIsBoundNotSpliced) {
@@ -239,7 +305,9 @@ TEST_P(ListBaseTest, SearchTextIsBoundNotSpliced) {
     addItem(dm(), QStringLiteral("S2"), QStringLiteral("50%折扣"));
     addItem(dm(), QStringLiteral("S3"), QStringLiteral("a_b"));
     addItem(dm(), QStringLiteral("S4"), QStringLiteral("plain"), QStringLiteral("PLAIN"));
-    auto list = open<TestItemList>(QStringLiteral("fm_Xchild"));
+    addItem(dm(), QStringLiteral("S5"), QStringLiteral("手机😀壳"));
+    addItem(dm(), QStringLiteral("S6"), QStringLiteral("x'y😀z"));
+    auto list = open<ItemList>(QStringLiteral("fm_Xchild"));
     struct Case {
         int kind;
         const char* typed;
@@ -247,8 +315,9 @@ TEST_P(ListBaseTest, SearchTextIsBoundNotSpliced) {
         int maxRows;
     };
     const Case cases[] = {
-        {0, "'", "S1", 1},       {2, "O'B", "S1", 1},   {0, "50%", "S2", 4}, {0, "a_b", "S3", 4},
+        {0, "'", "S1", 2},       {2, "O'B", "S1", 1},   {0, "50%", "S2", 4}, {0, "a_b", "S3", 4},
         {3, "pla", "S4", 1},     {1, "s4", "S4", 1},    {0, "'; DROP TABLE tBase; --", nullptr, 0},
+        {2, "😀", "S5", 2},      {0, "'y😀", "S6", 1},  {0, "%'_😀", "S6", 1},
     };
     for (const Case& c : cases) {
         notes.infos.clear();
@@ -261,35 +330,175 @@ TEST_P(ListBaseTest, SearchTextIsBoundNotSpliced) {
         if (c.mustFind) {
             EXPECT_GE(list->grid()->findRow(QStringLiteral("code"), QString::fromLatin1(c.mustFind)), 0) << c.typed;
         }
+        // The typed text is a bound value, never part of the statement.
+        const QString sql = list->definition().sql(dm().dialect(), list->CurrentWhere);
+        EXPECT_FALSE(sql.contains(QString::fromUtf8(c.typed))) << sql.toStdString();
+        EXPECT_TRUE(list->CurrentWhere.values().contains(QVariant(QLatin1Char('%') + QString::fromUtf8(c.typed) + QLatin1Char('%'))));
     }
-    EXPECT_EQ(itemCount(), 4);
+    EXPECT_EQ(itemCount(), 6);
+}
+
+TEST_P(ListBaseTest, ReloadsWhenAnotherConnectionCommitsToItsTables) {
+    const qint64 a = addItem(dm(), QStringLiteral("A1"), QStringLiteral("甲"));
+    auto list = open<ItemList>(QStringLiteral("fm_Xchild"));
+    TGridBase* g = list->grid();
+    ASSERT_TRUE(g->setCurrentRow(g->findRow(QStringLiteral("AutoID"), QString::number(a))));
+    const int loads = list->loads;
+    auto settle = [] { QCoreApplication::sendPostedEvents(); };
+
+    // Another window works on its own connection to the same database.
+    auto other = home->openSecondConnection(QStringLiteral("other"));
+    {
+        Transaction tx(*other);
+        addItem(*other, QStringLiteral("0B"), QStringLiteral("乙"));
+    }  // rolled back
+    settle();
+    EXPECT_EQ(list->loads, loads) << "a rollback reloads nothing";
+    EXPECT_EQ(g->rowCount(), 1);
+
+    {
+        Transaction tx(*other);
+        addItem(*other, QStringLiteral("0B"), QStringLiteral("乙"));  // sorts before A1
+        other->exec(QStringLiteral("UPDATE tBase SET memo='改' WHERE AutoID=?"), {a});
+        EXPECT_EQ(list->loads, loads) << "nothing before the commit";
+        tx.commit();
+    }
+    addItem(*other, QStringLiteral("0C"), QStringLiteral("丙"));  // a second commit before the list had its turn
+    settle();
+    EXPECT_EQ(list->loads, loads + 1) << "one reload for the commits made meanwhile";
+    EXPECT_EQ(g->rowCount(), 3);
+    ASSERT_NE(g->currentRecord(), nullptr);
+    EXPECT_EQ(g->currentRecord()->id(QStringLiteral("AutoID")), a) << "the list stays on its row";
+    EXPECT_EQ(g->currentRecord()->text(QStringLiteral("memo")), QStringLiteral("改"));
+
+    // Tables the list does not show, and other databases, leave it alone.
+    other->exec(QStringLiteral("INSERT INTO tUnit (code, name) VALUES ('U1', '单位')"));
+    DataChanges::hub().announce(QStringLiteral("sqlite:/elsewhere.db"), {QStringLiteral("tbase")});
+    settle();
+    EXPECT_EQ(list->loads, loads + 1);
+
+    // The list's own delete reloads once, not again for its announcement.
+    g->setCurrentRow(g->findRow(QStringLiteral("code"), QStringLiteral("0C")));
+    notes.answers = {true};
+    list->act_DelExecute();
+    settle();
+    EXPECT_EQ(list->loads, loads + 2);
+    EXPECT_EQ(g->rowCount(), 2);
+}
+
+TEST_P(ListBaseTest, FormsWorkOnTheConnectionOfTheirContext) {
+    // A second, separate database and a context on it.
+    QTemporaryDir dir;
+    const QString file = QDir(dir.path()).filePath(QStringLiteral("other.db"));
+    QString error;
+    ASSERT_TRUE(ConnectionService::createEmbedded(file, &error)) << error.toStdString();
+    Tfm_DM otherDm(QStringLiteral("otherDatabase"));
+    ConnectionTarget target;
+    target.sqliteFile = file;
+    ASSERT_TRUE(otherDm.open(target, &error)) << error.toStdString();
+    AppContext other{otherDm, ctx().session, ctx().notifier, ctx().shell};
+    EXPECT_NE(otherDm.databaseKey(), dm().databaseKey());
+
+    addItem(dm(), QStringLiteral("M1"), QStringLiteral("本库"));
+    addItem(otherDm, QStringLiteral("O1"), QStringLiteral("他库"));
+    auto mine = open<ItemList>(QStringLiteral("fm_Xchild"));
+    ItemList theirs(other);
+    theirs.setObjectName(QStringLiteral("fm_Ychild"));
+    theirs.show();
+    ASSERT_EQ(theirs.grid()->rowCount(), 1);
+    EXPECT_EQ(theirs.grid()->rows().at(0).text(QStringLiteral("code")), QStringLiteral("O1"));
+    EXPECT_EQ(mine->grid()->rows().at(0).text(QStringLiteral("code")), QStringLiteral("M1"));
+
+    // Deleting there changes that database only, and reloads only its own lists.
+    // The rights are those held in the context's database: there only the delete.
+    otherDm.exec(QStringLiteral("INSERT INTO TRUAUTH (PID, AUTHCODE, STATEINDEX, FLAG) VALUES ('T01', '020403', 2, 2)"));
+    const int mineLoads = mine->loads;
+    notes.answers = {true};
+    theirs.act_DelExecute();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(otherDm.scalar(QStringLiteral("SELECT COUNT(*) FROM tBase WHERE ccode=?"), {kTestKind}).toInt(), 0);
+    EXPECT_EQ(itemCount(), 1);
+    EXPECT_EQ(mine->loads, mineLoads) << "a commit to another database is not this list's change";
+    notes.infos.clear();
+    theirs.act_AddExecute();
+    EXPECT_EQ(notes.lastInfo(), QStringLiteral("对不起,您无该项操作权限!"));
+}
+
+TEST_P(ListBaseTest, AddsAndEditsThroughTheDeclaredDialog) {
+    addItem(dm(), QStringLiteral("N1"), QStringLiteral("旧"));
+    auto list = std::make_unique<TestItemList>(ctx());
+    list->setObjectName(QStringLiteral("fm_Xchild"));
+    list->show();
+    // The dialog is modal: the operator's typing is scripted once it is up.
+    auto operatorTypes = [](const QString& name) {
+        QTimer::singleShot(0, [name] {
+            auto* d = dynamic_cast<TestItemEdit*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            auto* e = d->editor<QLineEdit>(QStringLiteral("name"));
+            e->setText(name);
+            emit e->textEdited(name);
+            d->btn_Save->click();
+        });
+    };
+    operatorTypes(QStringLiteral("新品"));
+    list->act_AddExecute();
+    EXPECT_EQ(list->EditorResult, TModalResult::Ok);
+    ASSERT_NE(list->grid()->currentRecord(), nullptr);
+    EXPECT_EQ(list->grid()->currentRecord()->text(QStringLiteral("code")), QStringLiteral("N2")) << "on the new row";
+    EXPECT_EQ(list->grid()->currentRecord()->text(QStringLiteral("py")), QStringLiteral("XP"));
+    EXPECT_EQ(itemCount(), 2);
+
+    operatorTypes(QStringLiteral("新品改"));
+    list->act_EditExecute();
+    EXPECT_EQ(list->grid()->currentRecord()->text(QStringLiteral("name")), QStringLiteral("新品改"));
+
+    // A tree adds a child under the current node and a sibling beside it.
+    auto tree = std::make_unique<TestDeptList>(ctx());
+    tree->setObjectName(QStringLiteral("fm_Deptchild"));
+    tree->show();
+    auto addNode = [&tree](void (TListBase::*item)(), const QString& name) {
+        QTimer::singleShot(0, [name] {
+            auto* d = dynamic_cast<TestDeptEdit*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            d->setField(QStringLiteral("name"), name);
+            d->btn_Save->click();
+        });
+        (tree.get()->*item)();
+        const Row* row = tree->grid()->currentRecord();
+        return row ? row->text(QStringLiteral("id")) : QString();
+    };
+    EXPECT_EQ(addNode(&TListBase::dxBarButton2Click, QStringLiteral("总部")), QStringLiteral("001")) << "an empty tree: top level";
+    EXPECT_EQ(addNode(&TListBase::dxBarButton3Click, QStringLiteral("财务部")), QStringLiteral("001001"));
+    EXPECT_EQ(addNode(&TListBase::dxBarButton2Click, QStringLiteral("销售部")), QStringLiteral("001002"));
+    const qint64 top = dm().scalar(QStringLiteral("SELECT AutoID FROM tDepartment WHERE id='001'")).toLongLong();
+    EXPECT_EQ(dm().scalar(QStringLiteral("SELECT COUNT(*) FROM tDepartment WHERE pid=?"), {top}).toInt(), 2);
 }
 
 TEST_P(ListBaseTest, PickerModeOffersOnlyActiveRowsAndChoosesByKey) {
     addItem(dm(), QStringLiteral("A1"), QStringLiteral("甲"));
     addItem(dm(), QStringLiteral("B1"), QStringLiteral("停"), {}, 1);
-    auto list = open<TestItemList>(QStringLiteral("fm_Xchild"));
+    auto list = open<ItemList>(QStringLiteral("fm_Xchild"));
     list->chk_ShowStop->click();
     EXPECT_EQ(list->grid()->rowCount(), 2);
     // A stopped row is drawn red.
-    auto* model = list->gd_List()->model();
+    auto* model = list->flatGrid()->model();
     const int stopped = model->viewRow(list->grid()->findRow(QStringLiteral("code"), QStringLiteral("B1")));
     EXPECT_EQ(model->data(model->index(stopped, 1), Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
     EXPECT_FALSE(model->data(model->index(1 - stopped, 1), Qt::ForegroundRole).isValid());
     // Typing in a normal list chooses nothing.
-    QTest::keyClick(list->gd_List()->table(), Qt::Key_A);
+    QTest::keyClick(list->flatGrid()->table(), Qt::Key_A);
     EXPECT_TRUE(list->isVisible());
     EXPECT_FALSE(list->act_Select->isVisible());
 
     Config::setShowStop(QStringLiteral("fm_X"), true);
-    auto picker = open<TestItemList>(QStringLiteral("fm_X"), 1);
+    auto picker = open<ItemList>(QStringLiteral("fm_X"), TSelectMode::Picker);
     EXPECT_EQ(picker->grid()->rowCount(), 1) << "a picker never shows stopped rows";
     EXPECT_TRUE(picker->act_Select->isVisible());
     EXPECT_FALSE(picker->act_Edit->isVisible());
     EXPECT_FALSE(picker->act_Del->isVisible());
     EXPECT_FALSE(picker->grid()->multiSelect());
-    QTest::keyClick(picker->gd_List()->table(), Qt::Key_A);
-    EXPECT_EQ(picker->pickResult(), 1);
+    QTest::keyClick(picker->flatGrid()->table(), Qt::Key_A);
+    EXPECT_EQ(picker->pickResult(), TModalResult::Ok);
     EXPECT_TRUE(Config::showStop(QStringLiteral("fm_X"))) << "written back unchanged";
 }
 
@@ -317,11 +526,11 @@ public:
 
 TEST_P(ListBaseTest, PrintActionsCallTheReportHooks) {
     {
-        auto without = open<TestItemList>(QStringLiteral("fm_Xchild"));
+        auto without = open<ItemList>(QStringLiteral("fm_Xchild"));
         EXPECT_FALSE(without->act_Print->isEnabled()) << "no report subsystem: printing is off";
     }
     FakePrinting printing;
-    auto list = open<TestItemList>(QStringLiteral("fm_Xchild"));
+    auto list = open<ItemList>(QStringLiteral("fm_Xchild"));
     EXPECT_TRUE(list->act_Print->isEnabled());
     EXPECT_FALSE(list->act_Export->isEnabled());
     EXPECT_FALSE(list->act_Upload->isEnabled());
@@ -329,8 +538,8 @@ TEST_P(ListBaseTest, PrintActionsCallTheReportHooks) {
     EXPECT_EQ(notes.lastInfo(), QStringLiteral("对不起,当前无数据!"));
     addItem(dm(), QStringLiteral("A1"), QStringLiteral("甲"));
     list->LoadList();
-    list->gd_List()->table()->horizontalHeader()->setSectionHidden(2, true);
-    list->gd_List()->table()->horizontalHeader()->moveSection(1, 0);
+    list->flatGrid()->table()->horizontalHeader()->setSectionHidden(2, true);
+    list->flatGrid()->table()->horizontalHeader()->moveSection(1, 0);
     list->act_Print->trigger();
     list->act_Design->trigger();
     loginOperator(dm(), {});

@@ -40,13 +40,13 @@ protected:
 TEST_P(ListReportPrinting, ListWithoutTemplatePrintsItsVisibleColumnsInScreenOrder) {
     addItem(dm(), QStringLiteral("A1"), QStringLiteral("甲号物品"));
     addItem(dm(), QStringLiteral("B2"), QStringLiteral("乙号物品"));
-    TestItemList list;
+    TestItemList list(ctx());
     list.setObjectName(QStringLiteral("fm_Xchild"));
     list.show();
     EXPECT_TRUE(list.act_Print->isEnabled());
     EXPECT_FALSE(list.act_Design->isEnabled()) << "no designer yet";
-    list.gd_List()->table()->horizontalHeader()->setSectionHidden(2, true);
-    list.gd_List()->sortBy(0, Qt::DescendingOrder);
+    list.flatGrid()->table()->horizontalHeader()->setSectionHidden(2, true);
+    list.flatGrid()->sortBy(0, Qt::DescendingOrder);
     list.btn_PrintClick();
     ASSERT_EQ(pages.size(), 1) << notes.lastInfo().toStdString();
     const QString page = pages.first();

@@ -7,6 +7,7 @@
 #include "frameworks/Refer.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -21,7 +22,7 @@ class FakeOpener : public PickerOpener {
 public:
     FakeOpener() { install(this); }
     ~FakeOpener() override { install(nullptr); }
-    Outcome open(const CatalogueInfo& cat, const PickFilter& filter) override {
+    Outcome open(AppContext&, const CatalogueInfo& cat, const PickFilter& filter) override {
         opened << cat.formName;
         filters.push_back(filter);
         Outcome o;
@@ -31,7 +32,7 @@ public:
     }
     QStringList opened;
     std::vector<PickFilter> filters;
-    int result = 2;
+    TModalResult result = TModalResult::Cancel;
     std::optional<Row> row;
 };
 
@@ -73,41 +74,41 @@ TEST_P(ReferTest, LookupCases) {
         const char16_t* text;
         PickFilter filter;
         int mustPick;
-        int expectResult;
+        TModalResult expectResult;
         bool expectPicker;
         const char16_t* expectName;
         const char* expectRate;  // decimal text, nullptr: not checked
     };
     const SqlFilter phones(QStringLiteral("COALESCE(A.spdl,'')='' OR A.spdl LIKE ?"), {QStringLiteral("%手机%")});
     const Case cases[] = {
-        {"unique code", "fm_Employee", u"E001", {}, 1, 1, false, u"张三", "2.5"},
-        {"unique name, grade b is not B", "fm_Employee", u"李四", {}, 1, 1, false, u"李四", "1"},
-        {"pinyin initials", "fm_Employee", u"ls", {}, 1, 1, false, u"李四", "1"},
-        {"stopped rows never match", "fm_Employee", u"张三", {}, 1, 1, false, u"张三", "2.5"},
-        {"several: picker", "fm_Employee", u"E00", {}, 1, 2, true, u"", nullptr},
-        {"no match, free text", "fm_Employee", u" 王五 ", {}, 0, 1, false, u"王五", "1"},
-        {"no match, must pick", "fm_Employee", u"王五", {}, 1, 2, true, u"", nullptr},
-        {"goods never take free text", "fm_Product", u"无此物", {}, 0, 2, true, u"", nullptr},
-        {"blank type passes the filter", "fm_Units", u"U00", PickFilter::ofTypes({QStringLiteral("供应商")}), 1, 2, true, u"", nullptr},
-        {"filtered unique", "fm_Units", u"乙", PickFilter::ofTypes({QStringLiteral("客户")}), 1, 1, false, u"乙客户", nullptr},
-        {"filter excludes", "fm_Units", u"乙", PickFilter::ofTypes({QStringLiteral("供应商")}), 0, 1, false, u"乙", nullptr},
-        {"dictionary kind and extra filter", "fm_Dictionary", u"换", PickFilter::ofKind(20, phones), 1, 1, false, u"换屏", "120.5"},
-        {"dictionary several", "fm_Dictionary", u"换", PickFilter::ofKind(20), 1, 2, true, u"", nullptr},
-        {"quote is a character", "fm_Dept", u"O'", {}, 1, 2, true, u"", nullptr},
-        {"empty text", "fm_Employee", u"  ", {}, 1, 1, false, u"", nullptr},
-        {"unknown form", "fm_Nothing", u"E001", {}, 1, 2, false, u"", nullptr},
+        {"unique code", "fm_Employee", u"E001", {}, 1, TModalResult::Ok, false, u"张三", "2.5"},
+        {"unique name, grade b is not B", "fm_Employee", u"李四", {}, 1, TModalResult::Ok, false, u"李四", "1"},
+        {"pinyin initials", "fm_Employee", u"ls", {}, 1, TModalResult::Ok, false, u"李四", "1"},
+        {"stopped rows never match", "fm_Employee", u"张三", {}, 1, TModalResult::Ok, false, u"张三", "2.5"},
+        {"several: picker", "fm_Employee", u"E00", {}, 1, TModalResult::Cancel, true, u"", nullptr},
+        {"no match, free text", "fm_Employee", u" 王五 ", {}, 0, TModalResult::Ok, false, u"王五", "1"},
+        {"no match, must pick", "fm_Employee", u"王五", {}, 1, TModalResult::Cancel, true, u"", nullptr},
+        {"goods never take free text", "fm_Product", u"无此物", {}, 0, TModalResult::Cancel, true, u"", nullptr},
+        {"blank type passes the filter", "fm_Units", u"U00", PickFilter::ofTypes({QStringLiteral("供应商")}), 1, TModalResult::Cancel, true, u"", nullptr},
+        {"filtered unique", "fm_Units", u"乙", PickFilter::ofTypes({QStringLiteral("客户")}), 1, TModalResult::Ok, false, u"乙客户", nullptr},
+        {"filter excludes", "fm_Units", u"乙", PickFilter::ofTypes({QStringLiteral("供应商")}), 0, TModalResult::Ok, false, u"乙", nullptr},
+        {"dictionary kind and extra filter", "fm_Dictionary", u"换", PickFilter::ofKind(20, phones), 1, TModalResult::Ok, false, u"换屏", "120.5"},
+        {"dictionary several", "fm_Dictionary", u"换", PickFilter::ofKind(20), 1, TModalResult::Cancel, true, u"", nullptr},
+        {"quote is a character", "fm_Dept", u"O'", {}, 1, TModalResult::Cancel, true, u"", nullptr},
+        {"empty text", "fm_Employee", u"  ", {}, 1, TModalResult::Ok, false, u"", nullptr},
+        {"unknown form", "fm_Nothing", u"E001", {}, 1, TModalResult::Cancel, false, u"", nullptr},
     };
     for (const Case& c : cases) {
         opener.opened.clear();
         opener.filters.clear();
-        TRefer r;
-        const int result = r.LookupRecord(QString::fromLatin1(c.form), QString::fromUtf16(c.text), c.filter, c.mustPick);
+        TRefer r(ctx());
+        const TModalResult result = r.LookupRecord(QString::fromLatin1(c.form), QString::fromUtf16(c.text), c.filter, c.mustPick);
         EXPECT_EQ(result, c.expectResult) << c.name;
         EXPECT_EQ(!opener.opened.isEmpty(), c.expectPicker) << c.name;
         if (c.expectPicker && !opener.filters.empty()) {
             EXPECT_EQ(opener.filters.front(), c.filter) << c.name << ": the picker gets the caller's filter";
         }
-        if (result == 1) {
+        if (result == TModalResult::Ok) {
             EXPECT_EQ(r.Name, QString::fromUtf16(c.expectName)) << c.name;
             if (c.expectRate) {
                 EXPECT_EQ(r.Rate, Decimal::fromString(QString::fromLatin1(c.expectRate))) << c.name;
@@ -116,17 +117,17 @@ TEST_P(ReferTest, LookupCases) {
         EXPECT_TRUE(notes.infos.isEmpty()) << c.name;
     }
     // The values of a unique match.
-    TRefer r;
-    ASSERT_EQ(r.LookupRecord(QStringLiteral("FM_EMPLOYEE"), QStringLiteral("E001")), 1);
-    EXPECT_EQ(r.AutoID, QString::number(zhang));
+    TRefer r(ctx());
+    ASSERT_EQ(r.LookupRecord(QStringLiteral("FM_EMPLOYEE"), QStringLiteral("E001")), TModalResult::Ok);
+    EXPECT_EQ(r.AutoID, TRecordId(zhang));
     EXPECT_TRUE(r.Code.isEmpty()) << "a lookup does not set Code";
-    TRefer d;
-    ASSERT_EQ(d.LookupRecord(QStringLiteral("fm_Dictionary"), QStringLiteral("HP"), PickFilter::ofKind(20)), 1);
-    EXPECT_EQ(d.AutoID, QString::number(repair));
+    TRefer d(ctx());
+    ASSERT_EQ(d.LookupRecord(QStringLiteral("fm_Dictionary"), QStringLiteral("HP"), PickFilter::ofKind(20)), TModalResult::Ok);
+    EXPECT_EQ(d.AutoID, TRecordId(repair));
     EXPECT_EQ(d.ChargeItem, QStringLiteral("材料费"));
-    TRefer free;
-    ASSERT_EQ(free.LookupRecord(QStringLiteral("fm_Dictionary"), QStringLiteral("别的"), PickFilter::ofKind(20), 0), 1);
-    EXPECT_EQ(free.AutoID, QStringLiteral("0"));
+    TRefer free(ctx());
+    ASSERT_EQ(free.LookupRecord(QStringLiteral("fm_Dictionary"), QStringLiteral("别的"), PickFilter::ofKind(20), 0), TModalResult::Ok);
+    EXPECT_TRUE(free.AutoID.isNone()) << "free text names no row";
     EXPECT_EQ(free.ChargeItem, QStringLiteral("维修费"));
     EXPECT_EQ(free.Rate, Decimal());
 }
@@ -134,27 +135,27 @@ TEST_P(ReferTest, LookupCases) {
 TEST_P(ReferTest, PickerResultAndValuesOfTheChosenRow) {
     const RowSet rows = dm().rows(QStringLiteral("SELECT * FROM tEmployee WHERE AutoID=?"), {zhang});
     opener.row = rows.first();
-    opener.result = 1;
-    TRefer r;
-    EXPECT_EQ(r.SelectRecord(QStringLiteral("fm_Employee")), 1);
-    EXPECT_EQ(r.AutoID, QString::number(zhang));
+    opener.result = TModalResult::Ok;
+    TRefer r(ctx());
+    EXPECT_EQ(r.SelectRecord(QStringLiteral("fm_Employee")), TModalResult::Ok);
+    EXPECT_EQ(r.AutoID, TRecordId(zhang));
     EXPECT_EQ(r.Name, QStringLiteral("张三"));
     EXPECT_EQ(r.Code, QStringLiteral("E001"));
     EXPECT_EQ(r.Rate, Decimal::fromString(QStringLiteral("2.5")));
 
     // Left without a row: "0", the defaults, and the dialog's result.
     opener.row.reset();
-    opener.result = 2;
-    TRefer none;
-    EXPECT_EQ(none.SelectRecord(QStringLiteral("fm_Dictionary"), PickFilter::ofKind(20)), 2);
-    EXPECT_EQ(none.AutoID, QStringLiteral("0"));
+    opener.result = TModalResult::Cancel;
+    TRefer none(ctx());
+    EXPECT_EQ(none.SelectRecord(QStringLiteral("fm_Dictionary"), PickFilter::ofKind(20)), TModalResult::Cancel);
+    EXPECT_TRUE(none.AutoID.isNone());
     EXPECT_EQ(none.ChargeItem, QStringLiteral("维修费"));
-    EXPECT_EQ(TRefer().SelectRecord(QStringLiteral("fm_Nothing")), 2);
+    EXPECT_EQ(TRefer(ctx()).SelectRecord(QStringLiteral("fm_Nothing")), TModalResult::Cancel);
 }
 
 TEST_P(ReferTest, ProgramPickerOpensTheListInPickerMode) {
     PickerOpener::install(nullptr);  // the program's own opener
-    FormRegistry::registerForm(QStringLiteral("Tfm_Dept"), [](QWidget* p) -> QWidget* { return new TestDeptList(p); });
+    FormRegistry::registerForm(QStringLiteral("Tfm_Dept"), [](AppContext& c, QWidget* p) -> QWidget* { return new TestDeptList(c, p); });
     const qint64 top = addDept(dm(), QStringLiteral("001"), QStringLiteral("总部"), 0);
     addDept(dm(), QStringLiteral("002"), QStringLiteral("停用部"), 0, 1);
     QString seenName;
@@ -168,12 +169,12 @@ TEST_P(ReferTest, ProgramPickerOpensTheListInPickerMode) {
         showStopHidden = !list->chk_ShowStop->isVisible();
         list->act_SelectExecute();
     });
-    TRefer r;
-    EXPECT_EQ(r.SelectRecord(QStringLiteral("fm_Dept")), 1);
+    TRefer r(ctx());
+    EXPECT_EQ(r.SelectRecord(QStringLiteral("fm_Dept")), TModalResult::Ok);
     EXPECT_EQ(seenName, QStringLiteral("fm_Dept"));
     EXPECT_EQ(seenRows, 1);
     EXPECT_TRUE(showStopHidden);
-    EXPECT_EQ(r.AutoID, QString::number(top));
+    EXPECT_EQ(r.AutoID, TRecordId(top));
     EXPECT_EQ(r.Name, QStringLiteral("总部"));
     QPointer<QWidget> form = r.PickForm;
     EXPECT_FALSE(form.isNull());
@@ -183,24 +184,24 @@ TEST_P(ReferTest, ProgramPickerOpensTheListInPickerMode) {
 }
 
 TEST_P(ReferTest, LookupBoxTakesTheMatchOrRevertsAndKeepsTheFocus) {
-    TLookupEdit box;
+    TLookupEdit box(ctx());
     box.setCatalogue(QStringLiteral("fm_Employee"), {}, 1);
-    box.setStored(QStringLiteral("0"), QStringLiteral("原值"));
+    box.setStored(TRecordId(), QStringLiteral("原值"));
     QSignalSpy spy(&box, &TLookupEdit::picked);
     box.setText(QStringLiteral("ZS"));
-    EXPECT_EQ(box.lookup(), 1);
+    EXPECT_EQ(box.lookup(), TModalResult::Ok);
     EXPECT_EQ(box.text(), QStringLiteral("张三"));
-    EXPECT_EQ(box.storedId(), QString::number(zhang));
+    EXPECT_EQ(box.storedId(), TRecordId(zhang));
     ASSERT_EQ(spy.count(), 1);
 
     box.setText(QStringLiteral("E00"));  // two rows, the picker is left
-    opener.result = 2;
-    EXPECT_EQ(box.lookup(), 2);
+    opener.result = TModalResult::Cancel;
+    EXPECT_EQ(box.lookup(), TModalResult::Cancel);
     EXPECT_EQ(box.text(), QStringLiteral("张三"));
     EXPECT_EQ(spy.count(), 1);
 
     // The button picks; a read-only box does nothing.
-    opener.result = 1;
+    opener.result = TModalResult::Ok;
     opener.row = dm().rows(QStringLiteral("SELECT * FROM tEmployee WHERE AutoID=?"), {li}).first();
     emit box.buttonClicked();
     EXPECT_EQ(box.text(), QStringLiteral("李四"));

@@ -1,16 +1,14 @@
 #pragma once
-// Small catalogue forms built on the list and edit-dialog bases, for the tests.
+// Two small catalogues declared on the list and edit-dialog bases exactly as
+// the program's catalogues are: a flat one over dictionary entries of a kind of
+// their own, and a tree over the departments.
+#include "app/CodeGen.h"
 #include "app/Notifier.h"
 #include "app/Session.h"
 #include "frameworks/ButtonEdit.h"
 #include "frameworks/EditBase.h"
 #include "frameworks/Grid.h"
 #include "frameworks/ListBase.h"
-
-#include <QCheckBox>
-#include <QFormLayout>
-#include <QLineEdit>
-#include <functional>
 
 namespace lnjxc::test {
 
@@ -20,7 +18,7 @@ constexpr int kTestKind = 77;
 inline qint64 addItem(Tfm_DM& dm, const QString& code, const QString& name, const QString& py = {}, int stop = 0,
                       const QString& memo = {}) {
     return dm.insert(QStringLiteral("INSERT INTO tBase (code, name, py, stop, memo, ccode, sfbz) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                     {code, name, py, stop, memo, kTestKind, 1.5});
+                     {code, name, py, stop, memo, kTestKind, Decimal::fromString(QStringLiteral("1.5")).toVariant()});
 }
 
 inline qint64 addDept(Tfm_DM& dm, const QString& id, const QString& name, qint64 pid, int stop = 0) {
@@ -46,118 +44,120 @@ inline void loginOperator(Tfm_DM& dm, const QStringList& rights) {
 
 inline QStringList allRights(const QString& prefix) {
     QStringList out;
-    for (const char* op : {"01", "02", "03", "04", "05", "06"}) out << prefix + QLatin1String(op);
+    for (TRightOp op : {TRightOp::roAdd, TRightOp::roEdit, TRightOp::roDelete, TRightOp::roView, TRightOp::roPrint,
+                        TRightOp::roDesign})
+        out << rightCode(prefix, op);
     return out;
 }
 
-// The flat test catalogue.
-class TestItemList : public Tfm_BaseSingle {
-public:
-    explicit TestItemList(QWidget* parent = nullptr) : Tfm_BaseSingle(parent) {
-        RightsPrefix = QStringLiteral("0204");
-        ModuleCaption = QStringLiteral("测试目录");
-        ReportKey = QStringLiteral("fm_TestItem");
-        DeleteTableName = QStringLiteral("tBase");
-        DeleteKeyField = QStringLiteral("autoid");
-        setTitle(QStringLiteral("测试目录"));
-        setColumns({GridColumn::text(QStringLiteral("code"), QStringLiteral("编码")).count(),
-                    GridColumn::text(QStringLiteral("name"), QStringLiteral("名称"), 160),
-                    GridColumn::text(QStringLiteral("py"), QStringLiteral("助记码")),
-                    GridColumn::number(QStringLiteral("sfbz"), QStringLiteral("收费标准")).sum(),
-                    GridColumn::check(QStringLiteral("stop"), QStringLiteral("是否停用")),
-                    GridColumn::text(QStringLiteral("memo"), QStringLiteral("备注"), 200)});
-    }
-    void LoadList() override {
-        ++loads;
-        SqlFilter where(QStringLiteral("A.ccode=?"), {kTestKind});
-        where += SearchFilter();
-        where += StopFilter();
-        OpenList(QStringLiteral("SELECT A.* FROM tBase A"), where, QStringLiteral(" ORDER BY A.code"));
-    }
-    void OpenEditor(int mode, const QString& id) override {
-        editorCalls << QStringLiteral("%1:%2").arg(mode).arg(id);
-        EditorResult = editor ? editor(mode, id) : 2;
-    }
-    bool RefuseDelete() override { return refuse ? refuse() : false; }
+// ---------------------------------------------------------------- the flat catalogue
 
-    std::function<int(int, const QString&)> editor;
-    std::function<bool()> refuse;
-    QStringList editorCalls;
-    int loads = 0;
-};
-
-// The tree test catalogue over the departments.
-class TestDeptList : public Tfm_BaseTreeList {
-public:
-    explicit TestDeptList(QWidget* parent = nullptr) : Tfm_BaseTreeList(parent) {
-        RightsPrefix = QStringLiteral("0202");
-        ModuleCaption = QStringLiteral("部门信息");
-        ReportKey = QStringLiteral("fm_Dept");
-        DeleteTableName = QStringLiteral("tDepartment");
-        DeleteKeyField = QStringLiteral("autoid");
-        setTitle(QStringLiteral("部门信息"));
-        gd_list()->setKeys(QStringLiteral("AutoID"), QStringLiteral("pid"));
-        gd_list()->setRowColor(stopRowStyle());
-        setColumns({GridColumn::text(QStringLiteral("name"), QStringLiteral("部门名称"), 160),
-                    GridColumn::text(QStringLiteral("code"), QStringLiteral("部门编码")),
-                    GridColumn::text(QStringLiteral("py"), QStringLiteral("助记码")),
-                    GridColumn::check(QStringLiteral("stop"), QStringLiteral("是否停用")),
-                    GridColumn::text(QStringLiteral("memo"), QStringLiteral("备注"))});
-    }
-    void LoadList() override {
-        SqlFilter where = SearchFilter();
-        where += StopFilter();
-        OpenList(QStringLiteral("SELECT A.* FROM tDepartment A"), where, QStringLiteral(" ORDER BY A.code"));
-    }
-    void OpenEditor(int mode, const QString& id) override {
-        editorCalls << QStringLiteral("%1:%2:%3").arg(mode).arg(id).arg(AddKind);
-        EditorResult = editor ? editor(mode, id) : 2;
-    }
-    std::function<int(int, const QString&)> editor;
-    QStringList editorCalls;
-};
-
-// The flat test edit dialog.
 class TestItemEdit : public Tfm_BaseSingleEdit {
 public:
-    explicit TestItemEdit(QWidget* parent = nullptr) : Tfm_BaseSingleEdit(parent) {
-        setRecordSource(QStringLiteral("tBase"), QStringLiteral("SELECT * FROM tBase WHERE AutoID=?"));
-        setPageCaption(QStringLiteral("测试目录"));
-        auto* form = new QFormLayout(pnl_Edit);
-        code = new QLineEdit(pnl_Edit);
-        name = new QLineEdit(pnl_Edit);
-        py = new QLineEdit(pnl_Edit);
-        memo = new QLineEdit(pnl_Edit);
-        stop = new QCheckBox(pnl_Edit);
-        form->addRow(QStringLiteral("编    码："), code);
-        form->addRow(QStringLiteral("名    称："), name);
-        form->addRow(QStringLiteral("助 记 码："), py);
-        form->addRow(QStringLiteral("备注信息："), memo);
-        form->addRow(QStringLiteral("是否停用："), stop);
-        bindField(QStringLiteral("code"), code);
-        bindField(QStringLiteral("name"), name);
-        bindField(QStringLiteral("py"), py);
-        bindField(QStringLiteral("memo"), memo);
-        bindField(QStringLiteral("stop"), stop);
+    explicit TestItemEdit(AppContext& ctx, QWidget* parent = nullptr) : Tfm_BaseSingleEdit(ctx, definition(), parent) {}
+    static const EditDefinition& definition() {
+        static const EditDefinition d{
+            .table = QStringLiteral("tBase"),
+            .pageCaption = QStringLiteral("测试目录"),
+            .fields = {{.column = QStringLiteral("code"), .label = QStringLiteral("编    码："),
+                        .required = QStringLiteral("对不起,编码不能为空!"), .readOnlyOnEdit = true},
+                       {.column = QStringLiteral("name"), .label = QStringLiteral("名    称："),
+                        .required = QStringLiteral("对不起,名称不能为空!")},
+                       {.column = QStringLiteral("py"), .label = QStringLiteral("助 记 码：")},
+                       {.column = QStringLiteral("sfbz"), .label = QStringLiteral("收费标准："), .kind = FieldKind::Number,
+                        .format = QStringLiteral("0.00")},
+                       {.column = QStringLiteral("memo"), .label = QStringLiteral("备注信息："), .kind = FieldKind::Memo},
+                       {.column = QStringLiteral("stop"), .label = QStringLiteral("是否停用："), .kind = FieldKind::Check}},
+            .defaults = {{QStringLiteral("ccode"), kTestKind}, {QStringLiteral("stop"), 0}},
+            .code = CodeRule::next(),
+            .unique = {QStringLiteral("code"), QStringLiteral("对不起,该编码已存在!"), QStringLiteral("对不起,该编码和已有编码重复!")},
+        };
+        return d;
     }
-    void NewRecord() override {
-        setField(QStringLiteral("ccode"), kTestKind);
-        setField(QStringLiteral("stop"), 0);
-        setField(QStringLiteral("code"), QStringLiteral("N%1").arg(++added));
+    // Codes count up within the kind.
+    std::vector<ColumnValue> CodeScope() const override { return {{QStringLiteral("ccode"), kTestKind}}; }
+};
+
+class TestItemList : public Tfm_BaseSingle {
+public:
+    explicit TestItemList(AppContext& ctx, QWidget* parent = nullptr) : Tfm_BaseSingle(ctx, definition(), parent) {}
+    static const ListDefinition& definition() {
+        static const ListDefinition d{
+            .title = QStringLiteral("测试目录"),
+            .rightsPrefix = QStringLiteral("0204"),
+            .reportKey = QStringLiteral("fm_TestItem"),
+            .table = QStringLiteral("tBase"),
+            .filter = SqlFilter(QStringLiteral("A.ccode=?"), {kTestKind}),
+            .columns = {GridColumn::text(QStringLiteral("code"), QStringLiteral("编码")).count(),
+                        GridColumn::text(QStringLiteral("name"), QStringLiteral("名称"), 160),
+                        GridColumn::text(QStringLiteral("py"), QStringLiteral("助记码")),
+                        GridColumn::number(QStringLiteral("sfbz"), QStringLiteral("收费标准")).sum(),
+                        GridColumn::check(QStringLiteral("stop"), QStringLiteral("是否停用")),
+                        GridColumn::text(QStringLiteral("memo"), QStringLiteral("备注"), 200)},
+        };
+        return d;
     }
-    bool BeforeSave() override {
-        if (field(QStringLiteral("code")).toString().trimmed().isEmpty()) {
-            Notifier::info(this, QStringLiteral("对不起,编码不能为空!"));
-            return false;
+
+protected:
+    TEditBase* CreateEditor() override { return new TestItemEdit(ctx(), this); }
+};
+
+// ---------------------------------------------------------------- the tree catalogue
+
+class TestDeptEdit : public Tfm_BaseTreeListEdit {
+public:
+    explicit TestDeptEdit(AppContext& ctx, QWidget* parent = nullptr) : Tfm_BaseTreeListEdit(ctx, definition(), parent) {}
+    static const EditDefinition& definition() {
+        static const EditDefinition d{
+            .table = QStringLiteral("tDepartment"),
+            .pageCaption = QStringLiteral("部门信息"),
+            .fields = {{.column = QStringLiteral("code"), .label = QStringLiteral("部门编码："), .readOnlyOnEdit = true},
+                       {.column = QStringLiteral("name"), .label = QStringLiteral("部门名称：")},
+                       {.column = QStringLiteral("py"), .label = QStringLiteral("助记码：")},
+                       {.column = QStringLiteral("fzr"), .label = QStringLiteral("负责人：")},
+                       {.column = QStringLiteral("phone"), .label = QStringLiteral("部门电话：")},
+                       {.column = QStringLiteral("memo"), .label = QStringLiteral("备注信息：")},
+                       {.column = QStringLiteral("stop"), .label = QStringLiteral("是否停用："), .kind = FieldKind::Check}},
+            .layoutColumns = 2,
+            .defaults = {{QStringLiteral("stop"), 0}},
+            .code = CodeRule::child(),
+        };
+        return d;
+    }
+};
+
+class TestDeptList : public Tfm_BaseTreeList {
+public:
+    explicit TestDeptList(AppContext& ctx, QWidget* parent = nullptr) : Tfm_BaseTreeList(ctx, definition(), parent) {}
+    static const ListDefinition& definition() {
+        static const ListDefinition d{
+            .title = QStringLiteral("部门信息"),
+            .rightsPrefix = QStringLiteral("0202"),
+            .reportKey = QStringLiteral("fm_Dept"),
+            .table = QStringLiteral("tDepartment"),
+            .columns = {GridColumn::text(QStringLiteral("name"), QStringLiteral("部门名称"), 160),
+                        GridColumn::text(QStringLiteral("code"), QStringLiteral("部门编码")),
+                        GridColumn::text(QStringLiteral("py"), QStringLiteral("助记码")),
+                        GridColumn::check(QStringLiteral("stop"), QStringLiteral("是否停用")),
+                        GridColumn::text(QStringLiteral("memo"), QStringLiteral("备注"))},
+            .parentField = QStringLiteral("pid"),
+        };
+        return d;
+    }
+
+protected:
+    TEditBase* CreateEditor() override { return new TestDeptEdit(ctx(), this); }
+    bool RefuseDelete() override {
+        const Row* row = grid()->currentRecord();
+        if (!row) return false;
+        QString failed;
+        switch (RecordExists(ctx().dm, QStringLiteral("tDepartment"), QStringLiteral("pid"), row->id(QStringLiteral("AutoID")), &failed)) {
+        case Existence::No: return false;
+        case Existence::Yes: info(QStringLiteral("对不起,当前部门有下级部门,不能删除!")); return true;
+        case Existence::Failed: info(failed); return true;  // a guard that cannot check refuses, and says why
         }
         return true;
     }
-    QLineEdit* code;
-    QLineEdit* name;
-    QLineEdit* py;
-    QLineEdit* memo;
-    QCheckBox* stop;
-    int added = 0;
 };
 
 }  // namespace lnjxc::test

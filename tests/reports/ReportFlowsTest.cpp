@@ -17,6 +17,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <FormChecks.h>
 #include <TestDb.h>
 
 using namespace lnjxc;
@@ -37,6 +38,7 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         setOperator(true);
+        host.context = &ctx();
         host.window = nullptr;
         host.RightsPrefix = QStringLiteral("0201");
         host.ModuleCaption = QStringLiteral("员工信息 ");
@@ -246,7 +248,7 @@ TEST_P(ReportFlowsTest, UploadOverTheChosenTemplateAndDesignPreparation) {
         return d.result();
     };
     h.uploadDialog = [&](Tfm_UpReport& d) {
-        EXPECT_EQ(d.OpenMode, 2);
+        EXPECT_EQ(d.OpenMode, TOpenMode::Edit);
         EXPECT_EQ(d.windowTitle(), QStringLiteral("报表上传(编辑)"));
         EXPECT_TRUE(d.edt_Code->isReadOnly());
         EXPECT_EQ(d.edt_Code->text(), QStringLiteral("001"));
@@ -279,7 +281,7 @@ TEST_P(ReportFlowsTest, UploadOverTheChosenTemplateAndDesignPreparation) {
 TEST_P(ReportFlowsTest, ManagerListsMarksAndDeletes) {
     uploadTemplate(QStringLiteral("001"), QStringLiteral("甲"), true);
     uploadTemplate(QStringLiteral("002"), QStringLiteral("乙"), false);
-    Tfm_ReportGL gl;
+    Tfm_ReportGL gl(ctx());
     gl.ReportKey = QStringLiteral("fm_Employee");
     gl.FormShow();
     EXPECT_FALSE(gl.btn_New->isEnabled());
@@ -317,13 +319,14 @@ TEST_P(ReportFlowsTest, ManagerListsMarksAndDeletes) {
     EXPECT_EQ(gl.gd_List->rowCount(), 1);
 
     // New template proposes the code after the last added one.
-    Tfm_UpReport up;
-    up.OpenMode = 1;
+    Tfm_UpReport up(ctx());
+    up.OpenMode = TOpenMode::Add;
     up.FormShow();
     EXPECT_EQ(up.edt_Code->text(), QStringLiteral("003"));
+    EXPECT_EQ(test::unlabelledEditors(&up), QStringList()) << "every box is named by its label";
 
     // An empty list answers the row buttons with the no-data notice.
-    Tfm_ReportGL none;
+    Tfm_ReportGL none(ctx());
     none.ReportKey = QStringLiteral("fm_Nothing");
     none.CanManage = true;
     none.FormShow();

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/AppContext.h"
 #include "app/Config.h"
 #include "app/Database.h"
 
@@ -69,6 +70,9 @@ protected:
     void SetUp() override { home = std::make_unique<TestHome>(GetParam()); }
     void TearDown() override { home.reset(); }
     Tfm_DM& dm() { return home->dm(); }
+    // The context the forms under test are created in: the test's database, the
+    // login values, the installed notifier and the shell.
+    AppContext& ctx() { return AppContext::program(); }
     std::unique_ptr<TestHome> home;
 };
 

@@ -2,6 +2,7 @@
 // to the balances and leaves a movement record; un-approving takes back
 // exactly what that record says.
 #include "app/Database.h"
+#include "app/Messages.h"
 #include "stock/detail/BulkSql.h"
 #include "stock/detail/StockBook.h"
 #include "stock/detail/StockCore.h"
@@ -104,13 +105,13 @@ QString drawnColumn(TBillType kind) { return kind == TBillType::btHY ? QStringLi
 void stampApproval(Tfm_DM& dm, qint64 id, const QString& approver) {
     const QString sql = QStringLiteral("UPDATE tRKMaster SET SHName = ?, SHDate = ") + dm.dialect().now() +
                         QStringLiteral(", UpdateTime = UpdateTime + 1 WHERE AutoID = ?");
-    if (dm.cached(sql).exec({approver, id}) != 1) throw DbError(QStringLiteral("the locked header was not found"), sql);
+    requireOneRow(dm.cached(sql).exec({approver, id}), sql);
 }
 
 void clearApproval(Tfm_DM& dm, qint64 id) {
     const QString sql =
         QStringLiteral("UPDATE tRKMaster SET SHName = NULL, SHDate = NULL, UpdateTime = UpdateTime + 1 WHERE AutoID = ?");
-    if (dm.cached(sql).exec({id}) != 1) throw DbError(QStringLiteral("the locked header was not found"), sql);
+    requireOneRow(dm.cached(sql).exec({id}), sql);
 }
 
 // Every check on the header and the lines that needs no balance.
@@ -250,7 +251,7 @@ void approveDocument(Tfm_DM& dm, const Header& h, TBillType kind, const QString&
         PreparedStatement& add = dm.cached(QStringLiteral("UPDATE tRKDetail SET %1 = COALESCE(%1, 0) + ? WHERE autoid = ?").arg(drawnColumn(kind)));
         std::vector<QVariantList> notes;
         for (qint64 id : drawnOrder) {
-            if (add.exec({drawn[id].toVariant(), id}) != 1) throw DbError(QStringLiteral("the locked requisition line was not found"));
+            requireOneRow(add.exec({drawn[id].toVariant(), id}));
             notes.push_back({h.id, ++seq, id, drawn[id].toVariant(), Decimal().toVariant()});
         }
         insertRows(dm, QStringLiteral("tStockMove"),
@@ -323,7 +324,7 @@ void undoDocument(Tfm_DM& dm, const Header& h, TBillType kind) {
     if (!undrawn.empty()) {
         PreparedStatement& take = dm.cached(QStringLiteral("UPDATE tRKDetail SET %1 = COALESCE(%1, 0) - ? WHERE autoid = ?").arg(drawnColumn(kind)));
         for (const Move* m : undrawn) {
-            if (take.exec({m->sl.toVariant(), m->lyDetailId}) != 1) throw DbError(QStringLiteral("the locked requisition line was not found"));
+            requireOneRow(take.exec({m->sl.toVariant(), m->lyDetailId}));
         }
     }
     dm.cached(QStringLiteral("DELETE FROM tStockMove WHERE BillID = ?")).exec({h.id});

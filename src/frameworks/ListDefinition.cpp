@@ -1,0 +1,30 @@
+#include "frameworks/ListDefinition.h"
+
+#include "app/Dialect.h"
+
+namespace lnjxc {
+
+QString fromClause(const QString& table, const std::vector<ListJoin>& joins) {
+    QString s = table + QStringLiteral(" A");
+    for (const ListJoin& j : joins)
+        s += QStringLiteral(" LEFT JOIN ") + j.table + QLatin1Char(' ') + j.alias + QStringLiteral(" ON ") + j.on;
+    return s;
+}
+
+QString ListDefinition::sql(const Dialect& dialect, const SqlFilter& where) const {
+    QString s = QStringLiteral("SELECT ") + select + QStringLiteral(" FROM ") + fromClause(table, joins) +
+                QStringLiteral(" WHERE 1=1") + where.sql(dialect);
+    if (!orderBy.isEmpty()) s += QStringLiteral(" ORDER BY ") + orderBy;
+    return s;
+}
+
+QStringList ListDefinition::watchedTables() const {
+    QStringList out{table.toLower(), deleteTableName().toLower()};
+    for (const ListJoin& j : joins) out << j.table.toLower();
+    for (const QString& t : watch) out << t.toLower();
+    out.removeDuplicates();
+    out.removeAll(QString());
+    return out;
+}
+
+}  // namespace lnjxc
