@@ -151,6 +151,17 @@ private:
     // never grows to a multiple of the file (SQLite).
     void checkpoint() { dm_.rows(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")); }
 
+    // The document tables grow from nothing: their statistics are taken again
+    // at 500, 2,000, 8,000 ... documents (then every 100,000), so that
+    // PostgreSQL plans the kept statements for the tables as they are, not as
+    // they were when empty.
+    void refreshStatistics() {
+        nextStatistics_ = std::min(nextStatistics_ * 4, summary_.documents + 100000);
+        if (!dm_.dialect().isPostgres()) return;
+        for (const char* table : {"tRKMaster", "tRKDetail", "tStoreBalance", "tStockMove"})
+            dm_.exec(QStringLiteral("ANALYZE ") + QString::fromLatin1(table));
+    }
+
     void masterData() {
         Transaction tx(dm_);
         // Stores: the one every database has, and the generated ones.
@@ -512,7 +523,9 @@ private:
             }
             if (++inBatch >= o_.batchDocuments) {
                 tx->commit();
-                if (o_.bulk && dm_.dialect().isSQLite() && ++batches % kBatchesPerCheckpoint == 0) checkpoint();
+                ++batches;
+                if (o_.bulk && dm_.dialect().isSQLite() && batches % kBatchesPerCheckpoint == 0) checkpoint();
+                if (summary_.documents >= nextStatistics_) refreshStatistics();
                 tx.emplace(dm_);
                 inBatch = 0;
                 dropClosedRequisitionLines();
@@ -558,6 +571,7 @@ private:
     std::vector<OpenRequisitionLine> openLines_;
     std::unordered_map<int, std::pair<QDate, int>> numbering_;
     static constexpr int kBatchesPerCheckpoint = 20;
+    qint64 nextStatistics_ = 500;
     double windowStart_ = 0, rate_ = 0;
     qint64 windowLines_ = -1;
 };
