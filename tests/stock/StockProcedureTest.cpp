@@ -111,6 +111,31 @@ TEST_P(StockProcedureTest, ADocumentIsAppliedOnceWhateverTheCaller) {
     EXPECT_EQ(balance(s, g).sl, D("1"));
 }
 
+TEST_P(StockProcedureTest, ALargeDocumentIsSavedAndAppliedWhole) {
+    // More goods than one statement's list holds, lines in no order, two conditions.
+    const qint64 s = addStore(QStringLiteral("一号仓"));
+    std::vector<qint64> goods;
+    {
+        Transaction tx(dm());
+        for (int i = 0; i < 1100; ++i) goods.push_back(addGoods(QStringLiteral("B%1").arg(i), QStringLiteral("大单%1").arg(i)));
+        tx.commit();
+    }
+    std::vector<L> lines;
+    for (size_t i = 0; i < goods.size(); ++i) lines.push_back(line(goods[(i * 7) % goods.size()], "3", "2"));
+    for (size_t i = 0; i < goods.size(); i += 3) lines.push_back(line(goods[i], "1", "4", statusDamaged()));
+    const qint64 receipt = post(K::btCG, s, lines);
+    const qint64 issue = post(K::btPF, s, lines);
+    EXPECT_EQ(dm().scalar(QStringLiteral("SELECT COUNT(*) FROM tStockMove WHERE BillID = ?"), {receipt}).toInt(), int(lines.size()));
+    EXPECT_EQ(dm().scalar(QStringLiteral("SELECT COUNT(*) FROM tRKDetail WHERE cbj IS NOT NULL")).toInt(), int(lines.size()));
+    ASSERT_TRUE(unapprove(issue).ok);
+    for (size_t i = 0; i < goods.size(); ++i) {
+        ASSERT_EQ(balance(s, goods[i]).je, D("6")) << i;
+        ASSERT_EQ(balance(s, goods[i], statusDamaged()).sl, i % 3 == 0 ? D("1") : Decimal(0)) << i;
+    }
+    ASSERT_TRUE(unapprove(receipt).ok);
+    EXPECT_EQ(Decimal::fromVariant(dm().scalar(QStringLiteral("SELECT SUM(sl) FROM tStoreBalance"))), Decimal(0));
+}
+
 LNJXC_DB_SUITE(StockProcedureTest);
 
 }  // namespace
