@@ -12,8 +12,6 @@ namespace lnjxc {
 
 namespace {
 
-// The dictionary kind of stores in tBase.
-constexpr int kStoreKind = 1;
 
 QVariant idOrNull(qint64 id) { return id > 0 ? QVariant(id) : QVariant(QMetaType(QMetaType::LongLong)); }
 QVariant textOrNull(const QString& s) { return QVariant(s.trimmed()); }
@@ -143,7 +141,7 @@ std::optional<QString> DocumentService::checkCatalogues(const BillHeader& h, con
         const QString goods = QStringLiteral("SELECT 2 AS what, AutoID FROM tProduct WHERE ") + in.sql;
         const RowSet rs = from == 0 ? dm_.cached(QStringLiteral("SELECT 1 AS what, AutoID FROM tBase WHERE ccode = ? AND AutoID IN (?, ?) "
                                                                 "UNION ALL ") + goods)
-                                          .rows(QVariantList{kStoreKind, h.StoreID, transfer ? h.StoreID2 : h.StoreID} + in.params)
+                                          .rows(QVariantList{stockcore::kStoreKind, h.StoreID, transfer ? h.StoreID2 : h.StoreID} + in.params)
                                     : dm_.cached(goods).rows(in.params);
         for (const Row& r : rs) (r.integer(QStringLiteral("what")) == 1 ? stores : known).insert(r.id(QStringLiteral("AutoID")));
         from += stockcore::kListChunk;

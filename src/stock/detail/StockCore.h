@@ -14,6 +14,9 @@ class Tfm_DM;
 
 namespace lnjxc::stockcore {
 
+// The dictionary kind of stores in tBase.
+inline constexpr int kStoreKind = 1;
+
 // A document header as the stock core reads it.
 struct Header {
     qint64 id = 0;

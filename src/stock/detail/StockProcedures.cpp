@@ -9,14 +9,10 @@
 
 #include <functional>
 #include <map>
-#include <set>
 
 namespace lnjxc::stockcore {
 
 namespace {
-
-// The dictionary kind of stores in tBase.
-constexpr int kStoreKind = 1;
 
 [[noreturn]] void refuse(StockRefusalKind kind, qint64 id = 0, const QStringList& bills = {}) {
     StockRefusal r;
