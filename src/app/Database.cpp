@@ -1,5 +1,7 @@
 #include "app/Database.h"
 
+#include "app/Messages.h"
+
 #include "app/InstanceLock.h"
 #include "app/DataChanges.h"
 #include "app/SqliteFile.h"
@@ -28,21 +30,31 @@ QString providerMessage(const QSqlError& e) {
     return m;
 }
 
+// A value beyond what a column or the engine's arithmetic holds: PostgreSQL's
+// SQLSTATE 22003 (numeric field overflow), SQLite's integer overflow of SUM()
+// and the range check of the money columns.
+bool isOutOfRange(const QSqlError& e) {
+    if (e.nativeErrorCode() == QLatin1String("22003")) return true;
+    const QString t = e.databaseText();
+    return t.contains(QLatin1String("integer overflow")) || t.contains(Dialect::kDecimalRangeCheck);
+}
+
 [[noreturn]] void fail(const QSqlQuery& q, const QString& sql) {
     const QString msg = providerMessage(q.lastError());
     const QString code = q.lastError().nativeErrorCode();
     const Engine engine = q.driver() && q.driver()->dbmsType() == QSqlDriver::PostgreSQL ? Engine::PostgreSQL : Engine::SQLite;
     qCWarning(lcDb).noquote() << "statement failed:" << code << msg << "|" << sql.simplified().left(500);
+    if (isOutOfRange(q.lastError())) throw ValueOutOfRange(sql);
     throw DbError(msg, sql, classifyDbError(engine, code, msg), code);
 }
 
 // Reads every row of an executed query and lets the statement go.
-RowSet readAll(QSqlQuery& q, const QString& sql) {
+RowSet readAll(QSqlQuery& q, const QString& sql, DecimalEncoding encoding) {
     const QSqlRecord rec = q.record();
     QStringList names;
     names.reserve(rec.count());
     for (int i = 0; i < rec.count(); ++i) names << rec.fieldName(i);
-    auto cols = std::make_shared<const Columns>(names);
+    auto cols = std::make_shared<const Columns>(names, encoding);
     std::vector<Row> out;
     const int n = rec.count();
     while (q.next()) {
@@ -113,7 +125,7 @@ void pauseBeforeRetry(const DbError& e, int attempt) {
     QThread::msleep(ulong(QRandomGenerator::global()->bounded(1, ceiling + 1)));
 }
 
-Columns::Columns(QStringList names) : names_(std::move(names)) {
+Columns::Columns(QStringList names, DecimalEncoding encoding) : names_(std::move(names)), encoding_(encoding) {
     for (int i = 0; i < names_.size(); ++i) {
         const QString key = names_[i].toLower();
         if (!index_.contains(key)) index_.insert(key, i);
@@ -267,7 +279,7 @@ RowSet Tfm_DM::rows(const QString& sql, const QVariantList& params) {
     q.setForwardOnly(true);
     run(q, dialect_, sql, params);
     noteStatement(sql);
-    return readAll(q, sql);
+    return readAll(q, sql, dialect_.decimalEncoding());
 }
 
 bool Tfm_DM::exists(const QString& sql, const QVariantList& params) {
@@ -385,7 +397,7 @@ qint64 PreparedStatement::insert(const QVariantList& params) {
 
 RowSet PreparedStatement::rows(const QVariantList& params) {
     exec(params);
-    RowSet out = readAll(d->q, d->sql);
+    RowSet out = readAll(d->q, d->sql, d->dm->dialect().decimalEncoding());
     d->q.finish();
     return out;
 }

@@ -54,16 +54,19 @@ private:
 
 // Column names of a row set; lookups ignore letter case (PostgreSQL folds
 // unquoted names to lower case, SQLite keeps them as written).
+// The row set also knows how its engine hands money over (Dialect::decimalEncoding).
 class Columns {
 public:
-    explicit Columns(QStringList names);
+    explicit Columns(QStringList names, DecimalEncoding encoding = DecimalEncoding::Units);
     int indexOf(const QString& name) const;  // -1 when absent
     const QStringList& names() const { return names_; }
     int size() const { return int(names_.size()); }
+    DecimalEncoding decimalEncoding() const { return encoding_; }
 
 private:
     QStringList names_;
     QHash<QString, int> index_;
+    DecimalEncoding encoding_;
 };
 
 class Row {
@@ -82,8 +85,12 @@ public:
     int integer(const QString& column) const;
     // Integer value other than 0 (bit columns).
     bool flag(const QString& column) const { return integer(column) != 0; }
-    Decimal decimal(const QString& column) const { return Decimal::fromVariant(value(column)); }
-    double real(const QString& column) const { return value(column).toDouble(); }
+    // A money or quantity column (or an expression over them), exact on every
+    // engine. The only way to read one: value() hands over the stored form.
+    Decimal decimal(int i) const {
+        return Dialect::decode(value(i), cols_ ? cols_->decimalEncoding() : DecimalEncoding::Units);
+    }
+    Decimal decimal(const QString& column) const { return decimal(cols_ ? cols_->indexOf(column) : -1); }
     // Date-time columns come back as text (SQLite) or timestamps (PostgreSQL).
     QDateTime dateTime(const QString& column) const;
     const std::vector<QVariant>& values() const { return values_; }

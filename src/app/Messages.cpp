@@ -17,6 +17,7 @@ QString text(Text t) {
     case Text::NoData: return QStringLiteral("对不起,当前无数据!");
     case Text::Done: return QStringLiteral("操作成功!");
     case Text::ConfigWriteFailed: return QStringLiteral("对不起,写配置文件失败!");
+    case Text::ValueOutOfRange: return QStringLiteral("对不起,数值超出允许范围(绝对值不能超过99999999999999.9999)!");
     }
     return {};
 }
@@ -30,10 +31,13 @@ QString failure(Text t, const QString& detail, int breaks) {
 QString failure(Text t, const DbError& e, int breaks) { return failure(text(t), e, breaks); }
 
 QString failure(const QString& head, const DbError& e, int breaks) {
-    if (dynamic_cast<const RowChangedError*>(&e)) {
-        logFailure(text(Text::ChangedByOther), e);
-        return text(Text::ChangedByOther);
-    }
+    // These texts say all there is to say.
+    auto alone = [&e](Text t) {
+        logFailure(text(t), e);
+        return text(t);
+    };
+    if (dynamic_cast<const RowChangedError*>(&e)) return alone(Text::ChangedByOther);
+    if (dynamic_cast<const ValueOutOfRange*>(&e)) return alone(Text::ValueOutOfRange);
     const QString notice = head + QString(qMax(0, breaks), QLatin1Char('\r')) + e.providerMessage();
     logFailure(notice, e);
     return notice;
@@ -47,6 +51,8 @@ void logFailure(const QString& notice, const DbError& e) {
 }
 
 RowChangedError::RowChangedError(const QString& statement) : DbError(text(Text::ChangedByOther), statement) {}
+
+ValueOutOfRange::ValueOutOfRange(const QString& statement) : DbError(text(Text::ValueOutOfRange), statement) {}
 
 int requireOneRow(int affected, const QString& statement) {
     if (affected == 0) throw RowChangedError(statement);

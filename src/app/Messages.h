@@ -29,6 +29,7 @@ enum class Text {
     NoData,          // 对不起,当前无数据!
     Done,            // 操作成功!
     ConfigWriteFailed,  // 对不起,写配置文件失败!
+    ValueOutOfRange,    // a money or quantity value beyond what the columns hold
 };
 
 QString text(Text t);
@@ -49,6 +50,14 @@ void logFailure(const QString& notice, const DbError& e);
 class RowChangedError : public DbError {
 public:
     explicit RowChangedError(const QString& statement = {});
+};
+
+// A value outside what the money and quantity columns hold, whether Decimal's
+// arithmetic or the server (numeric field overflow) found it. Its message is
+// text(Text::ValueOutOfRange), and a failure notice shows that text alone.
+class ValueOutOfRange : public DbError {
+public:
+    explicit ValueOutOfRange(const QString& statement = {});
 };
 
 // Checks the row count of a single-row UPDATE or DELETE; none throws RowChangedError.

@@ -12,6 +12,7 @@ const std::vector<Migration>& Schema::migrations() {
         appendAppMigrations(m);
         appendStockMigrations(m);
         appendFinanceMigrations(m);
+        appendExactDecimalMigrations(m);
         return m;
     }();
     return all;

@@ -344,7 +344,7 @@ void seedDictionary(Tfm_DM& dm) {
     for (const DictSeed& s : kDictionary) {
         const bool repairItem = s.chargeKind != nullptr;
         add.exec({QString::fromLatin1(s.code), QString::fromUtf16(s.name), QString::fromLatin1(s.py), s.stop, empty,
-                  s.kind, empty, repairItem ? QVariant(0) : QVariant(),
+                  s.kind, empty, repairItem ? Decimal(0).toVariant() : QVariant(),
                   repairItem ? QVariant(QString::fromUtf16(s.chargeKind)) : QVariant()});
     }
     // The SMS account row, empty until the company dialog saves an account.

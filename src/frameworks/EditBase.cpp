@@ -192,9 +192,8 @@ void TEditBase::writeBack(const QString& column) {
     QVariant v;
     if (auto* e = qobject_cast<QLineEdit*>(w)) {
         if (f && f->kind == FieldKind::Number) {
-            bool ok = false;
-            const Decimal d = Decimal::fromString(e->text(), &ok);
-            v = e->text().trimmed().isEmpty() || !ok ? QVariant() : d.toVariant();
+            Decimal d;  // never throws: text out of range is no number either
+            v = Decimal::parse(e->text(), &d) == Decimal::Parse::Ok ? d.toVariant() : QVariant();
         } else {
             v = e->text();
         }

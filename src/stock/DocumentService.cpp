@@ -198,7 +198,11 @@ BillOutcome DocumentService::save(BillHeader& header, const std::vector<BillLine
         l.status = l.status.trimmed().isEmpty() ? statusSound() : l.status.trimmed();
         if (l.status != statusSound() && l.status != statusDamaged()) return fail(stockText::unknownCondition(int(i) + 1, l.status));
     }
-    computeTotals(h, ls);
+    try {
+        computeTotals(h, ls);
+    } catch (const ValueOutOfRange& e) {
+        return fail(failure(Text::WriteFailed, e));  // the range text alone
+    }
 
     enum class Step { Other, DeleteLines, InsertLines };
     Step step = Step::Other;
@@ -314,8 +318,8 @@ BillOutcome DocumentService::remove(qint64 id) {
 }
 
 Decimal DocumentService::currentStock(qint64 storeId, qint64 spid, const QString& status) {
-    return Decimal::fromVariant(dm_.cached(QStringLiteral("SELECT sl FROM tStoreBalance WHERE StoreID = ? AND SPID = ? AND Status = ?"))
-                                    .scalar({storeId, spid, status.trimmed()}));
+    return dm_.dialect().decimal(dm_.cached(QStringLiteral("SELECT sl FROM tStoreBalance WHERE StoreID = ? AND SPID = ? AND Status = ?"))
+                                     .scalar({storeId, spid, status.trimmed()}));
 }
 
 std::optional<qint64> DocumentService::browse(TBillType kind, BillStep step, qint64 currentId, QString* message) {

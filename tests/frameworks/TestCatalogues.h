@@ -33,9 +33,9 @@ inline void loginOperator(Tfm_DM& dm, const QStringList& rights) {
     s.OperatorCode = QStringLiteral("T01");
     s.OperatorName = QStringLiteral("测试员");
     s.OperatorIsAdmin = false;
-    s.GradeRateA = 3.0;
-    s.GradeRateB = 2.5;
-    s.GradeRateC = 2.0;
+    s.GradeRateA = Decimal(3);
+    s.GradeRateB = Decimal::fromString(QStringLiteral("2.5"));
+    s.GradeRateC = Decimal(2);
     Session::assign(s);
     dm.exec(QStringLiteral("DELETE FROM TRUAUTH WHERE PID=?"), {s.OperatorCode});
     for (const QString& r : rights)

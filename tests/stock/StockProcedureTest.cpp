@@ -133,7 +133,7 @@ TEST_P(StockProcedureTest, ALargeDocumentIsSavedAndAppliedWhole) {
         ASSERT_EQ(balance(s, goods[i], statusDamaged()).sl, i % 3 == 0 ? D("1") : Decimal(0)) << i;
     }
     ASSERT_TRUE(unapprove(receipt).ok);
-    EXPECT_EQ(Decimal::fromVariant(dm().scalar(QStringLiteral("SELECT SUM(sl) FROM tStoreBalance"))), Decimal(0));
+    EXPECT_EQ(dm().dialect().decimal(dm().scalar(QStringLiteral("SELECT SUM(sl) FROM tStoreBalance"))), Decimal(0));
 }
 
 LNJXC_DB_SUITE(StockProcedureTest);
