@@ -136,13 +136,18 @@ private:
     }
 
     void endBulk(const QElapsedTimer& timer) {
-        if (!o_.quiet) std::fprintf(stderr, "[gen-data] building indexes ... ");
+        if (!o_.quiet) std::fprintf(stderr, "[gen-data] building indexes%s ... ", dm_.dialect().isPostgres() ? " and vacuuming" : "");
         const qint64 started = timer.elapsed();
         for (const SecondaryIndex& i : documentSecondaryIndexes()) createSecondaryIndex(dm_, i);
         if (dm_.dialect().isSQLite()) {
             checkpoint();
             dm_.exec(QStringLiteral("PRAGMA wal_autocheckpoint = 1000"));
             dm_.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
+        } else {
+            // Every approval rewrote its balance rows: leave the tables as a
+            // running system keeps them, not with the load's dead row versions.
+            for (const char* table : {"tStoreBalance", "tRKMaster", "tRKDetail", "tStockMove"})
+                dm_.exec(QStringLiteral("VACUUM ANALYZE ") + QString::fromLatin1(table));
         }
         if (!o_.quiet) std::fprintf(stderr, "%.1f s\n", double(timer.elapsed() - started) / 1000.0);
     }
