@@ -16,56 +16,47 @@ namespace lnjxc {
 
 // ---------------------------------------------------------------- footer
 
-// One line under the table with each column's summary, aligned to the columns.
-class TGridFooter : public QWidget {
-public:
-    TGridFooter(QTableView* table, TGridModel* model, QWidget* parent) : QWidget(parent), table_(table), model_(model) {
-        setFixedHeight(fontMetrics().height() + 8);
-        QHeaderView* h = table->horizontalHeader();
-        connect(h, &QHeaderView::sectionResized, this, [this] { update(); });
-        connect(h, &QHeaderView::sectionMoved, this, [this] { update(); });
-        connect(table->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { update(); });
-        connect(model, &QAbstractItemModel::modelReset, this, [this] { update(); });
-    }
+TGridFooter::TGridFooter(QTableView* table, Columns columns, Text text, QWidget* parent)
+    : QWidget(parent), table_(table), columns_(std::move(columns)), text_(std::move(text)) {
+    setFixedHeight(fontMetrics().height() + 8);
+    QHeaderView* h = table->horizontalHeader();
+    connect(h, &QHeaderView::sectionResized, this, [this] { update(); });
+    connect(h, &QHeaderView::sectionMoved, this, [this] { update(); });
+    connect(table->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { update(); });
+}
 
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.fillRect(rect(), palette().window());
-        p.setPen(palette().mid().color());
-        p.drawLine(0, 0, width(), 0);
-        p.setPen(palette().windowText().color());
-        QHeaderView* h = table_->horizontalHeader();
-        const int offset = table_->verticalHeader()->isVisible() ? table_->verticalHeader()->width() + table_->frameWidth() : table_->frameWidth();
-        for (int c = 0; c < model_->columnCount(); ++c) {
-            if (h->isSectionHidden(c)) continue;
-            const QString text = model_->summaryText(c);
-            if (text.isEmpty()) continue;
-            const QRect r(offset + h->sectionViewportPosition(c) + 3, 1, h->sectionSize(c) - 6, height() - 2);
-            const ColumnKind k = model_->columns()[size_t(c)].kind;
-            const bool right = (k == ColumnKind::Number || k == ColumnKind::Integer) &&
-                               model_->columns()[size_t(c)].summary == SummaryKind::Sum;
-            p.drawText(r, Qt::AlignVCenter | (right ? Qt::AlignRight : Qt::AlignLeft), text);
-        }
+void TGridFooter::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), palette().window());
+    p.setPen(palette().mid().color());
+    p.drawLine(0, 0, width(), 0);
+    p.setPen(palette().windowText().color());
+    QHeaderView* h = table_->horizontalHeader();
+    const int offset = table_->verticalHeader()->isVisible() ? table_->verticalHeader()->width() + table_->frameWidth() : table_->frameWidth();
+    const std::vector<GridColumn>& cols = columns_();
+    for (int c = 0; c < int(cols.size()); ++c) {
+        if (h->isSectionHidden(c)) continue;
+        const QString text = text_(c);
+        if (text.isEmpty()) continue;
+        const QRect r(offset + h->sectionViewportPosition(c) + 3, 1, h->sectionSize(c) - 6, height() - 2);
+        const ColumnKind k = cols[size_t(c)].kind;
+        const bool right = (k == ColumnKind::Number || k == ColumnKind::Integer) && cols[size_t(c)].summary == SummaryKind::Sum;
+        p.drawText(r, Qt::AlignVCenter | (right ? Qt::AlignRight : Qt::AlignLeft), text);
     }
-
-private:
-    QTableView* table_;
-    TGridModel* model_;
-};
+}
 
 // ---------------------------------------------------------------- base
 
-TGridBase::TGridBase(const QString& viewName, QWidget* parent) : QWidget(parent) { setObjectName(viewName); }
+TGridView::TGridView(const QString& viewName, QWidget* parent) : QWidget(parent) { setObjectName(viewName); }
 
-QString TGridBase::columnName(int column) const {
+QString TGridView::columnName(int column) const {
     const auto& cols = columns();
     if (column < 0 || size_t(column) >= cols.size()) return {};
     const GridColumn& c = cols[size_t(column)];
     return c.name.isEmpty() ? viewName() + c.field : c.name;
 }
 
-int TGridBase::columnIndex(const QString& nameOrField) const {
+int TGridView::columnIndex(const QString& nameOrField) const {
     const auto& cols = columns();
     for (size_t i = 0; i < cols.size(); ++i)
         if (columnName(int(i)).compare(nameOrField, Qt::CaseInsensitive) == 0 ||
@@ -104,7 +95,7 @@ bool TGridBase::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void TGridBase::installHeaderMenu(QHeaderView* header) {
+void TGridView::installHeaderMenu(QHeaderView* header) {
     header->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(header, &QWidget::customContextMenuRequested, this, [this, header](const QPoint& pos) {
         QMenu menu(this);
@@ -131,19 +122,19 @@ void TGridBase::installHeaderMenu(QHeaderView* header) {
     });
 }
 
-int TGridBase::widthOf(const QHeaderView* header, int column) const {
+int TGridView::widthOf(const QHeaderView* header, int column) const {
     if (!header->isSectionHidden(column)) return header->sectionSize(column);
     return column >= 0 && size_t(column) < widths_.size() ? widths_[size_t(column)] : 0;
 }
 
-void TGridBase::rememberWidths(const std::vector<GridColumn>& columns) {
+void TGridView::rememberWidths(const std::vector<GridColumn>& columns) {
     widths_.clear();
     for (const GridColumn& c : columns) widths_.push_back(c.width);
 }
 
 // ---------------------------------------------------------------- flat grid
 
-void TGridBase::showColumns(const std::vector<GridColumn>& cols) {
+void TGridView::showColumns(const std::vector<GridColumn>& cols) {
     rememberWidths(cols);
     QHeaderView* h = header();
     for (size_t i = 0; i < cols.size(); ++i) {
@@ -152,7 +143,7 @@ void TGridBase::showColumns(const std::vector<GridColumn>& cols) {
     }
 }
 
-std::vector<ColumnLayout> TGridBase::layout() const {
+std::vector<ColumnLayout> TGridView::layout() const {
     std::vector<ColumnLayout> out;
     QHeaderView* h = header();
     for (int c = 0; c < int(columns().size()); ++c)
@@ -160,7 +151,7 @@ std::vector<ColumnLayout> TGridBase::layout() const {
     return out;
 }
 
-void TGridBase::applyLayout(const std::vector<ColumnLayout>& layout) {
+void TGridView::applyLayout(const std::vector<ColumnLayout>& layout) {
     programmatic_ = true;
     QHeaderView* h = header();
     std::vector<const ColumnLayout*> byPlace;
@@ -185,7 +176,7 @@ void TGridBase::applyLayout(const std::vector<ColumnLayout>& layout) {
     programmatic_ = false;
 }
 
-int TGridBase::visibleColumnCount() const {
+int TGridView::visibleColumnCount() const {
     int n = 0;
     QHeaderView* h = header();
     for (int c = 0; c < int(columns().size()); ++c)
@@ -207,7 +198,9 @@ TDataGrid::TDataGrid(QWidget* parent, const QString& viewName)
     table_->horizontalHeader()->setStretchLastSection(false);
     table_->horizontalHeader()->setSectionsClickable(true);
     table_->horizontalHeader()->setHighlightSections(false);
-    footer_ = new TGridFooter(table_, model_, this);
+    footer_ = new TGridFooter(
+        table_, [this]() -> const std::vector<GridColumn>& { return model_->columns(); },
+        [this](int column) { return model_->summaryText(column); }, this);
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(0);
