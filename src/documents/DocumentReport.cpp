@@ -14,18 +14,30 @@ namespace {
 
 bool isDecimal(const QVariant& v) { return v.metaType() == QMetaType::fromType<Decimal>(); }
 
-// Header fields printed above the lines, below them, and at the very end.
+// Header fields printed above the lines, below them, and at the very end, in
+// the order a receipt is read.
 enum class Place { Head, Foot, Signature, None };
-Place placeOf(const QString& field) {
+const QStringList& headOrder() {
     static const QStringList head{QStringLiteral("BillNo"), QStringLiteral("dtDate"), QStringLiteral("StoreName"),
                                   QStringLiteral("StoreName2"), QStringLiteral("UnitName"), QStringLiteral("wply"),
                                   QStringLiteral("Handler"), QStringLiteral("InvoiceNo"), QStringLiteral("SHXX")};
+    return head;
+}
+const QStringList& footOrder() {
     static const QStringList foot{QStringLiteral("zsl"), QStringLiteral("zje"), QStringLiteral("yhe"), QStringLiteral("fkfs"),
                                   QStringLiteral("fkje"), QStringLiteral("wfje")};
-    if (head.contains(field, Qt::CaseInsensitive)) return Place::Head;
-    if (foot.contains(field, Qt::CaseInsensitive)) return Place::Foot;
+    return foot;
+}
+Place placeOf(const QString& field) {
+    if (headOrder().contains(field, Qt::CaseInsensitive)) return Place::Head;
+    if (footOrder().contains(field, Qt::CaseInsensitive)) return Place::Foot;
     if (field.compare(QLatin1String("OptName"), Qt::CaseInsensitive) == 0) return Place::Signature;
     return Place::None;
+}
+void sortBy(std::vector<ReportAlias>& fields, const QStringList& order) {
+    std::stable_sort(fields.begin(), fields.end(), [&order](const ReportAlias& a, const ReportAlias& b) {
+        return order.indexOf(a.field) < order.indexOf(b.field);
+    });
 }
 
 QString formatOf(const QString& field) {
@@ -158,6 +170,8 @@ ReportTemplate defaultDocumentTemplate(const DocumentKind& kind) {
         case Place::None: break;
         }
     }
+    sortBy(head, headOrder());
+    sortBy(foot, footOrder());
     for (ReportBand& b : t.bands) {
         if (b.kind == BandKind::ReportTitle) {
             b.objects.clear();

@@ -89,8 +89,7 @@ QString TLinesModel::cellText(int row, int c) const {
     if (!isNumberField(fields_[size_t(c)])) return v.toString();
     const Decimal d = decimalOf(v);
     if (d.isZero() && doc_.line(row).bill.spid <= 0) return {};
-    const QString shown = DisplayFormat::number(d, cols_[size_t(c)].grid.format);
-    return Decimal::fromString(shown) == d ? shown : d.toShortString();
+    return DisplayFormat::numberExact(d, cols_[size_t(c)].grid.format);
 }
 
 QVariant TLinesModel::data(const QModelIndex& index, int role) const {
@@ -147,7 +146,7 @@ QString TLinesModel::footerText(int c) const {
     const GridColumn& g = cols_[size_t(c)].grid;
     switch (g.summary) {
     case SummaryKind::Count: return DisplayFormat::number(Decimal(doc_.lineCount()), g.summaryFormat);
-    case SummaryKind::Sum: return DisplayFormat::number(doc_.sum(fields_[size_t(c)]), g.summaryFormat);
+    case SummaryKind::Sum: return DisplayFormat::numberExact(doc_.sum(fields_[size_t(c)]), g.summaryFormat);
     case SummaryKind::Label: return g.summaryFormat;
     case SummaryKind::None: break;
     }

@@ -27,11 +27,7 @@ namespace {
 const QDate kNoDate(1900, 1, 1);
 const QColor kRequired(0x80, 0x00, 0x00);  // captions of the fields a save requires
 
-// Money shown with two places, but never hiding a decimal the value holds.
-QString money(Decimal d) {
-    const QString shown = DisplayFormat::number(d, QStringLiteral("0.00"));
-    return Decimal::fromString(shown) == d ? shown : d.toShortString();
-}
+QString money(Decimal d) { return DisplayFormat::numberExact(d, QStringLiteral("0.00")); }
 
 void setText(QLineEdit* e, const QString& text) {
     if (e && e->text() != text) e->setText(text);

@@ -175,7 +175,7 @@ TEST_P(DocumentFormTest, ReceiptEnteredByKeyboardAlone) {
     const qint64 id = f->BillID.value();
     ASSERT_GT(id, 0);
     EXPECT_EQ(f->edt_zje->text(), QStringLiteral("267.7176"));
-    EXPECT_EQ(f->gd_list()->footerText(f->gd_list()->model()->columnOf(LineField::sl)), QStringLiteral("105.75"));
+    EXPECT_EQ(f->gd_list()->footerText(f->gd_list()->model()->columnOf(LineField::sl)), QStringLiteral("105.7501")) << "no decimal hidden";
 
     notes.answers = {true};
     key(Qt::Key_H, Qt::AltModifier);
