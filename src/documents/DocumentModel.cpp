@@ -19,7 +19,8 @@ const QString kHeaderSql = QStringLiteral(
     "LEFT JOIN tBase B ON A.StoreID = B.AutoID LEFT JOIN tUnit C ON A.UnitID = C.AutoID "
     "LEFT JOIN tBase D ON A.StoreID2 = D.AutoID WHERE A.AutoID = ? AND A.BillType = ?");
 const QString kLinesSql = QStringLiteral(
-    "SELECT A.*, B.code AS Code, B.name AS name, B.prop AS prop, B.spdl AS spdl, B.sppp AS sppp, B.spxh AS spxh, "
+    "SELECT A.autoid, A.spid, A.sl, A.dj, A.je, A.status, A.memo, A.cbj, A.LYDetailID, A.kcsl, A.yksl, A.kcdj, "
+    "B.code AS Code, B.name AS name, B.prop AS prop, B.spdl AS spdl, B.sppp AS sppp, B.spxh AS spxh, "
     "B.spdw AS spdw, B.sptm AS sptm FROM tRKDetail A LEFT JOIN tProduct B ON A.spid = B.AutoID "
     "WHERE A.BillNo = ? ORDER BY A.autoid");
 
@@ -58,29 +59,42 @@ DocHeader headerOf(const Row& r) {
     return h;
 }
 
-DocLine lineOf(const Row& r) {
+// The line query's columns, found once per load rather than once per line.
+struct LineColumns {
+    explicit LineColumns(const Columns* c) {
+        auto at = [c](const char* column) { return c ? c->indexOf(QLatin1String(column)) : -1; };
+        autoid = at("autoid"), spid = at("spid"), status = at("status"), memo = at("memo"), LYDetailID = at("LYDetailID");
+        Code = at("Code"), name = at("name"), prop = at("prop"), spdl = at("spdl"), sppp = at("sppp"), spxh = at("spxh");
+        spdw = at("spdw"), sptm = at("sptm");
+    }
+    int autoid, spid, status, memo, LYDetailID, Code, name, prop, spdl, sppp, spxh, spdw, sptm;
+};
+
+QString textAt(const Row& r, int i) { return r.value(i).toString().trimmed(); }
+
+DocLine lineOf(const Row& r, const LineColumns& c) {
     DocLine l;
     BillLine& b = l.bill;
-    l.autoid = r.id(QStringLiteral("autoid"));
-    b.spid = r.id(QStringLiteral("spid"));
+    l.autoid = r.value(c.autoid).toLongLong();
+    b.spid = r.value(c.spid).toLongLong();
     b.sl = r.decimal(QStringLiteral("sl"));
     b.dj = r.decimal(QStringLiteral("dj"));
     b.je = r.decimal(QStringLiteral("je"));
-    b.status = r.text(QStringLiteral("status"));
-    b.memo = r.text(QStringLiteral("memo"));
+    b.status = textAt(r, c.status);
+    b.memo = textAt(r, c.memo);
     b.cbj = r.decimal(QStringLiteral("cbj"));
-    b.LYDetailID = r.id(QStringLiteral("LYDetailID"));
+    b.LYDetailID = r.value(c.LYDetailID).toLongLong();
     b.kcsl = r.decimal(QStringLiteral("kcsl"));
     b.yksl = r.decimal(QStringLiteral("yksl"));
     b.kcdj = r.decimal(QStringLiteral("kcdj"));
-    l.Code = r.text(QStringLiteral("Code"));
-    l.Name = r.text(QStringLiteral("name"));
-    l.prop = r.text(QStringLiteral("prop"));
-    l.spdl = r.text(QStringLiteral("spdl"));
-    l.sppp = r.text(QStringLiteral("sppp"));
-    l.spxh = r.text(QStringLiteral("spxh"));
-    l.spdw = r.text(QStringLiteral("spdw"));
-    l.sptm = r.text(QStringLiteral("sptm"));
+    l.Code = textAt(r, c.Code);
+    l.Name = textAt(r, c.name);
+    l.prop = textAt(r, c.prop);
+    l.spdl = textAt(r, c.spdl);
+    l.sppp = textAt(r, c.sppp);
+    l.spxh = textAt(r, c.spxh);
+    l.spdw = textAt(r, c.spdw);
+    l.sptm = textAt(r, c.sptm);
     return l;
 }
 
@@ -173,8 +187,9 @@ bool DocumentModel::loadBill(TRecordId id) {
             if (!rs.isEmpty()) {
                 h = headerOf(rs.first());
                 const RowSet ls = dm_.rows(kLinesSql, {h.bill.BillNo});
+                const LineColumns columns(ls.columns().get());
                 lines.reserve(size_t(ls.size()));
-                for (const Row& r : ls) lines.push_back(lineOf(r));
+                for (const Row& r : ls) lines.push_back(lineOf(r, columns));
             }
         }
     } catch (const DbError& e) {
