@@ -72,7 +72,8 @@ TStockDocumentForm::TStockDocumentForm(AppContext& ctx, const DocumentKind& kind
     grid_ = new TLineGrid(*model_, body);
     bodyLayout->addWidget(grid_);
     buildFoot();
-    resize(909, 478);
+    // A fixed window, 909 × 478 as the document forms have always been.
+    setFixedSize(909, 478);
 
     connect(model_, &DocumentModel::documentChanged, this, &TStockDocumentForm::documentChanged);
     connect(model_, &DocumentModel::headerChanged, this, [this] { showHeader(false); });

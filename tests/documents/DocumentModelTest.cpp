@@ -430,8 +430,8 @@ public:
 };
 
 TEST_P(DocumentModelTest, KindIsADescriptionWithRules) {
-    static TestReceiptRules rules;
-    const DocumentKind kind = [] {
+    TestReceiptRules rules;
+    const DocumentKind kind = [&rules] {
         DocumentKind d = purchaseReceipt();
         d.kind = TBillType::btRK;
         d.className = QStringLiteral("Tfm_RKGLEdit");
