@@ -65,12 +65,6 @@ bool isNumberField(LineField f) {
 
 const DocumentRules& DocumentKind::rulesOrTemplate() const { return rules ? *rules : DocumentRules::templateRules(); }
 
-int DocumentKind::columnOf(LineField f) const {
-    for (size_t i = 0; i < lines.size(); ++i)
-        if (lineFieldOf(lines[i].grid.field) == f) return int(i);
-    return -1;
-}
-
 // ---------------------------------------------------------------- the template's rules
 
 const DocumentRules& DocumentRules::templateRules() {
@@ -212,12 +206,6 @@ const std::vector<const DocumentKind*>& documentKinds() {
 const DocumentKind* findKind(TBillType kind) {
     for (const DocumentKind* k : documentKinds())
         if (k->kind == kind) return k;
-    return nullptr;
-}
-
-const DocumentKind* findKindByClass(const QString& className) {
-    for (const DocumentKind* k : documentKinds())
-        if (k->className.compare(className.trimmed(), Qt::CaseInsensitive) == 0) return k;
     return nullptr;
 }
 

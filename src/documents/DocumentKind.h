@@ -117,7 +117,6 @@ struct DocumentKind {
 
     bool has(HeaderPart p) const { return (parts & p) != 0; }
     const DocumentRules& rulesOrTemplate() const;
-    int columnOf(LineField f) const;  // -1 when the grid has no such column
 };
 
 // What a line check refuses: the text shown and the column the cursor goes to.
@@ -162,9 +161,8 @@ std::vector<ReportAlias> templateLineFields();
 // The purchase receipt, the first kind told.
 const DocumentKind& purchaseReceipt();
 
-// The kinds the program knows, by kind or by form class.
+// The kinds the program knows.
 const DocumentKind* findKind(TBillType kind);
-const DocumentKind* findKindByClass(const QString& className);
 const std::vector<const DocumentKind*>& documentKinds();
 
 }  // namespace lnjxc::documents

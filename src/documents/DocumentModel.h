@@ -143,7 +143,6 @@ public:
     std::optional<Decimal> readStock(qint64 storeId, qint64 spid, const QString& status);
     void notice(const QString& text) { prompter_.notice(text); }
     bool ask(const QString& text) { return prompter_.ask(text); }
-    DocumentService& service() { return service_; }
 
 signals:
     // The header and lines were replaced, or the mode changed.

@@ -271,8 +271,14 @@ bool TLineDelegate::eventFilter(QObject* object, QEvent* event) {
     auto* editor = qobject_cast<QWidget*>(object);
     if (editor && event->type() == QEvent::KeyPress) {
         auto* ke = static_cast<QKeyEvent*>(event);
-        const bool enter = ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter || ke->key() == Qt::Key_Tab;
-        if (enter && ke->key() != Qt::Key_Tab && (ke->modifiers() & Qt::ControlModifier) && isGoodsEditor(editor)) {
+        const bool enter = ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter;
+        if (ke->key() == Qt::Key_Tab && ke->modifiers() == Qt::NoModifier) {
+            // Tab writes the cell and leaves the grid for the next control.
+            if (editor == active_) commitActive();
+            grid_->leave();
+            return true;
+        }
+        if (enter && (ke->modifiers() & Qt::ControlModifier) && isGoodsEditor(editor)) {
             // Ctrl+Enter presses the goods cell's button: the goods picker.
             const int row = activeIndex_.row();
             dropActive();
@@ -309,7 +315,7 @@ void TLineTable::keyPressEvent(QKeyEvent* e) {
             return;
         }
     }
-    if ((enter || e->key() == Qt::Key_Tab) && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+    if (enter && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         grid_->moveNext();
         e->accept();
         return;
@@ -409,6 +415,11 @@ TLineGrid::TLineGrid(DocumentModel& doc, QWidget* parent, const QString& viewNam
     connect(qApp, &QApplication::focusChanged, this, &TLineGrid::onFocusChanged);
 }
 
+TLineGrid::~TLineGrid() {
+    // Focus moves while the grid goes away are no longer its business.
+    disconnect(qApp, nullptr, this, nullptr);
+}
+
 QAbstractItemView* TLineGrid::itemView() const { return table_; }
 QHeaderView* TLineGrid::header() const { return table_->horizontalHeader(); }
 
@@ -430,7 +441,6 @@ int TLineGrid::firstStop() const {
 }
 
 int TLineGrid::currentRow() const { return table_->currentIndex().isValid() ? table_->currentIndex().row() : -1; }
-int TLineGrid::currentColumn() const { return table_->currentIndex().isValid() ? table_->currentIndex().column() : -1; }
 
 void TLineGrid::setCurrent(int row, int column) {
     if (row < 0 || row >= model_->rowCount()) return;
@@ -473,11 +483,6 @@ void TLineGrid::focusField(int row, LineField field) {
     setCurrent(row, firstStop());
 }
 
-bool TLineGrid::hasFocusInside() const {
-    QWidget* f = QApplication::focusWidget();
-    return f && (f == table_ || table_->isAncestorOf(f));
-}
-
 void TLineGrid::onFocusChanged(QWidget* old, QWidget* now) {
     const bool wasInside = old && (old == table_ || table_->isAncestorOf(old));
     const bool isInside = now && (now == table_ || table_->isAncestorOf(now));
@@ -490,6 +495,8 @@ void TLineGrid::onFocusChanged(QWidget* old, QWidget* now) {
         emit left();
     }
 }
+
+void TLineGrid::leave() { table_->leave(); }
 
 void TLineGrid::N3Click() {
     DocumentModel& d = doc();

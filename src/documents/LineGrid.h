@@ -86,6 +86,8 @@ class TLineTable : public QTableView {
     Q_OBJECT
 public:
     explicit TLineTable(TLineGrid* grid);
+    // The focus goes on to the control after the grid.
+    void leave() { focusNextPrevChild(true); }
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -101,6 +103,7 @@ class TLineGrid : public TGridView {
     Q_OBJECT
 public:
     TLineGrid(DocumentModel& doc, QWidget* parent, const QString& viewName = QStringLiteral("gd_list"));
+    ~TLineGrid() override;
 
     DocumentModel& doc() const { return model_->doc(); }
     TLinesModel* model() const { return model_; }
@@ -126,14 +129,13 @@ public:
     // Puts the cursor on a line at the first shown column the cursor stops on,
     // from `field` onwards.
     void focusField(int row, LineField field);
-    // The cursor's line and column.
+    // The cursor's line.
     int currentRow() const;
-    int currentColumn() const;
+    // Tab: the focus leaves the grid for the next control.
+    void leave();
     // Writes or drops the open cell editor (saving, cancelling).
     void commitEditor() { delegate_->commitActive(); }
     void dropEditor() { delegate_->dropActive(); }
-    // The grid or one of its cell editors has the focus.
-    bool hasFocusInside() const;
 
     // Typed goods code and the goods button, handed to the form (they need the picker).
     void codeEntered(int row, const QString& text) { emit codeTyped(row, text); }

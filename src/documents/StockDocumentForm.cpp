@@ -84,7 +84,10 @@ TStockDocumentForm::TStockDocumentForm(AppContext& ctx, const DocumentKind& kind
 }
 
 TStockDocumentForm::~TStockDocumentForm() {
-    // The model goes before the prompter it speaks through.
+    // The grid, which works on the model, goes first; the model before the
+    // prompter it speaks through.
+    delete grid_;
+    grid_ = nullptr;
     delete model_;
     model_ = nullptr;
 }
@@ -258,6 +261,9 @@ void TStockDocumentForm::buildFoot() {
     connect(cmb_FKFS, &QComboBox::textActivated, this, [this](const QString& t) { model_->setPayMethod(t); });
     connect(edt_yhe, &QLineEdit::textEdited, this, [this](const QString& t) { model_->setDiscount(Decimal::fromString(t)); });
     connect(edt_fkje, &QLineEdit::textEdited, this, [this](const QString& t) { model_->setPaid(Decimal::fromString(t)); });
+    // An amount left shows in its format ("1.5" becomes "1.50").
+    connect(edt_yhe, &QLineEdit::editingFinished, this, [this] { setText(edt_yhe, money(model_->header().bill.yhe)); });
+    connect(edt_fkje, &QLineEdit::editingFinished, this, [this] { setText(edt_fkje, money(model_->header().bill.fkje)); });
     connect(edt_InvoiceNo, &QLineEdit::textEdited, this, [this](const QString& t) { model_->setInvoiceNo(t); });
     connect(edt_Memo, &QLineEdit::textEdited, this, [this](const QString& t) { model_->setMemo(t); });
 }

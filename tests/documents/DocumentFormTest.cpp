@@ -202,10 +202,14 @@ TEST_P(DocumentFormTest, ReceiptEnteredByKeyboardAlone) {
     key(Qt::Key_Return);
     EXPECT_EQ(focusName(), QStringLiteral("edt_sl"));
     type(QStringLiteral("4"));
-    key(Qt::Key_Return);
+    key(Qt::Key_Tab);
+    EXPECT_EQ(focusName(), QStringLiteral("edt_Memo")) << "Tab leaves the grid";
+    EXPECT_FALSE(f->InGrid);
+    type(QStringLiteral("改数量"));
     key(Qt::Key_S, Qt::AltModifier);
     EXPECT_EQ(notes.lastInfo(), QStringLiteral("保存成功!"));
     EXPECT_EQ(f->model().line(0).bill.sl, D("4"));
+    EXPECT_EQ(f->edt_Memo->text(), QStringLiteral("改数量"));
     EXPECT_EQ(dm().rows(QStringLiteral("SELECT zsl FROM tRKMaster WHERE AutoID = ?"), {id}).first().decimal(QStringLiteral("zsl")),
               D("106.2501"));
 

@@ -87,12 +87,18 @@ TEST_P(DocumentModelTest, LineRules) {
     EXPECT_FALSE(m->appendLine());
     EXPECT_EQ(p.last(), QStringLiteral("请录入数量!"));
     ASSERT_TRUE(m->setLineValue(0, LineField::sl, QVariant::fromValue(D("-3"))));
+    EXPECT_EQ(m->lineState(), DocumentModel::LineState::Insert) << "the first line is still being entered";
     ASSERT_TRUE(m->appendLine());
+    EXPECT_EQ(m->lineState(), DocumentModel::LineState::Insert);
+    EXPECT_EQ(m->currentLine(), 1);
     EXPECT_EQ(m->lineCount(), 2);
     EXPECT_EQ(m->line(1).bill.status, statusSound());
     // A line appended and left unfilled goes away; one with something typed but no goods is refused.
     ASSERT_TRUE(m->moveToLine(0));
     EXPECT_EQ(m->lineCount(), 1);
+    EXPECT_EQ(m->lineState(), DocumentModel::LineState::Browse);
+    ASSERT_TRUE(m->setLineValue(0, LineField::memo, QStringLiteral("改")));
+    EXPECT_EQ(m->lineState(), DocumentModel::LineState::Edit) << "a posted line is edited in place";
     ASSERT_TRUE(m->appendLine());
     ASSERT_TRUE(m->setLineValue(1, LineField::memo, QStringLiteral("备注")));
     p.notices.clear();
@@ -230,6 +236,7 @@ TEST_P(DocumentModelTest, EditStartsOnTheDocumentAsItIsNow) {
     EXPECT_EQ(mine->line(0).bill.sl, D("10")) << "loaded before the change";
     ASSERT_TRUE(mine->edit());
     EXPECT_EQ(mine->line(0).bill.sl, D("8")) << "reloaded when editing starts";
+    EXPECT_EQ(mine->editVersion(), headerText(id, "UpdateTime")) << "the version of the data shown";
     ASSERT_TRUE(mine->setLineValue(0, LineField::dj, QVariant::fromValue(D("11"))));
     ASSERT_TRUE(mine->save()) << p.notices.join(u'|').toStdString();
     const Row r = dm().rows(QStringLiteral("SELECT sl, dj FROM tRKDetail")).first();
