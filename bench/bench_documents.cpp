@@ -145,18 +145,20 @@ void BM_OpenApproved200_Form(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenApproved200_Form)->Unit(benchmark::kMillisecond);
 
+// A form opens a document once: both statements are prepared, run and every
+// value of every row fetched.
 void BM_OpenApproved200_BareSql(benchmark::State& state) {
     Bench& b = bench();
     const qint64 id = approvedDocument();
-    QSqlQuery head(b.dm->ado_Con()), lines(b.dm->ado_Con());
-    head.setForwardOnly(true);
-    lines.setForwardOnly(true);
-    head.prepare(QStringLiteral("SELECT A.*, B.name AS StoreName, C.name AS UnitName FROM tRKMaster A LEFT JOIN tBase B ON A.StoreID = B.AutoID "
-                                "LEFT JOIN tUnit C ON A.UnitID = C.AutoID WHERE A.AutoID = ?"));
-    lines.prepare(QStringLiteral("SELECT A.autoid, A.spid, A.sl, A.dj, A.je, A.status, A.memo, A.cbj, A.LYDetailID, A.kcsl, A.yksl, A.kcdj, "
-                                 "B.code, B.name, B.prop, B.spdl, B.sppp, B.spxh, B.spdw, B.sptm FROM tRKDetail A "
-                                 "LEFT JOIN tProduct B ON A.spid = B.AutoID WHERE A.BillNo = ? ORDER BY A.autoid"));
     for (auto _ : state) {
+        QSqlQuery head(b.dm->ado_Con()), lines(b.dm->ado_Con());
+        head.setForwardOnly(true);
+        lines.setForwardOnly(true);
+        head.prepare(QStringLiteral("SELECT A.*, B.name AS StoreName, C.name AS UnitName FROM tRKMaster A LEFT JOIN tBase B ON A.StoreID = B.AutoID "
+                                    "LEFT JOIN tUnit C ON A.UnitID = C.AutoID WHERE A.AutoID = ?"));
+        lines.prepare(QStringLiteral("SELECT A.autoid, A.spid, A.sl, A.dj, A.je, A.status, A.memo, A.cbj, A.LYDetailID, A.kcsl, A.yksl, A.kcdj, "
+                                     "B.code, B.name, B.prop, B.spdl, B.sppp, B.spxh, B.spdw, B.sptm FROM tRKDetail A "
+                                     "LEFT JOIN tProduct B ON A.spid = B.AutoID WHERE A.BillNo = ? ORDER BY A.autoid"));
         head.bindValue(0, id);
         head.exec();
         head.next();
