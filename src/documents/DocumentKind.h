@@ -125,7 +125,7 @@ struct LineRefusal {
     LineField focus = LineField::None;
 };
 
-// The template's behaviour, which a kind overrides where its Part says so.
+// The template's behaviour, which a kind overrides where it behaves otherwise.
 class DocumentRules {
 public:
     virtual ~DocumentRules() = default;
