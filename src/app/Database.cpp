@@ -1,5 +1,8 @@
 #include "app/Database.h"
 
+#include "app/Messages.h"
+
+#include "app/InstanceLock.h"
 #include "app/DataChanges.h"
 #include "app/SqliteFile.h"
 
@@ -7,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QScopeGuard>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -24,9 +28,19 @@ QString providerMessage(const QSqlError& e) {
     return m;
 }
 
+// A value beyond what a column or the engine's arithmetic holds: PostgreSQL's
+// SQLSTATE 22003 (numeric field overflow), SQLite's integer overflow of SUM()
+// and the range check of the money columns.
+bool isOutOfRange(const QSqlError& e) {
+    if (e.nativeErrorCode() == QLatin1String("22003")) return true;
+    const QString t = e.databaseText();
+    return t.contains(QLatin1String("integer overflow")) || t.contains(Dialect::kDecimalRangeCheck);
+}
+
 [[noreturn]] void fail(const QSqlQuery& q, const QString& sql) {
     const QString msg = providerMessage(q.lastError());
     qCWarning(lcDb).noquote() << "statement failed:" << msg << "|" << sql.simplified().left(500);
+    if (isOutOfRange(q.lastError())) throw ValueOutOfRange(sql);
     throw DbError(msg, sql);
 }
 
@@ -50,7 +64,7 @@ void run(QSqlQuery& q, const Dialect& dialect, const QString& sql, const QVarian
 DbError::DbError(QString providerMessage, QString statement)
     : message_(std::move(providerMessage)), statement_(std::move(statement)), what_(message_.toUtf8()) {}
 
-Columns::Columns(QStringList names) : names_(std::move(names)) {
+Columns::Columns(QStringList names, DecimalEncoding encoding) : names_(std::move(names)), encoding_(encoding) {
     for (int i = 0; i < names_.size(); ++i) {
         const QString key = names_[i].toLower();
         if (!index_.contains(key)) index_.insert(key, i);
@@ -118,6 +132,8 @@ bool Tfm_DM::open(const ConnectionTarget& target, QString* error) {
         if (!QFileInfo::exists(target.sqliteFile)) return failWith(QStringLiteral("数据库文件不存在: %1").arg(target.sqliteFile));
         QString why;
         if (!SqliteFile::isOurs(target.sqliteFile, &why)) return failWith(why);
+        lock_ = std::make_unique<InstanceLock>();
+        if (!lock_->lockShared(target.sqliteFile, &why)) return failWith(why);
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
         registered_ = true;
         db.setDatabaseName(target.sqliteFile);
@@ -149,7 +165,10 @@ bool Tfm_DM::open(const ConnectionTarget& target, QString* error) {
     return true;
 }
 
+std::unique_ptr<InstanceLock> Tfm_DM::takeInstanceLock() { return std::move(lock_); }
+
 void Tfm_DM::close() {
+    const auto releaseLock = qScopeGuard([this] { lock_.reset(); });  // once the file is closed
     depth_ = 0;
     written_.clear();
     if (!registered_) return;
@@ -202,7 +221,7 @@ RowSet Tfm_DM::rows(const QString& sql, const QVariantList& params) {
     QStringList names;
     names.reserve(rec.count());
     for (int i = 0; i < rec.count(); ++i) names << rec.fieldName(i);
-    auto cols = std::make_shared<const Columns>(names);
+    auto cols = std::make_shared<const Columns>(names, dialect_.decimalEncoding());
     std::vector<Row> out;
     const int n = rec.count();
     while (q.next()) {

@@ -31,16 +31,19 @@ private:
 
 // Column names of a row set; lookups ignore letter case (PostgreSQL folds
 // unquoted names to lower case, SQLite keeps them as written).
+// The row set also knows how its engine hands money over (Dialect::decimalEncoding).
 class Columns {
 public:
-    explicit Columns(QStringList names);
+    explicit Columns(QStringList names, DecimalEncoding encoding = DecimalEncoding::Units);
     int indexOf(const QString& name) const;  // -1 when absent
     const QStringList& names() const { return names_; }
     int size() const { return int(names_.size()); }
+    DecimalEncoding decimalEncoding() const { return encoding_; }
 
 private:
     QStringList names_;
     QHash<QString, int> index_;
+    DecimalEncoding encoding_;
 };
 
 class Row {
@@ -59,8 +62,12 @@ public:
     int integer(const QString& column) const;
     // Integer value other than 0 (bit columns).
     bool flag(const QString& column) const { return integer(column) != 0; }
-    Decimal decimal(const QString& column) const { return Decimal::fromVariant(value(column)); }
-    double real(const QString& column) const { return value(column).toDouble(); }
+    // A money or quantity column (or an expression over them), exact on every
+    // engine. The only way to read one: value() hands over the stored form.
+    Decimal decimal(int i) const {
+        return Dialect::decode(value(i), cols_ ? cols_->decimalEncoding() : DecimalEncoding::Units);
+    }
+    Decimal decimal(const QString& column) const { return decimal(cols_ ? cols_->indexOf(column) : -1); }
     // Date-time columns come back as text (SQLite) or timestamps (PostgreSQL).
     QDateTime dateTime(const QString& column) const;
     const std::vector<QVariant>& values() const { return values_; }
@@ -101,6 +108,7 @@ struct ConnectionTarget {
     QString password;
 };
 
+class InstanceLock;
 class PreparedStatement;
 
 // The data module: owns the one connection of the program (ado_Con). Every
@@ -120,8 +128,9 @@ public:
     ~Tfm_DM() override;
 
     // Opens the connection. SQLite: the file must exist (a missing file is never
-    // created here) and must be one of our databases; WAL, foreign keys and a
-    // busy timeout are set. False with the provider's message on failure.
+    // created here) and must be one of our databases; the connection holds the
+    // file's shared instance lock while open (InstanceLock); WAL, foreign keys
+    // and a busy timeout are set. False with the provider's message on failure.
     bool open(const ConnectionTarget& target, QString* error = nullptr);
     void close();
     bool isOpen() const;
@@ -149,6 +158,10 @@ public:
     void execScript(const QString& script);
 
     bool inTransaction() const { return depth_ > 0; }
+    // The embedded database's instance lock held by this connection (nullptr on
+    // PostgreSQL or when closed); taking it away keeps it beyond close().
+    InstanceLock* instanceLock() const { return lock_.get(); }
+    std::unique_ptr<InstanceLock> takeInstanceLock();
     // A service declares a table it changed by other means than a statement on
     // this connection; it is announced with the transaction's own.
     void noteWritten(const QString& table);
@@ -170,6 +183,7 @@ private:
     // Tables written per transaction level (index 0: the outermost).
     std::vector<QSet<QString>> written_;
     bool registered_ = false;  // a connection of this name exists in QtSql
+    std::unique_ptr<InstanceLock> lock_;
     friend class PreparedStatement;
 };
 

@@ -1,5 +1,6 @@
 #include "frameworks/GridModel.h"
 
+#include "app/Messages.h"
 #include "frameworks/DisplayFormat.h"
 
 #include <QHash>
@@ -21,13 +22,26 @@ void GridCells::bind(const RowSet& rows) {
     for (size_t i = 0; i < columns_.size(); ++i) source_[i] = cols->indexOf(columns_[i].field);
 }
 
+Decimal GridCells::number(const Row& row, int column) const {
+    const int src = sourceIndex(column);
+    return columns_[size_t(column)].kind == ColumnKind::Number ? row.decimal(src) : Decimal::fromVariant(row.value(src));
+}
+
+QString GridCells::numberText(const Row& row, int column, const QString& format) const {
+    try {
+        return DisplayFormat::number(number(row, column), format);
+    } catch (const ValueOutOfRange&) {
+        return Decimal::outOfRangeMark();
+    }
+}
+
 QString GridCells::displayText(const Row& row, int column) const {
     const GridColumn& c = columns_[size_t(column)];
     const QVariant v = row.value(sourceIndex(column));
     if (!v.isValid() || v.isNull()) return {};
     switch (c.kind) {
-    case ColumnKind::Number: return DisplayFormat::number(Decimal::fromVariant(v), c.format);
-    case ColumnKind::Integer: return c.format.isEmpty() ? v.toString() : DisplayFormat::number(Decimal::fromVariant(v), c.format);
+    case ColumnKind::Number: return numberText(row, column, c.format);
+    case ColumnKind::Integer: return c.format.isEmpty() ? v.toString() : numberText(row, column, c.format);
     case ColumnKind::Date:
     case ColumnKind::DateTime: return DisplayFormat::dateTime(v, c.format);
     case ColumnKind::Check: return {};
@@ -41,7 +55,16 @@ QVariant GridCells::data(const Row& row, int column, int role) const {
     const GridColumn& c = columns_[size_t(column)];
     switch (role) {
     case Qt::DisplayRole: return displayText(row, column);
-    case Qt::EditRole: return row.value(sourceIndex(column));
+    case Qt::EditRole:
+        // Money and quantities as Decimal, whatever the engine stores.
+        if (c.kind == ColumnKind::Number && !row.value(sourceIndex(column)).isNull()) {
+            try {
+                return QVariant::fromValue(number(row, column));
+            } catch (const ValueOutOfRange&) {
+                return {};
+            }
+        }
+        return row.value(sourceIndex(column));
     case Qt::TextAlignmentRole:
         if (c.kind == ColumnKind::Number || c.kind == ColumnKind::Integer)
             return QVariant(int(Qt::AlignRight | Qt::AlignVCenter));
@@ -89,6 +112,15 @@ int TGridModel::viewRow(int sourceRow) const {
     return sourceRow >= 0 && size_t(sourceRow) < inverse_.size() ? inverse_[size_t(sourceRow)] : -1;
 }
 
+qint64 TGridModel::sortNumber(const Row& row, int column) const {
+    try {
+        return cells_.number(row, column).raw();
+    } catch (const ValueOutOfRange& e) {
+        // Only a sum beyond the range gets here: it sorts after every value of its sign.
+        return row.value(cells_.sourceIndex(column)).toString().startsWith(QLatin1Char('-')) ? INT64_MIN : INT64_MAX;
+    }
+}
+
 namespace {
 // A value reduced to something cheap to compare: numbers as fixed-point
 // integers, dates and text as text (dates are stored as sortable text).
@@ -116,7 +148,7 @@ void TGridModel::sortBy(int column, Qt::SortOrder order) {
             SortKey& k = keys[size_t(i)];
             if (!v.isValid() || v.isNull()) continue;
             k.null = false;
-            if (numeric) k.number = Decimal::fromVariant(v).raw();
+            if (numeric) k.number = sortNumber(rows_.at(i), column);
             else if (v.metaType().id() == QMetaType::QDateTime) k.text = v.toDateTime().toString(Qt::ISODate);
             else k.text = v.toString().trimmed().toCaseFolded();
         }
@@ -155,10 +187,13 @@ QString TGridModel::computeSummary(int column) const {
     case SummaryKind::Label: return c.summaryFormat;
     case SummaryKind::Count: return DisplayFormat::number(Decimal::fromRaw(qint64(rows_.size()) * Decimal::kOne), c.summaryFormat);
     case SummaryKind::Sum: {
-        Decimal sum;
-        const int src = cells_.sourceIndex(column);
-        for (const Row& r : rows_) sum = sum + Decimal::fromVariant(r.value(src));
-        return DisplayFormat::number(sum, c.summaryFormat);
+        try {
+            Decimal sum;
+            for (const Row& r : rows_) sum += cells_.number(r, column);
+            return DisplayFormat::number(sum, c.summaryFormat);
+        } catch (const ValueOutOfRange&) {
+            return Decimal::outOfRangeMark();
+        }
     }
     }
     return {};

@@ -123,6 +123,7 @@ TListBase::TListBase(AppContext& ctx, const ListDefinition& definition, const Li
     edt_Value->setMinimumWidth(140);
     chk_ShowStop = new QCheckBox(QStringLiteral(" 显示停用记录"), pnl_Query);
     chk_ShowStop->setObjectName(QStringLiteral("chk_ShowStop"));
+    lbl_Query->setBuddy(cmb_Query);
     q->addWidget(lbl_Query);
     q->addWidget(cmb_Query);
     q->addWidget(edt_Value);
@@ -156,15 +157,26 @@ std::vector<int> TListBase::printRowOrder() const {
     return out;
 }
 
+namespace {
+PrintColumn printColumnOf(const GridColumn& c, int width) {
+    const bool numeric = c.kind == ColumnKind::Number;  // money and quantities; integers print as they are
+    return {c.field, c.caption, c.format, width, numeric, c.summary == SummaryKind::Sum};
+}
+}  // namespace
+
+std::vector<PrintColumn> TListBase::printFields() const {
+    std::vector<PrintColumn> out;
+    for (const GridColumn& c : grid_->columns()) out.push_back(printColumnOf(c, c.width));
+    return out;
+}
+
 std::vector<PrintColumn> TListBase::printColumns() const {
     std::vector<std::pair<int, PrintColumn>> placed;
     const std::vector<ColumnLayout> layout = grid_->layout();
     const auto& cols = grid_->columns();
     for (size_t i = 0; i < cols.size() && i < layout.size(); ++i) {
         if (!layout[i].visible) continue;
-        const GridColumn& c = cols[i];
-        const bool numeric = c.kind == ColumnKind::Number || c.kind == ColumnKind::Integer;
-        placed.push_back({layout[i].index, {c.field, c.caption, c.format, layout[i].width, numeric, c.summary == SummaryKind::Sum}});
+        placed.push_back({layout[i].index, printColumnOf(cols[i], layout[i].width)});
     }
     std::stable_sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<PrintColumn> out;
@@ -290,7 +302,7 @@ bool TListBase::OpenList(const SqlFilter& where) {
         return true;
     } catch (const DbError& e) {
         grid_->close();
-        info(ListService::readFailure(e.providerMessage()));
+        info(ListService::readFailure(e));
         return false;
     }
 }
