@@ -110,42 +110,37 @@ void TDocumentFormBase::buildToolbar() {
     QStyle* s = style();
     using F = TDocumentFormBase;
     // Keys for working without the mouse: Alt with the operation's initial.
-    act_First = action("act_First", QStringLiteral("首页"), QKeySequence(Qt::ALT | Qt::Key_Home), &F::act_FirstExecute);
-    act_Pre = action("act_Pre", QStringLiteral("上一页"), QKeySequence(Qt::ALT | Qt::Key_PageUp), &F::act_PreExecute);
-    act_Next = action("act_Next", QStringLiteral("下一页"), QKeySequence(Qt::ALT | Qt::Key_PageDown), &F::act_NextExecute);
-    act_End = action("act_End", QStringLiteral("末页"), QKeySequence(Qt::ALT | Qt::Key_End), &F::act_EndExecute);
-    act_Add = action("act_Add", QStringLiteral("添加"), QKeySequence(Qt::ALT | Qt::Key_A), &F::act_AddExecute);
-    act_Edit = action("act_Edit", QStringLiteral("编辑"), QKeySequence(Qt::ALT | Qt::Key_E), &F::act_EditExecute);
-    act_Delete = action("act_Delete", QStringLiteral("删除"), QKeySequence(Qt::ALT | Qt::Key_D), &F::act_DeleteExecute);
-    act_Save = action("act_Save", QStringLiteral("保存"), QKeySequence(Qt::ALT | Qt::Key_S), &F::act_SaveExecute);
-    act_Cancel = action("act_Cancel", QStringLiteral("取消"), QKeySequence(Qt::ALT | Qt::Key_C), &F::act_CancelExecute);
-    act_SH = action("act_SH", QStringLiteral("审核"), QKeySequence(Qt::ALT | Qt::Key_H), &F::act_SHExecute);
-    act_QS = action("act_QS", QStringLiteral("弃审"), QKeySequence(Qt::ALT | Qt::Key_Q), &F::act_QSExecute);
-    act_First->setIcon(s->standardIcon(QStyle::SP_MediaSkipBackward));
-    act_Pre->setIcon(s->standardIcon(QStyle::SP_MediaSeekBackward));
-    act_Next->setIcon(s->standardIcon(QStyle::SP_MediaSeekForward));
-    act_End->setIcon(s->standardIcon(QStyle::SP_MediaSkipForward));
-    act_Add->setIcon(s->standardIcon(QStyle::SP_FileIcon));
-    act_Edit->setIcon(s->standardIcon(QStyle::SP_FileDialogDetailedView));
-    act_Delete->setIcon(s->standardIcon(QStyle::SP_TrashIcon));
-    act_Save->setIcon(s->standardIcon(QStyle::SP_DialogSaveButton));
-    act_Cancel->setIcon(s->standardIcon(QStyle::SP_DialogCancelButton));
-    act_SH->setIcon(s->standardIcon(QStyle::SP_DialogApplyButton));
-    act_QS->setIcon(s->standardIcon(QStyle::SP_DialogResetButton));
-
-    btn_First = button("btn_First", act_First);
-    btn_Pre = button("btn_Pre", act_Pre);
-    btn_Next = button("btn_Next", act_Next);
-    btn_End = button("btn_End", act_End);
-    lay->addSpacing(8);
-    btn_Add = button("btn_Add", act_Add);
-    btn_Edit = button("btn_Edit", act_Edit);
-    btn_Del = button("btn_Del", act_Delete);
-    btn_Save = button("btn_Save", act_Save);
-    btn_Cancel = button("btn_Cancel", act_Cancel);
-    lay->addSpacing(8);
-    btn_SP = button("btn_SP", act_SH);
-    btn_QS = button("btn_QS", act_QS);
+    struct Item {
+        const char* action;
+        const char* button;
+        const char16_t* caption;
+        QKeyCombination key;
+        void (F::*handler)();
+        QStyle::StandardPixmap icon;
+        QAction* F::*field;
+        QToolButton* F::*buttonField;
+        bool gapAfter;
+    };
+    const Item items[] = {
+        {"act_First", "btn_First", u"首页", Qt::ALT | Qt::Key_Home, &F::act_FirstExecute, QStyle::SP_MediaSkipBackward, &F::act_First, &F::btn_First, false},
+        {"act_Pre", "btn_Pre", u"上一页", Qt::ALT | Qt::Key_PageUp, &F::act_PreExecute, QStyle::SP_MediaSeekBackward, &F::act_Pre, &F::btn_Pre, false},
+        {"act_Next", "btn_Next", u"下一页", Qt::ALT | Qt::Key_PageDown, &F::act_NextExecute, QStyle::SP_MediaSeekForward, &F::act_Next, &F::btn_Next, false},
+        {"act_End", "btn_End", u"末页", Qt::ALT | Qt::Key_End, &F::act_EndExecute, QStyle::SP_MediaSkipForward, &F::act_End, &F::btn_End, true},
+        {"act_Add", "btn_Add", u"添加", Qt::ALT | Qt::Key_A, &F::act_AddExecute, QStyle::SP_FileIcon, &F::act_Add, &F::btn_Add, false},
+        {"act_Edit", "btn_Edit", u"编辑", Qt::ALT | Qt::Key_E, &F::act_EditExecute, QStyle::SP_FileDialogDetailedView, &F::act_Edit, &F::btn_Edit, false},
+        {"act_Delete", "btn_Del", u"删除", Qt::ALT | Qt::Key_D, &F::act_DeleteExecute, QStyle::SP_TrashIcon, &F::act_Delete, &F::btn_Del, false},
+        {"act_Save", "btn_Save", u"保存", Qt::ALT | Qt::Key_S, &F::act_SaveExecute, QStyle::SP_DialogSaveButton, &F::act_Save, &F::btn_Save, false},
+        {"act_Cancel", "btn_Cancel", u"取消", Qt::ALT | Qt::Key_C, &F::act_CancelExecute, QStyle::SP_DialogCancelButton, &F::act_Cancel, &F::btn_Cancel, true},
+        {"act_SH", "btn_SP", u"审核", Qt::ALT | Qt::Key_H, &F::act_SHExecute, QStyle::SP_DialogApplyButton, &F::act_SH, &F::btn_SP, false},
+        {"act_QS", "btn_QS", u"弃审", Qt::ALT | Qt::Key_Q, &F::act_QSExecute, QStyle::SP_DialogResetButton, &F::act_QS, &F::btn_QS, false},
+    };
+    for (const Item& i : items) {
+        QAction* a = action(i.action, QString::fromUtf16(i.caption), QKeySequence(i.key), i.handler);
+        a->setIcon(s->standardIcon(i.icon));
+        this->*i.field = a;
+        this->*i.buttonField = button(i.button, a);
+        if (i.gapAfter) lay->addSpacing(8);
+    }
 
     pm_Print = new QMenu(this);
     pm_Print->setObjectName(QStringLiteral("pm_Print"));
@@ -162,8 +157,6 @@ void TDocumentFormBase::buildToolbar() {
     btn_Report = button("btn_Report", report);
     btn_Report->setMenu(pm_Print);
     btn_Report->setPopupMode(QToolButton::MenuButtonPopup);
-    // Designing needs the designer; until one is installed the item stays off.
-    btn_Design->setEnabled(reports::ReportFlows::designAvailable());
 
     auto* exit = action("act_Exit", QStringLiteral("退出"), QKeySequence(Qt::ALT | Qt::Key_X), &F::btn_ExitClick);
     exit->setIcon(s->standardIcon(QStyle::SP_DialogCloseButton));
@@ -250,11 +243,12 @@ void TDocumentFormBase::keyPressEvent(QKeyEvent* e) {
 
 // ---------------------------------------------------------------- printing
 
-namespace {
-reports::ReportHost hostOf(TDocumentFormBase& f) {
-    return reports::ReportHost{&f.ctx(), &f, f.RightsPrefix, f.ModuleCaption, f.ReportKey, f.ReportCode};
+// Runs a printing flow with the form's printing fields and keeps the template it chose.
+void TDocumentFormBase::withReportHost(const std::function<void(reports::ReportHost&)>& flow) {
+    reports::ReportHost host{&ctx(), this, RightsPrefix, ModuleCaption, ReportKey, ReportCode};
+    flow(host);
+    ReportCode = host.ReportCode;
 }
-}  // namespace
 
 void TDocumentFormBase::btn_ReportClick() {
     // Only an approved document prints: the menu item is on exactly then.
@@ -271,30 +265,21 @@ void TDocumentFormBase::btn_PrintClick() {
         info(docText::noData());
         return;
     }
-    reports::ReportHost host = hostOf(*this);
     reports::ReportFlows::PrintRequest request;
     request.fill = [this](reports::ReportEngine& e) { fillReport(e, false); };
     request.fallback = [this] { return defaultReport(); };
-    reports::ReportFlows::print(host, request);
-    ReportCode = host.ReportCode;
+    withReportHost([&request](reports::ReportHost& host) { reports::ReportFlows::print(host, request); });
 }
 
 void TDocumentFormBase::btn_DesignClick() {
-    reports::ReportHost host = hostOf(*this);
-    reports::ReportFlows::design(host, [this](reports::ReportEngine& e) { fillReport(e, true); });
-    ReportCode = host.ReportCode;
+    reports::ReportFlows::DesignRequest request;
+    request.data = [this](reports::ReportEngine& e) { fillReport(e, true); };
+    // A form without templates starts from its own printed document.
+    request.fallback = [this] { return defaultReport(); };
+    withReportHost([&request](reports::ReportHost& host) { reports::ReportFlows::design(host, request); });
 }
 
-void TDocumentFormBase::btn_UpClick() {
-    reports::ReportHost host = hostOf(*this);
-    reports::ReportFlows::upload(host);
-    ReportCode = host.ReportCode;
-}
-
-void TDocumentFormBase::btn_DownClick() {
-    reports::ReportHost host = hostOf(*this);
-    reports::ReportFlows::download(host);
-    ReportCode = host.ReportCode;
-}
+void TDocumentFormBase::btn_UpClick() { withReportHost(&reports::ReportFlows::upload); }
+void TDocumentFormBase::btn_DownClick() { withReportHost(&reports::ReportFlows::download); }
 
 }  // namespace lnjxc::documents

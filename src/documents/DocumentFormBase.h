@@ -11,6 +11,8 @@
 #include "reports/ReportEngine.h"
 #include "reports/ReportTemplate.h"
 
+#include <functional>
+
 class QAction;
 class QGridLayout;
 class QMenu;
@@ -19,6 +21,10 @@ class QVBoxLayout;
 
 namespace lnjxc {
 class TGridView;
+}
+
+namespace lnjxc::reports {
+struct ReportHost;
 }
 
 namespace lnjxc::documents {
@@ -123,6 +129,7 @@ protected:
     static void addPair(QGridLayout* layout, int row, int pair, QWidget* label, QWidget* editor);
 
     void closeEvent(QCloseEvent* e) override;
+    void withReportHost(const std::function<void(reports::ReportHost&)>& flow);
     void keyPressEvent(QKeyEvent* e) override;
 
 private:

@@ -64,10 +64,11 @@ struct LineColumns {
     explicit LineColumns(const Columns* c) {
         auto at = [c](const char* column) { return c ? c->indexOf(QLatin1String(column)) : -1; };
         autoid = at("autoid"), spid = at("spid"), status = at("status"), memo = at("memo"), LYDetailID = at("LYDetailID");
+        sl = at("sl"), dj = at("dj"), je = at("je"), cbj = at("cbj"), kcsl = at("kcsl"), yksl = at("yksl"), kcdj = at("kcdj");
         Code = at("Code"), name = at("name"), prop = at("prop"), spdl = at("spdl"), sppp = at("sppp"), spxh = at("spxh");
         spdw = at("spdw"), sptm = at("sptm");
     }
-    int autoid, spid, status, memo, LYDetailID, Code, name, prop, spdl, sppp, spxh, spdw, sptm;
+    int autoid, spid, status, memo, LYDetailID, sl, dj, je, cbj, kcsl, yksl, kcdj, Code, name, prop, spdl, sppp, spxh, spdw, sptm;
 };
 
 QString textAt(const Row& r, int i) { return r.value(i).toString().trimmed(); }
@@ -77,16 +78,16 @@ DocLine lineOf(const Row& r, const LineColumns& c) {
     BillLine& b = l.bill;
     l.autoid = r.value(c.autoid).toLongLong();
     b.spid = r.value(c.spid).toLongLong();
-    b.sl = r.decimal(QStringLiteral("sl"));
-    b.dj = r.decimal(QStringLiteral("dj"));
-    b.je = r.decimal(QStringLiteral("je"));
+    b.sl = r.decimal(c.sl);
+    b.dj = r.decimal(c.dj);
+    b.je = r.decimal(c.je);
     b.status = textAt(r, c.status);
     b.memo = textAt(r, c.memo);
-    b.cbj = r.decimal(QStringLiteral("cbj"));
+    b.cbj = r.decimal(c.cbj);
     b.LYDetailID = r.value(c.LYDetailID).toLongLong();
-    b.kcsl = r.decimal(QStringLiteral("kcsl"));
-    b.yksl = r.decimal(QStringLiteral("yksl"));
-    b.kcdj = r.decimal(QStringLiteral("kcdj"));
+    b.kcsl = r.decimal(c.kcsl);
+    b.yksl = r.decimal(c.yksl);
+    b.kcdj = r.decimal(c.kcdj);
     l.Code = textAt(r, c.Code);
     l.Name = textAt(r, c.name);
     l.prop = textAt(r, c.prop);
@@ -193,7 +194,7 @@ bool DocumentModel::loadBill(TRecordId id) {
             }
         }
     } catch (const DbError& e) {
-        return refuse(docText::readFailed(e.providerMessage()));
+        return refuse(docText::readFailed(e));
     }
     billId_ = id;
     header_ = std::move(h);
@@ -224,7 +225,7 @@ void DocumentModel::fillCurrentStock() {
                                    {header_.bill.StoreID, header_.bill.BillNo});
         for (const Row& r : rs) stock.insert({r.id(QStringLiteral("SPID")), r.text(QStringLiteral("Status"))}, r.decimal(QStringLiteral("sl")));
     } catch (const DbError& e) {
-        notice(docText::readFailed(e.providerMessage()));
+        notice(docText::readFailed(e));
         return;
     }
     for (int i = 0; i < lineCount(); ++i)
@@ -313,14 +314,20 @@ bool DocumentModel::save() {
     return true;
 }
 
-bool DocumentModel::remove() {
-    if (entering() || !hasRight(TRightOp::roDelete) || !needDocument()) return false;
-    const qint64 id = header_.bill.AutoID;
+// The approval state read again right before an operation: the document must
+// still exist and be approved (or not); otherwise the refusal is shown.
+bool DocumentModel::requireState(qint64 id, bool approved, const QString& refusal) {
     const BillState s = service_.state(id);
     if (!s.readOk) return refuse(s.message);
     if (!s.exists) return refuse(docText::missing());
-    if (s.approved) return refuse(docText::approvedNoDelete());
-    if (!ask(docText::askDelete())) return false;
+    if (s.approved != approved) return refuse(refusal);
+    return true;
+}
+
+bool DocumentModel::remove() {
+    if (entering() || !hasRight(TRightOp::roDelete) || !needDocument()) return false;
+    const qint64 id = header_.bill.AutoID;
+    if (!requireState(id, false, docText::approvedNoDelete()) || !ask(docText::askDelete())) return false;
     const BillOutcome o = service_.remove(id);
     if (!o.ok) return refuse(o.message);
     notice(docText::deleted());
@@ -333,10 +340,7 @@ bool DocumentModel::approve() { return !entering() && approveDocument(); }
 bool DocumentModel::approveDocument() {
     if (!hasRight(TRightOp::roApprove) || !needDocument()) return false;
     const qint64 id = header_.bill.AutoID;
-    const BillState s = service_.state(id);
-    if (!s.readOk) return refuse(s.message);
-    if (!s.exists) return refuse(docText::missing());
-    if (s.approved) return refuse(docText::approvedAgain());
+    if (!requireState(id, false, docText::approvedAgain())) return false;
     if (const QString r = kind_.rulesOrTemplate().refuseApproval(*this); !r.isEmpty()) return refuse(r);
     // With the kind's automatic approval on, approving never asks.
     if (!session_.AutoApprove(kind_.autoApproveRow) && !ask(docText::askApprove())) return false;
@@ -350,11 +354,7 @@ bool DocumentModel::approveDocument() {
 bool DocumentModel::unapprove() {
     if (entering() || !hasRight(TRightOp::roUnapprove) || !needDocument()) return false;
     const qint64 id = header_.bill.AutoID;
-    const BillState s = service_.state(id);
-    if (!s.readOk) return refuse(s.message);
-    if (!s.exists) return refuse(docText::missing());
-    if (!s.approved) return refuse(docText::notApproved());
-    if (!ask(docText::askUnapprove())) return false;
+    if (!requireState(id, true, docText::notApproved()) || !ask(docText::askUnapprove())) return false;
     const BillOutcome o = service_.unapprove(id);
     if (!o.ok) return refuse(o.message);
     notice(docText::unapprovedOk());
@@ -388,28 +388,25 @@ void DocumentModel::setDate(const QDate& date) {
     changed();
 }
 
-void DocumentModel::setStore(TRecordId id, const QString& name) {
-    if (!entering()) return;
-    header_.bill.StoreID = id.value();
-    header_.StoreName = id.isNone() ? QString() : name;
+// A store, second store or partner chosen in its box: the id is written, the name shown.
+bool DocumentModel::choose(qint64& idField, QString& nameField, TRecordId id, const QString& name) {
+    if (!entering()) return false;
+    idField = id.value();
+    nameField = id.isNone() ? QString() : name;
     changed();
-    kind_.rulesOrTemplate().storeChosen(*this);
+    return true;
+}
+
+void DocumentModel::setStore(TRecordId id, const QString& name) {
+    if (choose(header_.bill.StoreID, header_.StoreName, id, name)) kind_.rulesOrTemplate().storeChosen(*this);
 }
 
 void DocumentModel::setStore2(TRecordId id, const QString& name) {
-    if (!entering()) return;
-    header_.bill.StoreID2 = id.value();
-    header_.StoreName2 = id.isNone() ? QString() : name;
-    changed();
-    kind_.rulesOrTemplate().storeChosen(*this);
+    if (choose(header_.bill.StoreID2, header_.StoreName2, id, name)) kind_.rulesOrTemplate().storeChosen(*this);
 }
 
 void DocumentModel::setPartner(TRecordId id, const QString& name) {
-    if (!entering()) return;
-    header_.bill.UnitID = id.value();
-    header_.UnitName = id.isNone() ? QString() : name;
-    changed();
-    kind_.rulesOrTemplate().partnerChosen(*this);
+    if (choose(header_.bill.UnitID, header_.UnitName, id, name)) kind_.rulesOrTemplate().partnerChosen(*this);
 }
 
 #define LNJXC_HEADER_SETTER(Fn, Type, Member) \
@@ -490,7 +487,7 @@ std::optional<Decimal> DocumentModel::readStock(qint64 storeId, qint64 spid, con
     try {
         return service_.currentStock(storeId, spid, status);
     } catch (const DbError& e) {
-        notice(docText::readFailed(e.providerMessage()));
+        notice(docText::readFailed(e));
         return std::nullopt;
     }
 }
@@ -547,10 +544,18 @@ bool DocumentModel::appendLine() {
 
 bool DocumentModel::setLineValue(int row, LineField field, const QVariant& value) {
     if (!entering() || field == LineField::spid || field == LineField::None || !beginLine(row)) return false;
-    putLineValue(row, field, value);
+    const DocLine before = lines_[size_t(row)];
+    try {
+        putLineValue(row, field, value);
+        kind_.rulesOrTemplate().lineChanged(*this, row, field);
+    } catch (const ValueOutOfRange&) {
+        // An amount beyond what the columns hold: the line keeps its values.
+        lines_[size_t(row)] = before;
+        emit lineChanged(row);
+        return refuse(docText::outOfRange());
+    }
     touched_ = true;
     dirty_ = true;
-    kind_.rulesOrTemplate().lineChanged(*this, row, field);
     return true;
 }
 
@@ -576,9 +581,13 @@ bool DocumentModel::chooseGoods(int row, TRecordId spid, GoodsFrom from) {
     try {
         goods = dm_.rows(sql, {spid.value()});
     } catch (const DbError& e) {
-        return refuse(docText::readFailed(e.providerMessage()));
+        return refuse(docText::readFailed(e));
     }
-    rules.fillGoods(*this, row, goods.isEmpty() ? Row() : goods.first());
+    try {
+        rules.fillGoods(*this, row, goods.isEmpty() ? Row() : goods.first());
+    } catch (const ValueOutOfRange&) {
+        notice(docText::outOfRange());  // the goods are chosen; the price stays to be typed
+    }
     emit focusLine(row, from == GoodsFrom::Picker ? LineField::sl : LineField::status);
     return true;
 }

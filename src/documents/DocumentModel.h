@@ -132,6 +132,7 @@ public:
     bool deleteLine(int row);
     // The cursor left the grid: a line with goods is posted, one without is dropped.
     void leaveLines();
+    // The sum of a number field over the lines; throws ValueOutOfRange beyond the columns' range.
     Decimal sum(LineField f) const;
     // Lines are being inserted, removed or replaced (the cursor's line is already settled).
     bool reshaping() const { return reshaping_; }
@@ -162,6 +163,8 @@ private:
     bool hasRight(TRightOp op);
     bool refuse(const QString& text);
     bool needDocument();
+    bool requireState(qint64 id, bool approved, const QString& refusal);
+    bool choose(qint64& idField, QString& nameField, TRecordId id, const QString& name);
     bool approveDocument();
     bool beginLine(int& row);
     void replaceLines(std::vector<DocLine> lines);

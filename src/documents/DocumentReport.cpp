@@ -48,13 +48,7 @@ QString formatOf(const QString& field) {
 }
 
 ReportObject textObject(int x, int y, int w, int h, const QString& text, double points, bool bold, int align) {
-    ReportObject o;
-    o.kind = ObjectKind::Text;
-    o.x = x;
-    o.y = y;
-    o.width = w;
-    o.height = h;
-    o.text = text;
+    ReportObject o = textBox(x, y, w, h, text);
     o.font.pointSize = points;
     o.font.bold = bold;
     o.hAlign = align;
@@ -68,7 +62,7 @@ int placePairs(std::vector<ReportObject>& out, const std::vector<ReportAlias>& f
     int i = 0;
     for (const ReportAlias& a : fields) {
         ReportObject o = textObject((i % perRow) * w, top + (i / perRow) * rowHeight, w, rowHeight,
-                                    a.caption + QStringLiteral("：[") + headerDataSetName() + u'.' + a.caption + u']', 10, false, 0);
+                                    a.caption + QStringLiteral("：") + fieldTag(headerDataSetName(), a.caption), 10, false, 0);
         o.format = formatOf(a.field);
         out.push_back(o);
         ++i;

@@ -1,13 +1,18 @@
 #pragma once
 // The texts the document entry form shows, in one place. The kinds' own texts
 // (empty number, missing partner, no lines, ...) are in their descriptions;
-// the document service forms the refusals it finds inside its transactions.
+// the document service forms the refusals it finds inside its transactions;
+// the texts every form shares come from the program's catalogue.
+#include "app/Messages.h"
+
 #include <QString>
 
 namespace lnjxc::documents::docText {
 
-inline QString readFailed(const QString& provider) { return QStringLiteral("对不起,读取数据表失败\r\r") + provider; }
-inline QString noData() { return QStringLiteral("对不起,当前无数据!"); }
+// "对不起,读取数据表失败", two carriage returns and the database's message (also logged).
+inline QString readFailed(const DbError& e) { return failure(Text::ReadFailed, e); }
+inline QString noData() { return text(Text::NoData); }
+inline QString outOfRange() { return text(Text::ValueOutOfRange); }
 inline QString missing() { return QStringLiteral("对不起,当前单据不存在!"); }
 inline QString approvedNoEdit() { return QStringLiteral("对不起,该单据已审核,不能编辑!"); }
 inline QString approvedNoDelete() { return QStringLiteral("对不起,该单据已审核,不能删除!"); }

@@ -2,6 +2,8 @@
 
 #include "documents/DocumentModel.h"
 #include "frameworks/ButtonEdit.h"
+#include "frameworks/DecimalInput.h"
+#include "app/Messages.h"
 #include "frameworks/DisplayFormat.h"
 
 #include <QApplication>
@@ -12,7 +14,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
-#include <QRegularExpressionValidator>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <optional>
@@ -118,9 +119,9 @@ bool TLinesModel::setData(const QModelIndex& index, const QVariant& value, int r
     case CellEditor::Goods: return false;  // goods are chosen through the grid's owner
     case CellEditor::Number: {
         const QString text = value.toString().trimmed();
-        bool ok = true;
-        const Decimal d = text.isEmpty() ? Decimal() : Decimal::fromString(text, &ok);
-        return ok && doc_.setLineValue(index.row(), f, QVariant::fromValue(d));
+        Decimal d;
+        if (!text.isEmpty() && Decimal::parse(text, &d) != Decimal::Parse::Ok) return false;
+        return doc_.setLineValue(index.row(), f, QVariant::fromValue(d));
     }
     case CellEditor::Choice:
     case CellEditor::Text: return doc_.setLineValue(index.row(), f, value.toString());
@@ -146,7 +147,12 @@ QString TLinesModel::footerText(int c) const {
     const GridColumn& g = cols_[size_t(c)].grid;
     switch (g.summary) {
     case SummaryKind::Count: return DisplayFormat::number(Decimal(doc_.lineCount()), g.summaryFormat);
-    case SummaryKind::Sum: return DisplayFormat::numberExact(doc_.sum(fields_[size_t(c)]), g.summaryFormat);
+    case SummaryKind::Sum:
+        try {
+            return DisplayFormat::numberExact(doc_.sum(fields_[size_t(c)]), g.summaryFormat);
+        } catch (const ValueOutOfRange&) {
+            return Decimal::outOfRangeMark();  // a sum beyond what the columns hold
+        }
     case SummaryKind::Label: return g.summaryFormat;
     case SummaryKind::None: break;
     }
@@ -192,9 +198,7 @@ QWidget* TLineDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem
     }
     case CellEditor::Number: {
         auto* e = new QLineEdit(parent);
-        static const QRegularExpression number(QStringLiteral(R"(-?\d{0,14}(\.\d{0,4})?)"));
-        e->setValidator(new QRegularExpressionValidator(number, e));
-        e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        makeDecimalInput(e);
         editor = e;
         break;
     }
@@ -371,27 +375,12 @@ TLineGrid::TLineGrid(DocumentModel& doc, QWidget* parent, const QString& viewNam
     table_->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                             QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
     table_->setSortingEnabled(false);
-    table_->setWordWrap(false);
     table_->setTabKeyNavigation(false);
-    table_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
-    table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    table_->horizontalHeader()->setSectionsMovable(true);
-    table_->horizontalHeader()->setStretchLastSection(false);
-    table_->horizontalHeader()->setHighlightSections(false);
-    footer_ = new TGridFooter(
-        table_, [this]() -> const std::vector<GridColumn>& { return model_->gridColumns(); },
-        [this](int column) { return model_->footerText(column); }, this);
+    footer_ = placeTable(table_, [this](int column) { return model_->footerText(column); });
     connect(model_, &TLinesModel::footerChanged, footer_, qOverload<>(&QWidget::update));
-    auto* lay = new QVBoxLayout(this);
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->setSpacing(0);
-    lay->addWidget(table_);
-    lay->addWidget(footer_);
-    setFocusProxy(table_);
     programmatic_ = true;
     showColumns(model_->gridColumns());
     programmatic_ = false;
-    installHeaderMenu(table_->horizontalHeader());
 
     PM_PJ = new QMenu(this);
     PM_PJ->setObjectName(QStringLiteral("PM_PJ"));

@@ -7,6 +7,7 @@
 #include "documents/DocumentTexts.h"
 #include "documents/LineGrid.h"
 #include "frameworks/ButtonEdit.h"
+#include "frameworks/DecimalInput.h"
 #include "frameworks/DisplayFormat.h"
 #include "frameworks/Refer.h"
 
@@ -16,7 +17,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace lnjxc::documents {
@@ -28,6 +28,12 @@ const QDate kNoDate(1900, 1, 1);
 const QColor kRequired(0x80, 0x00, 0x00);  // captions of the fields a save requires
 
 QString money(Decimal d) { return DisplayFormat::numberExact(d, QStringLiteral("0.00")); }
+
+// An amount as typed; what reads as no amount is 0.
+Decimal amount(const QString& text) {
+    Decimal d;
+    return Decimal::parse(text, &d) == Decimal::Parse::Ok ? d : Decimal();
+}
 
 void setText(QLineEdit* e, const QString& text) {
     if (e && e->text() != text) e->setText(text);
@@ -95,9 +101,7 @@ TStockDocumentForm::~TStockDocumentForm() {
 QLineEdit* TStockDocumentForm::decimalEditor(const char* name) {
     auto* e = new QLineEdit(Panel1);
     e->setObjectName(QLatin1String(name));
-    static const QRegularExpression number(QStringLiteral(R"(-?\d{0,14}(\.\d{0,4})?)"));
-    e->setValidator(new QRegularExpressionValidator(number, e));
-    e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    makeDecimalInput(e);
     return e;
 }
 
@@ -234,8 +238,7 @@ void TStockDocumentForm::buildFoot() {
     edt_Memo->setMaxLength(300);
     edt_zje = foot("edt_zje", true);
     edt_wfje = foot("edt_wfje", true);
-    footLayout->addWidget(new QLabel(QStringLiteral("备注信息："), Panel2), 0, 0);
-    footLayout->addWidget(edt_Memo, 0, 1);
+    addPair(footLayout, 0, 0, new QLabel(QStringLiteral("备注信息："), Panel2), edt_Memo);
     footLayout->setColumnStretch(1, 1);
     if (kind_.has(hpTotals)) {
         addPair(footLayout, 0, 1, new QLabel(QStringLiteral("总 金 额："), Panel2), edt_zje);
@@ -259,8 +262,8 @@ void TStockDocumentForm::buildFoot() {
     connect(edt_Handler, &TLookupEdit::picked, this, [this](const ReferValues& v) { model_->setHandler(v.Name); });
     connect(cmb_LY, &QComboBox::textActivated, this, [this](const QString& t) { model_->setSource(t); });
     connect(cmb_FKFS, &QComboBox::textActivated, this, [this](const QString& t) { model_->setPayMethod(t); });
-    connect(edt_yhe, &QLineEdit::textEdited, this, [this](const QString& t) { model_->setDiscount(Decimal::fromString(t)); });
-    connect(edt_fkje, &QLineEdit::textEdited, this, [this](const QString& t) { model_->setPaid(Decimal::fromString(t)); });
+    connect(edt_yhe, &QLineEdit::textEdited, this, [this](const QString& t) { model_->setDiscount(amount(t)); });
+    connect(edt_fkje, &QLineEdit::textEdited, this, [this](const QString& t) { model_->setPaid(amount(t)); });
     // An amount left shows in its format ("1.5" becomes "1.50").
     connect(edt_yhe, &QLineEdit::editingFinished, this, [this] { setText(edt_yhe, money(model_->header().bill.yhe)); });
     connect(edt_fkje, &QLineEdit::editingFinished, this, [this] { setText(edt_fkje, money(model_->header().bill.fkje)); });
@@ -332,7 +335,7 @@ bool TStockDocumentForm::fillLists() {
             for (const Row& r : ctx().dm.rows(QStringLiteral("SELECT name FROM tBase WHERE COALESCE(stop,0)<>1 AND ccode=? ORDER BY code"), {ccode}))
                 box->addItem(r.text(QStringLiteral("name")));
     } catch (const DbError& e) {
-        info(docText::readFailed(e.providerMessage()));
+        info(docText::readFailed(e));
         return false;
     }
     cmb_LY->setCurrentIndex(-1);

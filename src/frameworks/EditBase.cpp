@@ -4,6 +4,7 @@
 #include "app/Decimal.h"
 #include "app/Messages.h"
 #include "frameworks/ButtonEdit.h"
+#include "frameworks/DecimalInput.h"
 #include "frameworks/DisplayFormat.h"
 #include "frameworks/Pinyin.h"
 
@@ -16,7 +17,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -105,9 +105,7 @@ void TEditBase::buildFields() {
         }
         case FieldKind::Number: {
             auto* e = new QLineEdit(pnl_Edit);
-            static const QRegularExpression number(QStringLiteral(R"(-?\d{0,14}(\.\d{0,4})?)"));
-            e->setValidator(new QRegularExpressionValidator(number, e));
-            e->setAlignment(Qt::AlignRight);
+            makeDecimalInput(e);
             w = e;
             break;
         }

@@ -95,6 +95,25 @@ bool TGridBase::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+TGridFooter* TGridView::placeTable(QTableView* table, std::function<QString(int)> text) {
+    table->setWordWrap(false);
+    table->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    QHeaderView* h = table->horizontalHeader();
+    h->setSectionsMovable(true);
+    h->setStretchLastSection(false);
+    h->setHighlightSections(false);
+    auto* footer = new TGridFooter(table, [this]() -> const std::vector<GridColumn>& { return columns(); }, std::move(text), this);
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+    lay->addWidget(table);
+    lay->addWidget(footer);
+    setFocusProxy(table);
+    installHeaderMenu(h);
+    return footer;
+}
+
 void TGridView::installHeaderMenu(QHeaderView* header) {
     header->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(header, &QWidget::customContextMenuRequested, this, [this, header](const QPoint& pos) {
@@ -191,24 +210,9 @@ TDataGrid::TDataGrid(QWidget* parent, const QString& viewName)
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setAlternatingRowColors(true);
-    table_->setWordWrap(false);
-    table_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-    table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    table_->horizontalHeader()->setSectionsMovable(true);
-    table_->horizontalHeader()->setStretchLastSection(false);
     table_->horizontalHeader()->setSectionsClickable(true);
-    table_->horizontalHeader()->setHighlightSections(false);
-    footer_ = new TGridFooter(
-        table_, [this]() -> const std::vector<GridColumn>& { return model_->columns(); },
-        [this](int column) { return model_->summaryText(column); }, this);
-    auto* lay = new QVBoxLayout(this);
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->setSpacing(0);
-    lay->addWidget(table_);
-    lay->addWidget(footer_);
-    setFocusProxy(table_);
+    footer_ = placeTable(table_, [this](int column) { return model_->summaryText(column); });
     table_->installEventFilter(this);
-    installHeaderMenu(table_->horizontalHeader());
     connect(table_->horizontalHeader(), &QHeaderView::sectionClicked, this, &TDataGrid::onHeaderClicked);
     connect(table_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
         if (i.isValid()) emit rowActivated(model_->sourceRow(i.row()));

@@ -17,6 +17,8 @@ class TTreeModel;
 // What every grid shares, whatever it shows: declared columns with their
 // component names, the column header the operator moves, sizes, shows and
 // hides, and the layout kept in GridStorage.
+class TGridFooter;
+
 class TGridView : public QWidget {
     Q_OBJECT
 public:
@@ -44,6 +46,10 @@ signals:
 
 protected:
     void installHeaderMenu(QHeaderView* header);
+    // Lays a table out with the footer of its summaries under it (`text`
+    // gives a column's summary): one-line rows of fixed height, columns the
+    // operator moves, sizes, shows and hides; the grid's focus goes to the table.
+    TGridFooter* placeTable(QTableView* table, std::function<QString(int column)> text);
     bool programmatic_ = false;  // layout changes made by the program are not the operator's
     // Widths of the columns, hidden ones included (a hidden header section reports 0).
     int widthOf(const QHeaderView* header, int column) const;

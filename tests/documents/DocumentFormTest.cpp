@@ -1,6 +1,7 @@
 // The purchase receipt's form as an operator works it: by keyboard alone, two
 // workstations on one document, edit start on fresh data, the modes on screen.
 #include "DocFixture.h"
+#include "FormChecks.h"
 
 #include "app/Notifier.h"
 #include "app/Tfm_BaseForm.h"
@@ -296,6 +297,7 @@ TEST_P(DocumentFormTest, ModesOnScreen) {
         EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
     EXPECT_FALSE(f->cmb_LY->isVisible());
     EXPECT_EQ(f->labelOf(f->edt_Unit)->text(), QStringLiteral("供 应 商："));
+    EXPECT_EQ(unlabelledEditors(f), QStringList()) << "every box is named by its label";
     shoot(f, "receipt-add");
 
     // Esc does not drop the entries.

@@ -8,7 +8,9 @@
 #include "documents/DocumentReport.h"
 #include "documents/StockDocumentForm.h"
 #include "reports/ReportFlows.h"
+#include "reports/ReportDesign.h"
 #include "reports/ReportPreview.h"
+#include "reports/Tfm_ReportDesign.h"
 #include "reports/Tfm_ReportGL.h"
 
 #include <QDir>
@@ -35,6 +37,15 @@ protected:
             return 2;
         };
         h.preview = [this](reports::ReportPreview& p) { printed.push_back(p.document()); };
+        h.designer = [this](reports::Tfm_ReportDesign& d) {
+            designed = d.design()->reportTemplate();
+            for (const reports::ReportDataSet& ds : d.design()->dataSets()) {
+                QStringList names;
+                for (const reports::ReportField& f : ds.fields()) names << f.caption;
+                designFields.insert(ds.alias(), names);
+            }
+            unknown = d.design()->unknownReferences();
+        };
         reports::ReportFlows::setHooks(h);
     }
     void TearDown() override {
@@ -68,6 +79,9 @@ protected:
     QString billNo;
     int choosers = 0;
     std::vector<reports::ReportDocument> printed;
+    std::optional<reports::ReportTemplate> designed;
+    QMap<QString, QStringList> designFields;
+    QStringList unknown;
 };
 
 TEST_P(DocumentPrintTest, BuiltInReceiptAsPdfAndPng) {
@@ -164,6 +178,18 @@ TEST_P(DocumentPrintTest, RightsAndApproval) {
     // Download needs no right: the chooser opens (and is left here).
     f->btn_Down->trigger();
     EXPECT_EQ(choosers, 1);
+}
+
+TEST_P(DocumentPrintTest, DesignStartsFromTheBuiltInReceipt) {
+    TStockDocumentForm* f = approvedReceipt();
+    ASSERT_NE(f, nullptr);
+    f->btn_Design->trigger();
+    ASSERT_TRUE(designed.has_value()) << notes.infos.join(u'|').toStdString();
+    EXPECT_EQ(choosers, 0) << "no template yet: nothing to choose";
+    EXPECT_EQ(designed->title, QStringLiteral("采购进货单"));
+    EXPECT_TRUE(designFields.value(QStringLiteral("报表字段")).contains(QStringLiteral("供应商")));
+    EXPECT_TRUE(designFields.value(QStringLiteral("明细字段")).contains(QStringLiteral("物品大类"))) << "hidden columns are offered";
+    EXPECT_TRUE(unknown.isEmpty()) << "the built-in receipt reads only what the form offers: " << unknown.join(u',').toStdString();
 }
 
 LNJXC_DB_SUITE(DocumentPrintTest);
