@@ -82,6 +82,11 @@ TEST_P(DocumentModelTest, LineRules) {
     ASSERT_TRUE(m->setLineValue(0, LineField::sl, QVariant::fromValue(D("3.1415"))));
     ASSERT_TRUE(m->setLineValue(0, LineField::dj, QVariant::fromValue(D("12.3456"))));
     EXPECT_EQ(m->line(0).bill.je, D("38.7837"));
+    // An amount beyond what the columns hold is refused; the line keeps its values.
+    EXPECT_FALSE(m->setLineValue(0, LineField::sl, QVariant::fromValue(D("99999999999999"))));
+    EXPECT_EQ(p.last(), text(Text::ValueOutOfRange));
+    EXPECT_EQ(m->line(0).bill.sl, D("3.1415"));
+    EXPECT_EQ(m->line(0).bill.je, D("38.7837"));
     // A quantity of 0 cannot be posted; a negative one can.
     ASSERT_TRUE(m->setLineValue(0, LineField::sl, QVariant::fromValue(Decimal())));
     EXPECT_FALSE(m->appendLine());
