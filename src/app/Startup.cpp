@@ -9,6 +9,8 @@
 #include "app/Tfm_BaseForm.h"
 #include "app/Tfm_Login.h"
 #include "app/Tfm_Main.h"
+#include "masterdata/MasterdataForms.h"
+#include "documents/DocumentForms.h"
 #include "reports/ListReportPrinting.h"
 
 #include <QApplication>
@@ -26,6 +28,8 @@ void initialiseApplication(QApplication& app) {
     Log::installMessageHandler();
     AppStyle::apply(app);
     registerAppForms();
+    registerMasterdataForms();
+    documents::registerDocumentForms();
     reports::installListPrinting();
 }
 

@@ -24,6 +24,7 @@ struct GridColumn {
     QString name;     // component name; default: the view's name + field ("gd_Listcode")
     SummaryKind summary = SummaryKind::None;
     QString summaryFormat;  // Count/Sum: number format with literal text ("合计：0"); Label: the text
+    bool tickable = false;  // Check: the operator ticks rows (marks kept in the grid, never written)
 
     static GridColumn text(QString field, QString caption, int width = 90) {
         GridColumn c;
@@ -47,6 +48,13 @@ struct GridColumn {
     static GridColumn check(QString field, QString caption, int width = 60) {
         GridColumn c = text(std::move(field), std::move(caption), width);
         c.kind = ColumnKind::Check;
+        return c;
+    }
+    // A check box column the operator ticks (the SMS marks); the marks start
+    // from the loaded values and last until the next load.
+    static GridColumn tick(QString field, QString caption, int width = 40) {
+        GridColumn c = check(std::move(field), std::move(caption), width);
+        c.tickable = true;
         return c;
     }
     GridColumn& hidden() { visible = false; return *this; }

@@ -3,10 +3,12 @@
 #include "app/AppStyle.h"
 #include "app/Config.h"
 #include "app/DataChanges.h"
+#include "app/Messages.h"
 #include "app/Rights.h"
 #include "app/Session.h"
 #include "app/Shell.h"
 #include "frameworks/ButtonEdit.h"
+#include "frameworks/ClassTree.h"
 #include "frameworks/EditBase.h"
 #include "frameworks/Grid.h"
 #include "frameworks/GridModel.h"
@@ -30,18 +32,20 @@
 namespace lnjxc {
 
 namespace {
-// The multi-select switch of a flat list, off for the duration of a scope.
+// The multi-select switch of a flat list, off for the duration of a scope and
+// then back as it was (a picker stays single-select).
 class MultiSelectOff {
 public:
-    explicit MultiSelectOff(TGridBase* g, bool active) : grid_(active ? g : nullptr) {
+    explicit MultiSelectOff(TGridBase* g, bool active) : grid_(active ? g : nullptr), was_(g && g->multiSelect()) {
         if (grid_) grid_->setMultiSelect(false);
     }
     ~MultiSelectOff() {
-        if (grid_) grid_->setMultiSelect(true);
+        if (grid_) grid_->setMultiSelect(was_);
     }
 
 private:
     TGridBase* grid_;
+    bool was_;
 };
 }  // namespace
 
@@ -132,6 +136,14 @@ TListBase::TListBase(AppContext& ctx, const ListDefinition& definition, const Li
     connect(edt_Value, &TButtonEdit::buttonClicked, this, [this] { LoadList(); });
     connect(chk_ShowStop, &QCheckBox::clicked, this, [this] { LoadList(); });
 
+    if (def_.classTree.isSet()) {
+        // The class tree is read when the form is created; a click on a node reloads.
+        classTree_ = new TClassTree(ctx, def_.classTree, body_);
+        insertSideWidget(classTree_);
+        body_->setSizes({180, 720});
+        connect(classTree_, &TClassTree::chosen, this, [this] { LoadList(); });
+    }
+
     buildToolbar();
     Label1->setText(def_.title);
     setWindowTitle(def_.title);
@@ -166,7 +178,9 @@ PrintColumn printColumnOf(const GridColumn& c, int width) {
 
 std::vector<PrintColumn> TListBase::printFields() const {
     std::vector<PrintColumn> out;
-    for (const GridColumn& c : grid_->columns()) out.push_back(printColumnOf(c, c.width));
+    // Tick marks are the operator's, not the rows' data: they are not printed.
+    for (const GridColumn& c : grid_->columns())
+        if (!c.tickable) out.push_back(printColumnOf(c, c.width));
     return out;
 }
 
@@ -175,7 +189,7 @@ std::vector<PrintColumn> TListBase::printColumns() const {
     const std::vector<ColumnLayout> layout = grid_->layout();
     const auto& cols = grid_->columns();
     for (size_t i = 0; i < cols.size() && i < layout.size(); ++i) {
-        if (!layout[i].visible) continue;
+        if (!layout[i].visible || !grid_->isColumnShown(int(i)) || cols[i].tickable) continue;
         placed.push_back({layout[i].index, printColumnOf(cols[i], layout[i].width)});
     }
     std::stable_sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -282,13 +296,14 @@ bool TListBase::ShowStopped() const { return !isPicker() && chk_ShowStop->isChec
 RowColorFn TListBase::stopRowStyle(const QString& field) { return lnjxc::stopRowStyle(field); }
 
 SqlFilter TListBase::composeWhere() const {
-    SqlFilter where = def_.filter;
-    if (!def_.typeColumn.isEmpty()) where += SqlFilter::typeFilter(ListDefinition::qualified(def_.typeColumn), PickerFilter.types);
-    where += ListFilter();
-    where += ListService::searchFilter(cmb_Query->currentIndex(), edt_Value->text(), def_.search);
-    where += ListService::stopFilter(def_.stopRule, def_.stopColumn, ShowStopped());
-    where += PickerFilter.extra;
-    return where;
+    ListService::ListState state;
+    state.searchKind = cmb_Query->currentIndex();
+    state.searchText = edt_Value->text();
+    state.showStopped = ShowStopped();
+    state.picker = PickerFilter;
+    if (classTree_) state.own = classTree_->filter(ListDefinition::qualified(def_.classTree.column));
+    state.own += ListFilter();
+    return ListService::compose(def_, state);
 }
 
 void TListBase::LoadList() { OpenList(composeWhere()); }
@@ -349,6 +364,7 @@ void TListBase::FormShow() {
         chk_ShowStop->setChecked(Config::showStop(objectName()));
     }
     if (cmb_Query->currentIndex() < 0) cmb_Query->setCurrentIndex(0);
+    if (classTree_) classTree_->clearChoice();
     applyMode();
     if (isChildWindow() && !isPicker()) {
         ctx().shell.addWindowEntry(this, windowTitle());
@@ -368,7 +384,9 @@ void TListBase::FormClose() {
     closed_ = true;
     shown_ = false;
     QString error;
-    Config::setShowStop(objectName(), chk_ShowStop->isChecked(), &error);
+    if (!Config::setShowStop(objectName(), chk_ShowStop->isChecked(), &error))
+        info(failure(Text::ConfigWriteFailed, error));
+    error.clear();
     if (grid_->visibleColumnCount() != ColumnCount) LayoutChanged = true;
     TGirdStorage storage;
     storage.OwnerName = objectName();
@@ -452,6 +470,26 @@ void TListBase::act_ViewExecute() {
     if (!row) return;
     OpenEditor(TOpenMode::View, TRecordId::fromVariant(row->value(def_.keyField)));
 }
+
+std::vector<int> TListBase::rowsToDelete() const {
+    std::vector<int> rows = grid_->selectedRows();
+    if (rows.empty() && grid_->currentRow() >= 0) rows.push_back(grid_->currentRow());
+    return rows;
+}
+
+bool TListBase::refuseRowsInUse(const std::vector<UsageCheck>& checks) {
+    if (checks.empty()) return false;
+    const std::vector<int> rows = rowsToDelete();
+    std::vector<Row> tested;
+    for (int r : rows) tested.push_back(grid_->rows().at(r));
+    const ListService::Refusal refusal = ListService::deleteRefusal(ctx().dm, checks, tested);
+    if (!refusal) return false;
+    grid_->setCurrentRow(rows[size_t(refusal.row)]);
+    info(refusal.message);
+    return true;
+}
+
+bool TListBase::RefuseDelete() { return refuseRowsInUse(def_.inUse); }
 
 void TListBase::act_DelExecute() {
     if (!BeforeDelete() || !checkRight(TRightOp::roDelete)) return;

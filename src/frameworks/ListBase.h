@@ -20,8 +20,11 @@
 //       bool RefuseDelete() override;  // a notice and true while the node is in use
 //   };
 //
-// Conditions from the form's state (a class tree beside the grid, a dictionary
-// kind) come from ListFilter(), checks before an operation from Before*().
+// A class tree beside the grid is declared (.classTree = {table, column, root
+// name, caption}); the base reads it, clears its choice on show, reloads on a
+// click and restricts the rows to the chosen class and those below it. Other
+// conditions from the form's state (a dictionary kind) come from ListFilter(),
+// checks before an operation from Before*().
 // Open lists reload by themselves when a change to their tables is committed.
 #include "app/Tfm_BaseForm.h"
 #include "app/Vocabulary.h"
@@ -45,6 +48,7 @@ class QToolButton;
 namespace lnjxc {
 
 class TButtonEdit;
+class TClassTree;
 class TDataGrid;
 class TEditBase;
 class TGridBase;
@@ -110,8 +114,10 @@ public:
     virtual bool BeforeEdit() { return true; }
     virtual bool BeforeView() { return true; }
     virtual bool BeforeDelete() { return true; }
-    // True stops a delete before the question; the descendant shows its reason.
-    virtual bool RefuseDelete() { return false; }
+    // True stops a delete before the question, with a notice of the reason. The
+    // base tests the declared in-use checks on every row about to be deleted and
+    // stands on the first row refused.
+    virtual bool RefuseDelete();
     virtual void DefineReportVariables(std::vector<ReportVariable>& vars);
     virtual void FillReportVariables(std::vector<ReportVariable>& vars);
 
@@ -165,6 +171,8 @@ public:
     TGridBase* grid() const { return grid_; }
     TDataGrid* flatGrid() const;  // nullptr in a tree list
     TTreeGrid* treeGrid() const;  // nullptr in a flat list
+    // The class tree beside the grid (declared by ListDefinition::classTree), or nullptr.
+    TClassTree* classTree() const { return classTree_; }
 
     // ---- helpers for the descendants
     // A widget left of the grid (a class tree beside a flat list).
@@ -175,6 +183,11 @@ public:
     static RowColorFn stopRowStyle(const QString& field = QStringLiteral("stop"));
     // Reloads and stands on the same row again (by its key) if it is still there.
     void reloadKeepingRow();
+    // The rows a delete would remove (flat: the selected rows in selection
+    // order; tree: the current node), as source rows.
+    std::vector<int> rowsToDelete() const;
+    // Tests `checks` on those rows; a refusal stands on its row, shows its notice and answers true.
+    bool refuseRowsInUse(const std::vector<UsageCheck>& checks);
 
     bool isPicker() const { return SelectMode == TSelectMode::Picker; }
     bool isChildWindow() const;
@@ -219,6 +232,7 @@ private:
     ListTraits traits_;
     QStringList watched_;
     TGridBase* grid_ = nullptr;
+    TClassTree* classTree_ = nullptr;
     QSplitter* body_ = nullptr;
     bool shown_ = false;
     bool closed_ = false;

@@ -63,6 +63,16 @@ SqlFilter SqlFilter::contains(const QStringList& columns, const QString& typed) 
     return SqlFilter(terms.join(QStringLiteral(" OR ")), values);
 }
 
+SqlFilter SqlFilter::inSubtree(const QString& column, const QString& treeTable, const QString& nodeId) {
+    const QString id = nodeId.trimmed();
+    if (id.isEmpty()) return {};
+    // Ids are digits; a typed % or _ could not reach here, but escape them all the same.
+    QString prefix = id;
+    prefix.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('%'), QStringLiteral("\\%")).replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    const QString condition = column + QStringLiteral(" IN (SELECT AutoID FROM ") + treeTable + QStringLiteral(" WHERE id LIKE ? ESCAPE '\\')");
+    return SqlFilter(condition, {QString(prefix + QLatin1Char('%'))});
+}
+
 QStringList SqlFilter::parseQuotedList(const QString& text) {
     QStringList out;
     QString cur;

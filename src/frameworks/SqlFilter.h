@@ -42,6 +42,10 @@ public:
     // meaning, a quote is a character).
     static SqlFilter contains(const QStringList& columns, const QString& typed);
     static SqlFilter contains(const QString& column, const QString& typed) { return contains(QStringList{column}, typed); }
+    // Rows whose `column` names a node of the tree table `treeTable` at or below
+    // the node whose hierarchical id is `nodeId` (a class and every class under
+    // it: their ids begin with the node's id). An empty id gives no condition.
+    static SqlFilter inSubtree(const QString& column, const QString& treeTable, const QString& nodeId);
 
     // The items of a legacy list of quoted values ("'供应商','客户'"); unquoted
     // comma-separated items are taken as they stand.
