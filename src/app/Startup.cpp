@@ -10,6 +10,7 @@
 #include "app/Tfm_Login.h"
 #include "app/Tfm_Main.h"
 #include "masterdata/MasterdataForms.h"
+#include "documents/DocumentForms.h"
 #include "reports/ListReportPrinting.h"
 
 #include <QApplication>
@@ -28,6 +29,7 @@ void initialiseApplication(QApplication& app) {
     AppStyle::apply(app);
     registerAppForms();
     registerMasterdataForms();
+    documents::registerDocumentForms();
     reports::installListPrinting();
 }
 

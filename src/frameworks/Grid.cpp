@@ -16,56 +16,47 @@ namespace lnjxc {
 
 // ---------------------------------------------------------------- footer
 
-// One line under the table with each column's summary, aligned to the columns.
-class TGridFooter : public QWidget {
-public:
-    TGridFooter(QTableView* table, TGridModel* model, QWidget* parent) : QWidget(parent), table_(table), model_(model) {
-        setFixedHeight(fontMetrics().height() + 8);
-        QHeaderView* h = table->horizontalHeader();
-        connect(h, &QHeaderView::sectionResized, this, [this] { update(); });
-        connect(h, &QHeaderView::sectionMoved, this, [this] { update(); });
-        connect(table->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { update(); });
-        connect(model, &QAbstractItemModel::modelReset, this, [this] { update(); });
-    }
+TGridFooter::TGridFooter(QTableView* table, Columns columns, Text text, QWidget* parent)
+    : QWidget(parent), table_(table), columns_(std::move(columns)), text_(std::move(text)) {
+    setFixedHeight(fontMetrics().height() + 8);
+    QHeaderView* h = table->horizontalHeader();
+    connect(h, &QHeaderView::sectionResized, this, [this] { update(); });
+    connect(h, &QHeaderView::sectionMoved, this, [this] { update(); });
+    connect(table->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { update(); });
+}
 
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.fillRect(rect(), palette().window());
-        p.setPen(palette().mid().color());
-        p.drawLine(0, 0, width(), 0);
-        p.setPen(palette().windowText().color());
-        QHeaderView* h = table_->horizontalHeader();
-        const int offset = table_->verticalHeader()->isVisible() ? table_->verticalHeader()->width() + table_->frameWidth() : table_->frameWidth();
-        for (int c = 0; c < model_->columnCount(); ++c) {
-            if (h->isSectionHidden(c)) continue;
-            const QString text = model_->summaryText(c);
-            if (text.isEmpty()) continue;
-            const QRect r(offset + h->sectionViewportPosition(c) + 3, 1, h->sectionSize(c) - 6, height() - 2);
-            const ColumnKind k = model_->columns()[size_t(c)].kind;
-            const bool right = (k == ColumnKind::Number || k == ColumnKind::Integer) &&
-                               model_->columns()[size_t(c)].summary == SummaryKind::Sum;
-            p.drawText(r, Qt::AlignVCenter | (right ? Qt::AlignRight : Qt::AlignLeft), text);
-        }
+void TGridFooter::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), palette().window());
+    p.setPen(palette().mid().color());
+    p.drawLine(0, 0, width(), 0);
+    p.setPen(palette().windowText().color());
+    QHeaderView* h = table_->horizontalHeader();
+    const int offset = table_->verticalHeader()->isVisible() ? table_->verticalHeader()->width() + table_->frameWidth() : table_->frameWidth();
+    const std::vector<GridColumn>& cols = columns_();
+    for (int c = 0; c < int(cols.size()); ++c) {
+        if (h->isSectionHidden(c)) continue;
+        const QString text = text_(c);
+        if (text.isEmpty()) continue;
+        const QRect r(offset + h->sectionViewportPosition(c) + 3, 1, h->sectionSize(c) - 6, height() - 2);
+        const ColumnKind k = cols[size_t(c)].kind;
+        const bool right = (k == ColumnKind::Number || k == ColumnKind::Integer) && cols[size_t(c)].summary == SummaryKind::Sum;
+        p.drawText(r, Qt::AlignVCenter | (right ? Qt::AlignRight : Qt::AlignLeft), text);
     }
-
-private:
-    QTableView* table_;
-    TGridModel* model_;
-};
+}
 
 // ---------------------------------------------------------------- base
 
-TGridBase::TGridBase(const QString& viewName, QWidget* parent) : QWidget(parent) { setObjectName(viewName); }
+TGridView::TGridView(const QString& viewName, QWidget* parent) : QWidget(parent) { setObjectName(viewName); }
 
-QString TGridBase::columnName(int column) const {
+QString TGridView::columnName(int column) const {
     const auto& cols = columns();
     if (column < 0 || size_t(column) >= cols.size()) return {};
     const GridColumn& c = cols[size_t(column)];
     return c.name.isEmpty() ? viewName() + c.field : c.name;
 }
 
-int TGridBase::columnIndex(const QString& nameOrField) const {
+int TGridView::columnIndex(const QString& nameOrField) const {
     const auto& cols = columns();
     for (size_t i = 0; i < cols.size(); ++i)
         if (columnName(int(i)).compare(nameOrField, Qt::CaseInsensitive) == 0 ||
@@ -104,7 +95,26 @@ bool TGridBase::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void TGridBase::installHeaderMenu(QHeaderView* header) {
+TGridFooter* TGridView::placeTable(QTableView* table, std::function<QString(int)> text) {
+    table->setWordWrap(false);
+    table->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    QHeaderView* h = table->horizontalHeader();
+    h->setSectionsMovable(true);
+    h->setStretchLastSection(false);
+    h->setHighlightSections(false);
+    auto* footer = new TGridFooter(table, [this]() -> const std::vector<GridColumn>& { return columns(); }, std::move(text), this);
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+    lay->addWidget(table);
+    lay->addWidget(footer);
+    setFocusProxy(table);
+    installHeaderMenu(h);
+    return footer;
+}
+
+void TGridView::installHeaderMenu(QHeaderView* header) {
     header->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(header, &QWidget::customContextMenuRequested, this, [this, header](const QPoint& pos) {
         QMenu menu(this);
@@ -132,19 +142,19 @@ void TGridBase::installHeaderMenu(QHeaderView* header) {
     });
 }
 
-int TGridBase::widthOf(const QHeaderView* header, int column) const {
+int TGridView::widthOf(const QHeaderView* header, int column) const {
     if (!header->isSectionHidden(column)) return header->sectionSize(column);
     return column >= 0 && size_t(column) < widths_.size() ? widths_[size_t(column)] : 0;
 }
 
-void TGridBase::rememberWidths(const std::vector<GridColumn>& columns) {
+void TGridView::rememberWidths(const std::vector<GridColumn>& columns) {
     widths_.clear();
     for (const GridColumn& c : columns) widths_.push_back(c.width);
 }
 
 // ---------------------------------------------------------------- flat grid
 
-void TGridBase::showColumns(const std::vector<GridColumn>& cols) {
+void TGridView::showColumns(const std::vector<GridColumn>& cols) {
     rememberWidths(cols);
     formHidden_.assign(cols.size(), 0);
     operatorHidden_.assign(cols.size(), 0);
@@ -155,7 +165,7 @@ void TGridBase::showColumns(const std::vector<GridColumn>& cols) {
     }
 }
 
-std::vector<ColumnLayout> TGridBase::layout() const {
+std::vector<ColumnLayout> TGridView::layout() const {
     std::vector<ColumnLayout> out;
     QHeaderView* h = header();
     for (int c = 0; c < int(columns().size()); ++c) {
@@ -166,7 +176,7 @@ std::vector<ColumnLayout> TGridBase::layout() const {
     return out;
 }
 
-void TGridBase::setColumnShown(const QString& field, bool shown) {
+void TGridView::setColumnShown(const QString& field, bool shown) {
     const int c = columnIndex(field);
     if (c < 0 || size_t(c) >= formHidden_.size()) return;
     const bool hide = !shown;
@@ -185,19 +195,19 @@ void TGridBase::setColumnShown(const QString& field, bool shown) {
     programmatic_ = false;
 }
 
-bool TGridBase::isColumnShown(int column) const { return column >= 0 && column < int(columns().size()) && !header()->isSectionHidden(column); }
+bool TGridView::isColumnShown(int column) const { return column >= 0 && column < int(columns().size()) && !header()->isSectionHidden(column); }
 
-void TGridBase::applyLayout(const std::vector<ColumnLayout>& layout) {
+void TGridView::applyLayout(const std::vector<ColumnLayout>& layout) {
     programmatic_ = true;
     QHeaderView* h = header();
     std::vector<const ColumnLayout*> byPlace;
     for (const ColumnLayout& l : layout) {
         const int c = columnIndex(l.name);
         if (c < 0) continue;
-        const bool formHides = size_t(c) < formHidden_.size() && formHidden_[size_t(c)];
         h->setSectionHidden(c, false);
         h->resizeSection(c, l.width);
         if (size_t(c) < widths_.size() && l.width > 0) widths_[size_t(c)] = l.width;
+        const bool formHides = size_t(c) < formHidden_.size() && formHidden_[size_t(c)];
         if (formHides) operatorHidden_[size_t(c)] = !l.visible;
         h->setSectionHidden(c, formHides || !l.visible);
         byPlace.push_back(&l);
@@ -214,7 +224,7 @@ void TGridBase::applyLayout(const std::vector<ColumnLayout>& layout) {
     programmatic_ = false;
 }
 
-int TGridBase::visibleColumnCount() const {
+int TGridView::visibleColumnCount() const {
     int n = 0;
     for (const ColumnLayout& l : layout())
         if (l.visible) ++n;
@@ -228,22 +238,9 @@ TDataGrid::TDataGrid(QWidget* parent, const QString& viewName)
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setAlternatingRowColors(true);
-    table_->setWordWrap(false);
-    table_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-    table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    table_->horizontalHeader()->setSectionsMovable(true);
-    table_->horizontalHeader()->setStretchLastSection(false);
     table_->horizontalHeader()->setSectionsClickable(true);
-    table_->horizontalHeader()->setHighlightSections(false);
-    footer_ = new TGridFooter(table_, model_, this);
-    auto* lay = new QVBoxLayout(this);
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->setSpacing(0);
-    lay->addWidget(table_);
-    lay->addWidget(footer_);
-    setFocusProxy(table_);
+    footer_ = placeTable(table_, [this](int column) { return model_->summaryText(column); });
     table_->installEventFilter(this);
-    installHeaderMenu(table_->horizontalHeader());
     connect(table_->horizontalHeader(), &QHeaderView::sectionClicked, this, &TDataGrid::onHeaderClicked);
     connect(table_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
         if (i.isValid()) emit rowActivated(model_->sourceRow(i.row()));
@@ -338,12 +335,12 @@ QHeaderView* TDataGrid::header() const { return table_->horizontalHeader(); }
 QAbstractItemView* TDataGrid::itemView() const { return table_; }
 
 void TDataGrid::setFooterVisible(bool on) { footer_->setVisible(on); }
+QString TDataGrid::footerText(int column) const { return model_->summaryText(column); }
 
 bool TDataGrid::isTicked(int sourceRow, const QString& field) const { return model_->ticked(sourceRow, columnIndex(field)); }
 void TDataGrid::setTicked(int sourceRow, const QString& field, bool on) { model_->setTicked(sourceRow, columnIndex(field), on); }
 void TDataGrid::tickAll(const QString& field, bool on) { model_->tickAll(columnIndex(field), on); }
 std::vector<int> TDataGrid::tickedRows(const QString& field) const { return model_->tickedRows(columnIndex(field)); }
-QString TDataGrid::footerText(int column) const { return model_->summaryText(column); }
 
 // ---------------------------------------------------------------- tree list
 
