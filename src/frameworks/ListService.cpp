@@ -116,8 +116,8 @@ ListService::Outcome ListService::deleteByKeys(Tfm_DM& dm, const QString& table,
 ListService::Outcome ListService::deleteFailure(const DbError& e) {
     Outcome out;
     out.ok = false;
-    if (dynamic_cast<const RowChangedError*>(&e)) {
-        out.error = failure(Text::ChangedByOther, e);
+    if (dynamic_cast<const RowChangedError*>(&e) || e.isTransient()) {
+        out.error = failure(Text::DeleteFailed, e);  // the changed-by-another or busy text alone
     } else {
         logFailure(QStringLiteral("删除记录失败"), e);
         out.error = e.providerMessage();

@@ -60,8 +60,8 @@ public:
     };
     static Outcome deleteByKeys(Tfm_DM& dm, const QString& table, const QString& keyField, const QStringList& keys);
     // A delete that failed and deleted nothing: a row already gone says it was
-    // changed or deleted by another operator; any other failure gives the
-    // database's message, which also goes to the log.
+    // changed or deleted by another operator, a busy database that it is busy;
+    // any other failure gives the database's message, which also goes to the log.
     static Outcome deleteFailure(const DbError& e);
 
     // The notices of the lists.

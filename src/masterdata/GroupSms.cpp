@@ -111,9 +111,11 @@ Outcome queueSmsTasks(Tfm_DM& dm, const std::vector<SmsTask>& tasks, const QStri
         PreparedStatement insert = dm.prepare(QStringLiteral("INSERT INTO TSMSTASK (PHONE, MSG, DTDATE, OPTNAME, SENDFLAG, SENDCOUNT) "
                                                              "VALUES (?, ?, ") +
                                               dm.dialect().now() + QStringLiteral(", ?, ?, 0)"));
-        Transaction tx(dm);
-        for (const SmsTask& t : tasks) insert.exec({t.phone, t.message, operatorName, int(TSmsSendFlag::Pending)});
-        tx.commit();
+        retryTransaction(dm, [&] {
+            Transaction tx(dm);
+            for (const SmsTask& t : tasks) insert.exec({t.phone, t.message, operatorName, int(TSmsSendFlag::Pending)});
+            tx.commit();
+        });
     } catch (const DbError& e) {
         return Outcome::failure(failure(Text::WriteFailed, e));
     }

@@ -92,19 +92,22 @@ Outcome OperatorService::saveRights(Tfm_DM& dm, const QString& optCode, const st
     try {
         // Prepared before the transaction, so that a failure is rolled back before the statement goes.
         PreparedStatement insert = dm.prepare(QStringLiteral("INSERT INTO TRUAUTH (PID, AUTHCODE, STATEINDEX, FLAG) VALUES (?, ?, ?, 2)"));
-        Transaction tx(dm);
-        if (!dm.exists(lock, {code})) throw RowChangedError(lock);
-        dm.exec(QStringLiteral("DELETE FROM TRUAUTH WHERE PID=? AND FLAG=2"), {code});
-        QSet<QString> written;
-        for (const GrantedRight& r : rows) {
-            if (r.state == TCheckState::Unchecked || written.contains(r.code.trimmed())) continue;
-            written.insert(r.code.trimmed());
-            insert.exec({code, r.code.trimmed(), int(r.state)});
-        }
-        tx.commit();
-    } catch (const RowChangedError& e) {
-        return Outcome::failure(failure(Text::ChangedByOther, e));
+        retryTransaction(dm, [&] {
+            Transaction tx(dm);
+            if (!dm.exists(lock, {code})) throw RowChangedError(lock);
+            dm.exec(QStringLiteral("DELETE FROM TRUAUTH WHERE PID=? AND FLAG=2"), {code});
+            QSet<QString> written;
+            for (const GrantedRight& r : rows) {
+                if (r.state == TCheckState::Unchecked || written.contains(r.code.trimmed())) continue;
+                written.insert(r.code.trimmed());
+                insert.exec({code, r.code.trimmed(), int(r.state)});
+            }
+            tx.commit();
+        });
     } catch (const DbError& e) {
+        // A vanished operator or a busy database say so; anything else is the form's own failure.
+        if (dynamic_cast<const RowChangedError*>(&e) || e.isTransient())
+            return Outcome::failure(failure(userText(UserText::RightsSaveFailed), e));
         logFailure(userText(UserText::RightsSaveFailed), e);
         return Outcome::failure(userText(UserText::RightsSaveFailed));
     }
@@ -112,37 +115,39 @@ Outcome OperatorService::saveRights(Tfm_DM& dm, const QString& optCode, const st
 }
 
 ListService::Outcome OperatorService::deleteOperators(Tfm_DM& dm, const QStringList& keys) {
-    ListService::Outcome out;
     std::vector<qint64> ids;
-    for (const QString& k : keys) {
-        const TRecordId id = TRecordId::fromText(k);
-        if (id && std::find(ids.begin(), ids.end(), id.value()) == ids.end()) ids.push_back(id.value());
-    }
+    for (const QString& k : keys)
+        if (const TRecordId id = TRecordId::fromText(k)) ids.push_back(id.value());
     std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
     const QString lock = QStringLiteral("SELECT OptCode FROM tUser WHERE AutoID=?") + dm.dialect().forUpdate();
     const QString remove = QStringLiteral("DELETE FROM tUser WHERE AutoID=?");
     try {
-        Transaction tx(dm);
-        for (qint64 id : ids) {
-            const RowSet row = dm.rows(lock, {id});
-            if (row.isEmpty()) throw RowChangedError(lock);
-            const QString code = row.first().text(QStringLiteral("OptCode"));
-            if (isBuiltInOperator(code)) {
-                out.ok = false;
-                out.deleted = 0;
-                out.error = userText(UserText::BuiltInNoDelete);
-                return out;  // the guard rolls back
+        return retryTransaction(dm, [&] {
+            ListService::Outcome out;
+            Transaction tx(dm);
+            // Operators in key order, each locked before its rights are touched.
+            for (qint64 id : ids) {
+                const RowSet row = dm.rows(lock, {id});
+                if (row.isEmpty()) throw RowChangedError(lock);
+                const QString code = row.first().text(QStringLiteral("OptCode"));
+                if (isBuiltInOperator(code)) {
+                    out.ok = false;
+                    out.deleted = 0;
+                    out.error = userText(UserText::BuiltInNoDelete);
+                    return out;  // the guard rolls back
+                }
+                // Its rights go with it: an operator created later under the same code starts with none.
+                dm.exec(QStringLiteral("DELETE FROM TRUAUTH WHERE PID=? AND FLAG=2"), {code});
+                requireOneRow(dm.exec(remove, {id}), remove);
+                ++out.deleted;
             }
-            // Its rights go with it: an operator created later under the same code starts with none.
-            dm.exec(QStringLiteral("DELETE FROM TRUAUTH WHERE PID=? AND FLAG=2"), {code});
-            requireOneRow(dm.exec(remove, {id}), remove);
-            ++out.deleted;
-        }
-        tx.commit();
+            tx.commit();
+            return out;
+        });
     } catch (const DbError& e) {
         return ListService::deleteFailure(e);
     }
-    return out;
 }
 
 }  // namespace lnjxc

@@ -16,6 +16,7 @@
 #include "app/Tfm_Navigate.h"
 #include "frameworks/ButtonEdit.h"
 #include "frameworks/Grid.h"
+#include "masterdata/GroupSms.h"
 #include "masterdata/Operators.h"
 #include "masterdata/Tfm_Employee.h"
 #include "masterdata/Tfm_User.h"
@@ -305,6 +306,41 @@ TEST_P(OperatorsTest, DeletingAnOperatorTakesItsRightsAndAdminStays) {
     EXPECT_EQ(save.message, text(Text::ChangedByOther));
     EXPECT_TRUE(rights("E004").isEmpty());
     list->close();
+}
+
+TEST_P(OperatorsTest, WritesTheDatabaseCannotTakeNowSayItIsBusyAndChangeNothing) {
+    // The embedded database refuses a second writer at once (no waiting); a
+    // server makes the second writer wait instead, so there is nothing to see.
+    if (!sqlite()) GTEST_SKIP() << "a server waits for the lock";
+    addOperator("E002");
+    grant("E002", {"0203"});
+    const QStringList stored = rights("E002");
+    auto other = home->openSecondConnection(QStringLiteral("holder"));
+    other->exec(QStringLiteral("BEGIN IMMEDIATE"));
+    dm().exec(QStringLiteral("PRAGMA busy_timeout = 0"));
+    const QString busy = QStringLiteral("对不起,数据正被其他操作员使用,请稍后再试!");
+
+    const Outcome save = OperatorService::saveRights(dm(), QStringLiteral("E002"), {{QStringLiteral("00"), TCheckState::Checked}});
+    EXPECT_FALSE(save.ok);
+    EXPECT_EQ(save.message, busy);
+    const ListService::Outcome del = OperatorService::deleteOperators(dm(), {QString::number(userId("E002"))});
+    EXPECT_FALSE(del.ok);
+    EXPECT_EQ(del.deleted, 0);
+    EXPECT_EQ(del.error, busy);
+    const Outcome queued = queueSmsTasks(dm(), {{QStringLiteral("13900000000"), QStringLiteral("明天放假")}}, QStringLiteral("测试员"));
+    EXPECT_FALSE(queued.ok);
+    EXPECT_EQ(queued.message, busy);
+
+    other->exec(QStringLiteral("ROLLBACK"));
+    other->close();
+    EXPECT_FALSE(dm().inTransaction());
+    EXPECT_EQ(rights("E002"), stored);
+    EXPECT_GT(userId("E002"), 0) << "the operator stays";
+    EXPECT_EQ(dm().scalar(QStringLiteral("SELECT COUNT(*) FROM TSMSTASK")).toInt(), 0);
+    // Once the other writer is done the same writes go through.
+    EXPECT_TRUE(queueSmsTasks(dm(), {{QStringLiteral("13900000000"), QStringLiteral("明天放假")}}, QStringLiteral("测试员")).ok);
+    EXPECT_TRUE(OperatorService::saveRights(dm(), QStringLiteral("E002"), {{QStringLiteral("00"), TCheckState::Checked}}).ok);
+    EXPECT_EQ(rights("E002"), QStringList({"00/2"}));
 }
 
 TEST_P(OperatorsTest, DialogPagesByModeAndRecordNavigation) {
