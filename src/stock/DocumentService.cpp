@@ -322,6 +322,13 @@ Decimal DocumentService::currentStock(qint64 storeId, qint64 spid, const QString
                                      .scalar({storeId, spid, status.trimmed()}));
 }
 
+StockFigures DocumentService::balance(qint64 storeId, qint64 spid, const QString& status) {
+    const RowSet rs = dm_.cached(QStringLiteral("SELECT sl, dj FROM tStoreBalance WHERE StoreID = ? AND SPID = ? AND Status = ?"))
+                          .rows({storeId, spid, status.trimmed()});
+    if (rs.isEmpty()) return {};
+    return {rs.first().decimal(QStringLiteral("sl")), rs.first().decimal(QStringLiteral("dj"))};
+}
+
 std::optional<qint64> DocumentService::browse(TBillType kind, BillStep step, qint64 currentId, QString* message) {
     QString sql;
     QVariantList params{toInt(kind)};

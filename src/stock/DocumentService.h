@@ -80,6 +80,11 @@ struct BillState {
 
 enum class BillStep { First, Previous, Next, Last };
 
+// Quantity and unit cost of one stock key as its balance row holds them.
+struct StockFigures {
+    Decimal sl, dj;
+};
+
 // The one public entry for writes of stock documents: numbering, saving header
 // and lines, approving and un-approving through the stock procedures,
 // deleting. Each write is one transaction whose guards (number free, row
@@ -119,6 +124,8 @@ public:
     BillState state(qint64 id);
     // Stock of one key; 0 when it has no row. The statement stays prepared.
     Decimal currentStock(qint64 storeId, qint64 spid, const QString& status);
+    // Quantity and cost of one key; 0 and 0 when it has no row.
+    StockFigures balance(qint64 storeId, qint64 spid, const QString& status);
     // Browsing within a kind in order of AutoID; nullopt when there is none
     // (for Previous/Next: "当前已是第一条记录!" / "当前已是最后一条记录!" in `message`).
     std::optional<qint64> browse(TBillType kind, BillStep step, qint64 currentId, QString* message = nullptr);
