@@ -5,15 +5,19 @@
 #include "app/Shell.h"
 #include "documents/StockDocumentForm.h"
 
+#include <QSet>
+
 namespace lnjxc::documents {
 
 void registerDocumentForms() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    for (const DocumentKind* kind : documentKinds())
+    // Kinds added since the last call are registered; the others stay as they are.
+    static QSet<const DocumentKind*> done;
+    for (const DocumentKind* kind : documentKinds()) {
+        if (done.contains(kind)) continue;
+        done.insert(kind);
         FormRegistry::registerForm(kind->className,
                                    [kind](AppContext& ctx, QWidget* parent) -> QWidget* { return new TStockDocumentForm(ctx, *kind, parent); });
+    }
 }
 
 QWidget* openDocument(AppContext& ctx, TBillType kind, TOpenMode mode, TRecordId id, QWidget* owner) {

@@ -13,7 +13,8 @@ struct AppContext;
 
 namespace lnjxc::documents {
 
-// Registers the form class of every document kind (once; later calls do nothing).
+// Registers the form class of every document kind known so far (a kind once;
+// kinds added later are registered by the next call).
 void registerDocumentForms();
 
 // Opens the form of `kind` owned by `owner`: a new document (Add), or the

@@ -4,6 +4,8 @@
 #include "documents/DocumentModel.h"
 #include "documents/DocumentTexts.h"
 
+#include <algorithm>
+
 namespace lnjxc::documents {
 
 namespace {
@@ -17,10 +19,12 @@ constexpr FieldName kFieldNames[] = {
     {LineField::spdl, "spdl"}, {LineField::sppp, "sppp"}, {LineField::spxh, "spxh"}, {LineField::spdw, "spdw"},
     {LineField::sptm, "sptm"}, {LineField::status, "status"}, {LineField::CurKC, "CurKC"}, {LineField::sl, "sl"},
     {LineField::dj, "dj"}, {LineField::je, "je"}, {LineField::memo, "memo"}, {LineField::cbj, "cbj"},
-    {LineField::kcsl, "kcsl"}, {LineField::yksl, "yksl"}, {LineField::kcdj, "kcdj"},
+    {LineField::kcsl, "kcsl"}, {LineField::yksl, "yksl"}, {LineField::kcdj, "kcdj"}, {LineField::TJCE, "TJCE"},
 };
 
-LineColumn column(const char* field, const char16_t* caption, int width, CellEditor editor, bool focusable) {
+}  // namespace
+
+LineColumn lineColumn(const char* field, const char16_t* caption, int width, CellEditor editor, bool focusable) {
     LineColumn c;
     c.grid = GridColumn::text(QString::fromLatin1(field), QString::fromUtf16(caption), width);
     c.editor = editor;
@@ -28,14 +32,12 @@ LineColumn column(const char* field, const char16_t* caption, int width, CellEdi
     return c;
 }
 
-LineColumn number(const char* field, const char16_t* caption, int width, const char* format, CellEditor editor, bool focusable) {
-    LineColumn c = column(field, caption, width, editor, focusable);
+LineColumn numberColumn(const char* field, const char16_t* caption, int width, const char* format, CellEditor editor, bool focusable) {
+    LineColumn c = lineColumn(field, caption, width, editor, focusable);
     c.grid.kind = ColumnKind::Number;
     c.grid.format = QString::fromLatin1(format);
     return c;
 }
-
-}  // namespace
 
 LineField lineFieldOf(const QString& name) {
     for (const FieldName& f : kFieldNames)
@@ -58,7 +60,8 @@ bool isNumberField(LineField f) {
     case LineField::cbj:
     case LineField::kcsl:
     case LineField::yksl:
-    case LineField::kcdj: return true;
+    case LineField::kcdj:
+    case LineField::TJCE: return true;
     default: return false;
     }
 }
@@ -109,6 +112,7 @@ LineRefusal DocumentRules::checkLine(const DocumentModel& doc, int row) const {
 }
 
 QString DocumentRules::refuseNewLine(const DocumentModel&) const { return {}; }
+bool DocumentRules::storeChanging(DocumentModel&, qint64) const { return true; }
 void DocumentRules::storeChosen(DocumentModel&) const {}
 void DocumentRules::partnerChosen(DocumentModel&) const {}
 QString DocumentRules::refuseApproval(DocumentModel&) const { return {}; }
@@ -118,34 +122,34 @@ void DocumentRules::reportHeaderExtras(const DocumentModel&, std::vector<ReportA
 
 std::vector<LineColumn> templateLineColumns(const QString& stockCaption) {
     std::vector<LineColumn> cols;
-    LineColumn code = column("Code", u"物品编码", 80, CellEditor::Goods, true);
+    LineColumn code = lineColumn("Code", u"物品编码", 80, CellEditor::Goods, true);
     code.grid.count(QStringLiteral("记录数：0"));
     cols.push_back(code);
-    cols.push_back(column("name", u"物品名称", 100, CellEditor::None, false));
-    cols.push_back(column("spdl", u"物品大类", 100, CellEditor::None, false));
+    cols.push_back(lineColumn("name", u"物品名称", 100, CellEditor::None, false));
+    cols.push_back(lineColumn("spdl", u"物品大类", 100, CellEditor::None, false));
     cols.back().grid.hidden();
-    cols.push_back(column("sppp", u"物品品牌", 100, CellEditor::None, false));
+    cols.push_back(lineColumn("sppp", u"物品品牌", 100, CellEditor::None, false));
     cols.back().grid.hidden();
-    cols.push_back(column("spxh", u"规格型号", 100, CellEditor::None, false));
-    cols.push_back(column("sptm", u"条码", 100, CellEditor::None, false));
+    cols.push_back(lineColumn("spxh", u"规格型号", 100, CellEditor::None, false));
+    cols.push_back(lineColumn("sptm", u"条码", 100, CellEditor::None, false));
     cols.back().grid.hidden();
-    cols.push_back(column("prop", u"物品属性", 80, CellEditor::None, false));
+    cols.push_back(lineColumn("prop", u"物品属性", 80, CellEditor::None, false));
     cols.back().grid.hidden();
-    cols.push_back(column("spdw", u"单位", 60, CellEditor::None, false));
-    LineColumn status = column("status", u"状态", 60, CellEditor::Choice, true);
+    cols.push_back(lineColumn("spdw", u"单位", 60, CellEditor::None, false));
+    LineColumn status = lineColumn("status", u"状态", 60, CellEditor::Choice, true);
     status.items = {statusSound(), statusDamaged()};
     status.grid.hidden();
     cols.push_back(status);
-    LineColumn stock = number("CurKC", u"当前库存", 61, "0.##", CellEditor::None, false);
+    LineColumn stock = numberColumn("CurKC", u"当前库存", 61, "0.##", CellEditor::None, false);
     stock.grid.caption = stockCaption;
     stock.entryOnly = true;
     cols.push_back(stock);
-    cols.push_back(number("sl", u"数量", 61, "0.##", CellEditor::Number, true));
+    cols.push_back(numberColumn("sl", u"数量", 61, "0.##", CellEditor::Number, true));
     cols.back().grid.sum(QStringLiteral("0.##"));
-    cols.push_back(number("dj", u"单价", 70, "0.00", CellEditor::Number, true));
-    cols.push_back(number("je", u"金额", 78, "0.00", CellEditor::None, false));
+    cols.push_back(numberColumn("dj", u"单价", 70, "0.00", CellEditor::Number, true));
+    cols.push_back(numberColumn("je", u"金额", 78, "0.00", CellEditor::None, false));
     cols.back().grid.sum(QStringLiteral("0.00"));
-    LineColumn memo = column("memo", u"备注", 110, CellEditor::Text, true);
+    LineColumn memo = lineColumn("memo", u"备注", 110, CellEditor::Text, true);
     memo.maxLength = 300;
     cols.push_back(memo);
     return cols;
@@ -198,9 +202,18 @@ const DocumentKind& purchaseReceipt() {
     return k;
 }
 
-const std::vector<const DocumentKind*>& documentKinds() {
-    static const std::vector<const DocumentKind*> all{&purchaseReceipt()};
+namespace {
+std::vector<const DocumentKind*>& kindList() {
+    static std::vector<const DocumentKind*> all{&purchaseReceipt()};
     return all;
+}
+}  // namespace
+
+const std::vector<const DocumentKind*>& documentKinds() { return kindList(); }
+
+void addDocumentKind(const DocumentKind& kind) {
+    std::vector<const DocumentKind*>& all = kindList();
+    if (std::find(all.begin(), all.end(), &kind) == all.end()) all.push_back(&kind);
 }
 
 const DocumentKind* findKind(TBillType kind) {

@@ -43,7 +43,8 @@ class DocumentModel;
 class DocumentRules;
 
 // The fields of a document line the forms and rules address.
-enum class LineField { spid, Code, Name, prop, spdl, sppp, spxh, spdw, sptm, status, CurKC, sl, dj, je, memo, cbj, kcsl, yksl, kcdj, None };
+// TJCE, the value a re-pricing changes ((dj - kcdj) × sl), is calculated and never stored.
+enum class LineField { spid, Code, Name, prop, spdl, sppp, spxh, spdw, sptm, status, CurKC, sl, dj, je, memo, cbj, kcsl, yksl, kcdj, TJCE, None };
 // Field name as the grid, the report and the line query name it ("Code", "name", "sl"); LineField::None for others.
 LineField lineFieldOf(const QString& name);
 QString lineFieldName(LineField f);
@@ -92,6 +93,7 @@ struct DocumentKind {
     QString className;     // "Tfm_CGGLEdit"
     QString formName;      // "fm_CGGLEdit": instance name, ReportKey, grid layout file
     QString caption;       // "采购进货单": window caption and ModuleCaption
+    QString windowCaption; // the window's caption where it differs from `caption`
     QString rightsPrefix;  // "0401"; an operation's right is the prefix and its two digits
     int autoApproveRow = 0;  // the AutoApprove row that approves right after saving
     QString priceColumn;   // the tProduct column proposed as a line's price; empty: the rules set it
@@ -140,6 +142,10 @@ public:
     virtual LineRefusal checkLine(const DocumentModel& doc, int row) const;
     // A new line may be refused (kinds that need their store first); empty: allowed.
     virtual QString refuseNewLine(const DocumentModel& doc) const;
+    // The store is about to change to `store` (entry mode): false keeps the old
+    // store (the kind could not take the new one; it told the operator why).
+    // The template takes nothing from the store.
+    virtual bool storeChanging(DocumentModel& doc, qint64 store) const;
     // The store or the second store was chosen; the template takes nothing else from it.
     virtual void storeChosen(DocumentModel& doc) const;
     // The partner was chosen; the template takes nothing else from it.
@@ -152,6 +158,10 @@ public:
     static const DocumentRules& templateRules();
 };
 
+// A line column of text (or a choice, a goods code) and one of numbers in `format`.
+LineColumn lineColumn(const char* field, const char16_t* caption, int width, CellEditor editor, bool focusable);
+LineColumn numberColumn(const char* field, const char16_t* caption, int width, const char* format, CellEditor editor, bool focusable);
+
 // The line grid of the template: goods, condition (hidden), current stock
 // (entry only, captioned `stockCaption`), quantity, price, amount, remark.
 std::vector<LineColumn> templateLineColumns(const QString& stockCaption = QStringLiteral("当前库存"));
@@ -161,8 +171,10 @@ std::vector<ReportAlias> templateLineFields();
 // The purchase receipt, the first kind told.
 const DocumentKind& purchaseReceipt();
 
-// The kinds the program knows.
+// The kinds the program knows: the purchase receipt and the kinds other
+// subsystems add (once each, before their forms are registered).
 const DocumentKind* findKind(TBillType kind);
 const std::vector<const DocumentKind*>& documentKinds();
+void addDocumentKind(const DocumentKind& kind);
 
 }  // namespace lnjxc::documents

@@ -292,6 +292,16 @@ bool DocumentModel::save() {
     if (kind_.has(hpPayment) && !h.fkje.isZero() && h.fkfs.trimmed().isEmpty()) return refuse(kind_.payWithoutMethod);
     if (lines_.empty()) return refuse(kind_.noLines);
     if (!postLine()) return false;
+    // Every line passes the line checks, not only the one last edited: a
+    // line changed by a store pass or loaded as stored is checked here too.
+    for (int i = 0; i < lineCount(); ++i) {
+        const LineRefusal r = kind_.rulesOrTemplate().checkLine(*this, i);
+        if (r.text.isEmpty()) continue;
+        current_ = i;
+        notice(r.text);
+        emit focusLine(i, r.focus);
+        return false;
+    }
 
     BillHeader out = h;
     out.dtDate = header_.date.startOfDay();
@@ -398,6 +408,11 @@ bool DocumentModel::choose(qint64& idField, QString& nameField, TRecordId id, co
 }
 
 void DocumentModel::setStore(TRecordId id, const QString& name) {
+    if (!entering()) return;
+    if (!kind_.rulesOrTemplate().storeChanging(*this, id.value())) {
+        emit headerChanged();  // the box shows the store kept
+        return;
+    }
     if (choose(header_.bill.StoreID, header_.StoreName, id, name)) kind_.rulesOrTemplate().storeChosen(*this);
 }
 
@@ -450,6 +465,7 @@ QVariant DocumentModel::lineValue(int row, LineField f) const {
     case LineField::kcsl: return dec(l.bill.kcsl);
     case LineField::yksl: return dec(l.bill.yksl);
     case LineField::kcdj: return dec(l.bill.kcdj);
+    case LineField::TJCE: return dec((l.bill.dj - l.bill.kcdj) * l.bill.sl);
     case LineField::None: break;
     }
     return {};
@@ -458,6 +474,10 @@ QVariant DocumentModel::lineValue(int row, LineField f) const {
 void DocumentModel::putLineValue(int row, LineField f, const QVariant& v) {
     if (row < 0 || row >= lineCount()) return;
     DocLine& l = lines_[size_t(row)];
+    if (isNumberField(f)) {
+        const unsigned bit = 1u << unsigned(f);
+        l.blank = v.isValid() ? l.blank & ~bit : l.blank | bit;
+    }
     switch (f) {
     case LineField::spid: l.bill.spid = v.toLongLong(); break;
     case LineField::Code: l.Code = v.toString().trimmed(); break;
@@ -478,9 +498,23 @@ void DocumentModel::putLineValue(int row, LineField f, const QVariant& v) {
     case LineField::kcsl: l.bill.kcsl = decimalOf(v); break;
     case LineField::yksl: l.bill.yksl = decimalOf(v); break;
     case LineField::kcdj: l.bill.kcdj = decimalOf(v); break;
+    case LineField::TJCE:  // calculated
     case LineField::None: return;
     }
     emit lineChanged(row);
+}
+
+bool DocumentModel::isBlank(int row, LineField f) const {
+    return row >= 0 && row < lineCount() && (lines_[size_t(row)].blank & (1u << unsigned(f))) != 0;
+}
+
+std::optional<StockFigures> DocumentModel::readBalance(qint64 storeId, qint64 spid, const QString& status) {
+    try {
+        return service_.balance(storeId, spid, status);
+    } catch (const DbError& e) {
+        notice(docText::readFailed(e));
+        return std::nullopt;
+    }
 }
 
 std::optional<Decimal> DocumentModel::readStock(qint64 storeId, qint64 spid, const QString& status) {
@@ -522,13 +556,19 @@ bool DocumentModel::beginLine(int& row) {
     return true;
 }
 
+bool DocumentModel::mayAddLine() {
+    if (!entering()) return false;
+    if (const QString r = kind_.rulesOrTemplate().refuseNewLine(*this); !r.isEmpty()) return refuse(r);
+    return true;
+}
+
 bool DocumentModel::appendLine() {
     if (!entering()) return false;
     if (lineState_ == LineState::Insert && lineUntouched()) return true;  // already on a fresh line
-    if (const QString r = kind_.rulesOrTemplate().refuseNewLine(*this); !r.isEmpty()) return refuse(r);
-    if (!postLine()) return false;
+    if (!mayAddLine() || !postLine()) return false;
     DocLine l;
     l.bill.status = statusSound();
+    l.blank = (1u << unsigned(LineField::sl)) | (1u << unsigned(LineField::dj));
     const int row = lineCount();
     current_ = row;
     lineState_ = LineState::Insert;

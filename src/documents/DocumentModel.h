@@ -49,6 +49,7 @@ struct DocLine {
     qint64 autoid = 0;
     QString Code, Name, prop, spdl, sppp, spxh, spdw, sptm;
     Decimal CurKC;  // current stock of the line's store, goods and condition
+    unsigned blank = 0;  // number fields left empty (bit per LineField): a new line's quantity and price
 };
 
 // Where chosen goods came from: the cursor goes on to the quantity after the
@@ -120,6 +121,8 @@ public:
     bool moveToLine(int row);
     // Appends a line ("增加行", or moving past the last line) and puts the cursor on it.
     bool appendLine();
+    // Whether a line may be added now; a refusal of the kind is shown.
+    bool mayAddLine();
     // A value typed into a cell: the line is put into edit state and the kind's rules run.
     bool setLineValue(int row, LineField field, const QVariant& value);
     // Goods chosen for a line (row -1: a new line). The product is read, its
@@ -138,10 +141,15 @@ public:
     bool reshaping() const { return reshaping_; }
 
     // ---- for the kinds' rules
-    // Sets a line field without running the rules; announces the change.
+    // Sets a line field without running the rules; announces the change. A
+    // number field given no value (an invalid variant) is 0 and counts as empty.
     void putLineValue(int row, LineField f, const QVariant& value);
+    // A number field of a line that holds no value (never given one, or emptied).
+    bool isBlank(int row, LineField f) const;
     // Stock of a key (0 without a row); a read failure is shown and gives nullopt.
     std::optional<Decimal> readStock(qint64 storeId, qint64 spid, const QString& status);
+    // Quantity and cost of a key (0 without a row); a read failure is shown and gives nullopt.
+    std::optional<StockFigures> readBalance(qint64 storeId, qint64 spid, const QString& status);
     void notice(const QString& text) { prompter_.notice(text); }
     bool ask(const QString& text) { return prompter_.ask(text); }
 

@@ -120,7 +120,8 @@ bool TLinesModel::setData(const QModelIndex& index, const QVariant& value, int r
     case CellEditor::Number: {
         const QString text = value.toString().trimmed();
         Decimal d;
-        if (!text.isEmpty() && Decimal::parse(text, &d) != Decimal::Parse::Ok) return false;
+        if (text.isEmpty()) return doc_.setLineValue(index.row(), f, QVariant());  // an emptied cell
+        if (Decimal::parse(text, &d) != Decimal::Parse::Ok) return false;
         return doc_.setLineValue(index.row(), f, QVariant::fromValue(d));
     }
     case CellEditor::Choice:

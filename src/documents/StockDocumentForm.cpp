@@ -62,7 +62,7 @@ private:
 TStockDocumentForm::TStockDocumentForm(AppContext& ctx, const DocumentKind& kind, QWidget* parent)
     : TDocumentFormBase(ctx, parent), kind_(kind), prompter_(std::make_unique<Prompter>(*this)) {
     setObjectName(kind.formName);
-    setWindowTitle(kind.caption);
+    setWindowTitle(kind.windowCaption.isEmpty() ? kind.caption : kind.windowCaption);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     RightsPrefix = kind.rightsPrefix;
@@ -330,6 +330,8 @@ TGridView* TStockDocumentForm::lineGrid() const { return grid_; }
 bool TStockDocumentForm::fillLists() {
     cmb_LY->clear();
     cmb_FKFS->clear();
+    // Kinds without a source or payment box read no list.
+    if (!kind_.has(hpSource) && !kind_.has(hpPayment)) return true;
     try {
         for (const auto& [box, ccode] : {std::pair{cmb_LY, kind_.sourceKind}, std::pair{cmb_FKFS, 7}})
             for (const Row& r : ctx().dm.rows(QStringLiteral("SELECT name FROM tBase WHERE COALESCE(stop,0)<>1 AND ccode=? ORDER BY code"), {ccode}))
@@ -381,8 +383,11 @@ void TStockDocumentForm::act_QSExecute() { model_->unapprove(); }
 
 // ---------------------------------------------------------------- goods
 
+// Goods for a line not yet there first ask whether a line may be added (a
+// kind that needs its store first refuses before any picker opens).
 void TStockDocumentForm::gd_listCodePropertiesButtonClick(int row) {
     if (!model_->entering()) return;
+    if ((row < 0 || row >= model_->lineCount()) && !model_->mayAddLine()) return;
     TRefer refer(ctx());
     if (refer.SelectRecord(QStringLiteral("fm_Product")) == TModalResult::Ok && !refer.AutoID.isNone())
         model_->chooseGoods(row, refer.AutoID, GoodsFrom::Picker);
@@ -391,6 +396,7 @@ void TStockDocumentForm::gd_listCodePropertiesButtonClick(int row) {
 
 void TStockDocumentForm::dst_DetailCodeSetText(int row, const QString& text) {
     if (!model_->entering()) return;
+    if ((row < 0 || row >= model_->lineCount()) && !model_->mayAddLine()) return;
     TRefer refer(ctx());
     // The typed text is never stored: without a choice the line keeps its goods.
     if (refer.LookupRecord(QStringLiteral("fm_Product"), text.trimmed()) == TModalResult::Ok && !refer.AutoID.isNone())
