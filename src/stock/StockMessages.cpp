@@ -27,6 +27,8 @@ bool fromProcedure(StockRefusalKind k) {
     }
 }
 
+}  // namespace
+
 QString reason(const StockRefusal& r) {
     using K = StockRefusalKind;
     switch (r.kind) {
@@ -62,8 +64,6 @@ QString reason(const StockRefusal& r) {
     }
     return QString();
 }
-
-}  // namespace
 
 QString refusal(const StockRefusal& r, StockOp op) {
     if (!fromProcedure(r.kind)) return reason(r);

@@ -48,6 +48,8 @@ enum class StockOp { Approve, Unapprove };
 // The texts of the stock documents, formed in this one place.
 namespace stockText {
 
+// The refusal's own text, without the line that says the procedure failed.
+QString reason(const StockRefusal& r);
 // The operator's text of a refusal met while doing `op`.
 QString refusal(const StockRefusal& r, StockOp op);
 

@@ -22,6 +22,14 @@ L loss(qint64 goods, const char* yksl) {
     l.yksl = -Decimal::fromString(QString::fromLatin1(yksl));
     return l;
 }
+// A stocktaking line counting `sl` against the recorded stock `kcsl`.
+L counted(qint64 goods, const char* sl, const char* kcsl) {
+    L l;
+    l.spid = goods;
+    l.sl = Decimal::fromString(QString::fromLatin1(sl));
+    l.yksl = l.sl - Decimal::fromString(QString::fromLatin1(kcsl));
+    return l;
+}
 
 class ExactStockTest : public StockTest {};
 
@@ -49,7 +57,8 @@ TEST_P(ExactStockTest, PointOnePlusPointTwoIsEnoughForPointThreeInEveryCheck) {
         ++n;
         const qint64 g = addGoods(QStringLiteral("E%1").arg(n), QStringLiteral("精确物品%1").arg(n), Decimal(1));
         const std::vector<L> whole = {c.kind == K::btPD ? loss(g, "0.3") : qty(g, "0.3", "2")};
-        const std::vector<L> parts = c.kind == K::btPD ? std::vector<L>{loss(g, "0.1"), loss(g, "0.2")}
+        // Two counts of one key, 0.1 and 0.2, against the book stock of 0.6 they both record: a loss of 0.3.
+        const std::vector<L> parts = c.kind == K::btPD ? std::vector<L>{counted(g, "0.1", "0.6"), counted(g, "0.2", "0.6")}
                                                        : std::vector<L>{qty(g, "0.1", "2"), qty(g, "0.2", "2")};
         const qint64 receipt = post(K::btCG, store, c.split ? std::vector<L>{qty(g, "0.1"), qty(g, "0.2")} : std::vector<L>{qty(g, "0.3")});
         const qint64 doc = saveDoc(c.kind, store, c.split ? whole : parts, c.kind == K::btDB ? other : 0);

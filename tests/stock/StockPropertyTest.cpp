@@ -29,6 +29,15 @@ protected:
         std::map<Key, Decimal> q;
         for (const Doc& d : docs) {
             if (!approved(d.id)) continue;
+            // A stocktaking counts each key once: its lines' counts against the book stock its first line records.
+            std::map<Key, Decimal> recorded;
+            for (const L& l : d.lines) {
+                const Key here{d.store, l.spid, l.status};
+                if (d.kind == K::btPD && !recorded.count(here)) {
+                    recorded[here] = l.sl - l.yksl;
+                    q[here] -= l.sl - l.yksl;
+                }
+            }
             for (const L& l : d.lines) {
                 const Key here{d.store, l.spid, l.status};
                 switch (stockEffect(d.kind)) {
@@ -39,7 +48,7 @@ protected:
                     q[here] -= l.sl;
                     q[Key{d.store2, l.spid, l.status}] += l.sl;
                     break;
-                case StockEffect::Stocktaking: q[here] += l.yksl; break;
+                case StockEffect::Stocktaking: q[here] += l.sl; break;
                 default: break;
                 }
             }

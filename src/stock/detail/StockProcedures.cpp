@@ -31,7 +31,7 @@ QString keyStatus(const QString& status) { return status.trimmed().isEmpty() ? s
 struct Line {
     qint64 autoid = 0;
     qint64 spid = 0;
-    Decimal sl, dj, yksl;
+    Decimal sl, dj, yksl, kcsl;
     QString status;
     qint64 lyDetailId = 0;
     bool goodsKnown = false;
@@ -40,7 +40,7 @@ struct Line {
 
 std::vector<Line> readLines(Tfm_DM& dm, const QString& billNo, Names& names) {
     std::vector<Line> out;
-    const RowSet rs = dm.cached(QStringLiteral("SELECT D.autoid, D.spid, D.sl, D.dj, D.yksl, D.status, D.LYDetailID, P.AutoID AS pid, "
+    const RowSet rs = dm.cached(QStringLiteral("SELECT D.autoid, D.spid, D.sl, D.dj, D.yksl, D.kcsl, D.status, D.LYDetailID, P.AutoID AS pid, "
                                                "P.code, P.name, P.zxjj FROM tRKDetail D LEFT JOIN tProduct P ON P.AutoID = D.spid "
                                                "WHERE D.BillNo = ? ORDER BY D.autoid"))
                           .rows({billNo});
@@ -51,6 +51,7 @@ std::vector<Line> readLines(Tfm_DM& dm, const QString& billNo, Names& names) {
         l.sl = r.decimal(QStringLiteral("sl"));
         l.dj = r.decimal(QStringLiteral("dj"));
         l.yksl = r.decimal(QStringLiteral("yksl"));
+        l.kcsl = r.decimal(QStringLiteral("kcsl"));
         l.status = keyStatus(r.text(QStringLiteral("status")));
         l.lyDetailId = r.id(QStringLiteral("LYDetailID"));
         l.goodsKnown = !r.isNull(QStringLiteral("pid"));
@@ -146,6 +147,45 @@ void checkRepricing(const Header& h, const std::vector<Line>& lines, const Stock
     }
 }
 
+// Stocktaking and re-pricing act on a key once, however many lines name it.
+// Stocktaking: the counts of the key's lines together against the book stock
+// recorded on the document (every line of a key records the same book stock;
+// the first line's is taken), so the book stock is not counted once per line.
+// Re-pricing: the quantities and their values at the new cost summed, and the
+// value changed once, measured at the key's cost before this document.
+void applyPerKey(const Header& h, StockEffect effect, const std::vector<Line>& lines, StockBook& book,
+                 const std::function<Decimal(const Key&, const Line&)>& currentCost) {
+    struct Sum {
+        const Line* first = nullptr;
+        Decimal counted, quantity, value;
+    };
+    std::map<Key, Sum> sums;
+    std::vector<Key> order;
+    for (const Line& l : lines) {
+        const Key k{h.store, l.spid, l.status};
+        Sum& s = sums[k];
+        if (!s.first) {
+            s.first = &l;
+            order.push_back(k);
+        }
+        s.counted += l.sl;
+        if (l.sl > Decimal(0)) {
+            s.quantity += l.sl;
+            s.value += l.sl * l.dj;
+        }
+    }
+    for (const Key& k : order) {
+        const Sum& s = sums[k];
+        if (effect == StockEffect::Stocktaking) {
+            const Decimal diff = s.counted - s.first->kcsl;
+            if (diff > Decimal(0)) book.move(k, diff, diff * currentCost(k, *s.first));
+            else if (diff < Decimal(0)) book.takeOut(k, -diff);
+        } else if (s.quantity > Decimal(0)) {
+            book.move(k, Decimal(0), s.value - book.valueOf(k, s.quantity));
+        }
+    }
+}
+
 void approveDocument(Tfm_DM& dm, const Header& h, TBillType kind, const QString& approver) {
     const StockEffect effect = stockEffect(kind);
     Names names(dm);
@@ -172,7 +212,9 @@ void approveDocument(Tfm_DM& dm, const Header& h, TBillType kind, const QString&
     if (effect == StockEffect::Repricing) checkRepricing(h, lines, book, names);
 
     // The cost a key has now; a key that never had one takes the goods' latest purchase price.
-    auto currentCost = [&](const Key& k, const Line& l) { return book.at(k).dj.isZero() ? l.zxjj : book.at(k).dj; };
+    const std::function<Decimal(const Key&, const Line&)> currentCost = [&](const Key& k, const Line& l) {
+        return book.at(k).dj.isZero() ? l.zxjj : book.at(k).dj;
+    };
     std::vector<QVariantList> lineCosts;  // cbj, autoid
     std::map<qint64, Decimal> drawn;      // requisition line -> quantity added
     std::vector<qint64> drawnOrder;
@@ -208,12 +250,7 @@ void approveDocument(Tfm_DM& dm, const Header& h, TBillType kind, const QString&
             break;
         }
         case StockEffect::Stocktaking:
-            if (l.yksl > Decimal(0)) book.move(here, l.yksl, l.yksl * currentCost(here, l));
-            else if (l.yksl < Decimal(0)) book.takeOut(here, -l.yksl);
-            break;
-        case StockEffect::Repricing:
-            if (q > Decimal(0)) book.move(here, Decimal(0), q * l.dj - book.valueOf(here, q));
-            break;
+        case StockEffect::Repricing: break;  // per key, below
         case StockEffect::RequisitionReturn:
         case StockEffect::None: {
             auto r = requisitions.find(l.lyDetailId);
@@ -238,6 +275,7 @@ void approveDocument(Tfm_DM& dm, const Header& h, TBillType kind, const QString&
         }
         if (recordsLineCost(kind) && cost) lineCosts.push_back({cost->toVariant(), l.autoid});
     }
+    if (effect == StockEffect::Stocktaking || effect == StockEffect::Repricing) applyPerKey(h, effect, lines, book, currentCost);
     for (const Key& k : book.changed()) book.checkValue(k);
 
     // Every rule holds: write.
