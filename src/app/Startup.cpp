@@ -11,6 +11,7 @@
 #include "app/Tfm_Main.h"
 #include "masterdata/MasterdataForms.h"
 #include "documents/DocumentForms.h"
+#include "stock/StockKinds.h"
 #include "reports/ListReportPrinting.h"
 
 #include <QApplication>
@@ -29,6 +30,7 @@ void initialiseApplication(QApplication& app) {
     AppStyle::apply(app);
     registerAppForms();
     registerMasterdataForms();
+    stockdocs::addStockDocumentKinds();
     documents::registerDocumentForms();
     reports::installListPrinting();
 }
