@@ -178,16 +178,42 @@ DocumentKind stockKind(TBillType kind, const char* name, const char* prefix, int
     return d;
 }
 
+// How the other receipt and the other issue differ: the direction (入, 出),
+// the goods' price proposed, the dictionary kind of the source or use list
+// and the captions of the box and of the hidden partner and payment editors.
+struct SourceTexts {
+    const char16_t* direction;
+    const char* priceColumn;
+    int listKind;
+    const char16_t* source;  // "物品来源："
+    const char16_t* partner;
+    const char16_t* payMethod;
+    const char16_t* paid;
+    const char16_t* open;
+};
+
 // The other receipt and the other issue: an item source or use in place of the partner.
-DocumentKind sourceKind(TBillType kind, const char* name, const char* prefix, int autoApproveRow, const char16_t* direction) {
+DocumentKind sourceKind(TBillType kind, const char* name, const char* prefix, int autoApproveRow, const SourceTexts& t) {
     DocumentKind d = stockKind(kind, name, prefix, autoApproveRow);
-    const QString dir = QString::fromUtf16(direction);  // 入 or 出
+    const QString dir = QString::fromUtf16(t.direction);
+    const QString source = QString::fromUtf16(t.source);
     d.parts = hpSource | hpDiscount | hpTotals;
+    d.priceColumn = QLatin1String(t.priceColumn);
+    d.sourceKind = t.listKind;
     d.billNoLabel = dir + QStringLiteral("库单号：");
     d.storeLabel = dir + QStringLiteral("库仓库：");
+    d.sourceLabel = source;
+    d.partnerLabel = QString::fromUtf16(t.partner);
+    d.payMethodLabel = QString::fromUtf16(t.payMethod);
+    d.paidLabel = QString::fromUtf16(t.paid);
+    d.openLabel = QString::fromUtf16(t.open);
     d.noNumber = QStringLiteral("对不起,") + dir + QStringLiteral("库单号不能为空!");
     d.noLines = QStringLiteral("对不起,请录入") + dir + QStringLiteral("库物品明细!");
     d.lines = templateLineColumns();
+    auto caption = [](const QString& label) { return label.chopped(1); };  // without the colon
+    d.headerFields = {{QStringLiteral("BillNo"), caption(d.billNoLabel)}, alias("dtDate", u"单据日期"), alias("OptName", u"制单员"),
+                      {QStringLiteral("wply"), caption(source)},          alias("Handler", u"经手人"), alias("yhe", u"优惠金额"),
+                      alias("zje", u"总金额"), {QStringLiteral("StoreName"), caption(d.storeLabel)}, alias("zsl", u"总数量")};
     d.lineFields = templateLineFields();
     return d;
 }
@@ -233,38 +259,14 @@ std::vector<ReportAlias> goodsFields() {
 }  // namespace
 
 const DocumentKind& otherReceipt() {
-    static const DocumentKind k = [] {
-        DocumentKind d = sourceKind(TBillType::btRK, "RKGLEdit", "0604", 10, u"入");
-        d.priceColumn = QStringLiteral("zxjj");
-        d.sourceKind = 6;
-        d.partnerLabel = QStringLiteral("供 应 商：");
-        d.sourceLabel = QStringLiteral("物品来源：");
-        d.payMethodLabel = QStringLiteral("付款方式：");
-        d.paidLabel = QStringLiteral("付款金额：");
-        d.openLabel = QStringLiteral("应付金额：");
-        d.headerFields = {alias("BillNo", u"入库单号"), alias("dtDate", u"单据日期"), alias("OptName", u"制单员"),
-                          alias("wply", u"物品来源"),   alias("Handler", u"经手人"),  alias("yhe", u"优惠金额"),
-                          alias("zje", u"总金额"),      alias("StoreName", u"入库仓库"), alias("zsl", u"总数量")};
-        return d;
-    }();
+    static const DocumentKind k = sourceKind(TBillType::btRK, "RKGLEdit", "0604", 10,
+                                             {u"入", "zxjj", 6, u"物品来源：", u"供 应 商：", u"付款方式：", u"付款金额：", u"应付金额："});
     return k;
 }
 
 const DocumentKind& otherIssue() {
-    static const DocumentKind k = [] {
-        DocumentKind d = sourceKind(TBillType::btCK, "CKGLEdit", "0605", 11, u"出");
-        d.priceColumn = QStringLiteral("lsj");
-        d.sourceKind = 8;
-        d.partnerLabel = QStringLiteral("客户名称：");
-        d.sourceLabel = QStringLiteral("物品用途：");
-        d.payMethodLabel = QStringLiteral("收款方式：");
-        d.paidLabel = QStringLiteral("收款金额：");
-        d.openLabel = QStringLiteral("应收金额：");
-        d.headerFields = {alias("BillNo", u"出库单号"), alias("dtDate", u"单据日期"), alias("OptName", u"制单员"),
-                          alias("wply", u"物品用途"),   alias("Handler", u"经手人"),  alias("yhe", u"优惠金额"),
-                          alias("zje", u"总金额"),      alias("StoreName", u"出库仓库"), alias("zsl", u"总数量")};
-        return d;
-    }();
+    static const DocumentKind k = sourceKind(TBillType::btCK, "CKGLEdit", "0605", 11,
+                                             {u"出", "lsj", 8, u"物品用途：", u"客户名称：", u"收款方式：", u"收款金额：", u"应收金额："});
     return k;
 }
 

@@ -1,7 +1,7 @@
 // The five stock documents as forms: opened by their class names, with their
 // captions and editors, the goods button refused before the store, and the
 // stocktaking and transfer forms with lines as the operator sees them.
-#include "DocFixture.h"
+#include "StockDocFixture.h"
 
 #include "app/Notifier.h"
 #include "app/Shell.h"
@@ -10,7 +10,6 @@
 #include "documents/StockDocumentForm.h"
 #include "frameworks/ButtonEdit.h"
 #include "frameworks/Refer.h"
-#include "stock/StockKinds.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -38,21 +37,16 @@ public:
     QStringList opened;
 };
 
-class StockKindsFormTest : public DocTest {
+class StockKindsFormTest : public StockDocTest {
 protected:
     void SetUp() override {
-        DocTest::SetUp();
-        QStringList rights;
-        for (const char* prefix : {"0604", "0605", "0606", "0607", "0608"}) rights << receiptRights(QLatin1String(prefix));
-        login(rights);
-        stockdocs::addStockDocumentKinds();
+        StockDocTest::SetUp();
         registerDocumentForms();
-        store2 = addStore(QStringLiteral("二号仓库"));
     }
     void TearDown() override {
         for (QPointer<QWidget>& f : forms_) delete f.data();
         forms_.clear();
-        DocTest::TearDown();
+        StockDocTest::TearDown();
     }
     TStockDocumentForm* open(TBillType kind, TOpenMode mode, TRecordId id = {}) {
         auto* f = qobject_cast<TStockDocumentForm*>(openDocument(ctx(), kind, mode, id, nullptr));
@@ -77,7 +71,6 @@ protected:
         w->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
     }
     ScriptedNotifier notes;
-    qint64 store2 = 0;
     std::vector<QPointer<QWidget>> forms_;
 };
 
@@ -117,6 +110,15 @@ TEST_P(StockKindsFormTest, EachKindOpensByItsClassNameWithItsEditors) {
         EXPECT_FALSE(f->edt_fkje->isVisible());
         EXPECT_EQ(f->edt_zje->isVisible(), c.totals);
     }
+    // The re-pricing's stock column is shown while a document is entered only;
+    // the stocktaking's recorded stock in every mode.
+    TStockDocumentForm* tj = open(TBillType::btTJ, TOpenMode::View);
+    TStockDocumentForm* pd = open(TBillType::btPD, TOpenMode::View);
+    ASSERT_TRUE(tj && pd);
+    EXPECT_FALSE(columnShown(tj, "kcsl"));
+    EXPECT_TRUE(columnShown(pd, "kcsl"));
+    ASSERT_TRUE(tj->model().add());
+    EXPECT_TRUE(columnShown(tj, "kcsl"));
 }
 
 TEST_P(StockKindsFormTest, TheGoodsButtonBeforeTheStoreOpensNoPicker) {

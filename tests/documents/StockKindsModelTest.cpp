@@ -2,10 +2,9 @@
 // stock figures of stocktaking and re-pricing lines and their arithmetic, the
 // store pass, the transfer's price, the line and save checks, and approval
 // through the form's steps.
-#include "DocFixture.h"
+#include "StockDocFixture.h"
 
 #include "documents/DocumentTexts.h"
-#include "stock/StockKinds.h"
 
 using namespace lnjxc;
 using namespace lnjxc::test;
@@ -18,15 +17,8 @@ using F = LineField;
 
 Decimal dec(const QVariant& v) { return v.value<Decimal>(); }
 
-class StockKindsModelTest : public DocTest {
+class StockKindsModelTest : public StockDocTest {
 protected:
-    void SetUp() override {
-        DocTest::SetUp();
-        QStringList rights;
-        for (const char* prefix : {"0604", "0605", "0606", "0607", "0608"}) rights << receiptRights(QLatin1String(prefix));
-        login(rights);
-        store2 = addStore(QStringLiteral("二号仓库"));
-    }
     std::unique_ptr<DocumentModel> open(ScriptPrompter& p, const DocumentKind& kind, qint64 onStore) {
         auto m = model(p, nullptr, kind);
         EXPECT_TRUE(m->add());
@@ -38,7 +30,6 @@ protected:
     Decimal headerDecimal(qint64 id, const char* column) {
         return dm().dialect().decimal(dm().scalar(QStringLiteral("SELECT %1 FROM tRKMaster WHERE AutoID = ?").arg(QLatin1String(column)), {id}));
     }
-    qint64 store2 = 0;
 };
 
 TEST_P(StockKindsModelTest, StocktakingAndRepricingTakeNoLineBeforeTheStore) {
