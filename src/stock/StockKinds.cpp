@@ -256,6 +256,27 @@ std::vector<ReportAlias> goodsFields() {
             alias("status", u"状态"),   alias("memo", u"备注")};
 }
 
+// Stocktaking and re-pricing: one store chosen first, the kind's figures on
+// the lines; `word` (盘点, 调价) names the number, the store and the texts.
+DocumentKind countKind(TBillType kind, const char* name, const char* prefix, int autoApproveRow, const char16_t* word,
+                       std::vector<LineColumn> figures, std::pair<const char16_t*, const char16_t*> totals,
+                       std::initializer_list<ReportAlias> lineFields, const DocumentRules& rules) {
+    DocumentKind d = stockKind(kind, name, prefix, autoApproveRow);
+    const QString w = QString::fromUtf16(word);
+    d.billNoLabel = w + QStringLiteral("单号：");
+    d.storeLabel = w + QStringLiteral("仓库：");
+    d.noNumber = QStringLiteral("对不起,") + w + QStringLiteral("单号不能为空!");
+    d.noLines = QStringLiteral("对不起,请录入") + w + QStringLiteral("物品明细!");
+    d.lines = countColumns(std::move(figures));
+    d.headerFields = {{QStringLiteral("BillNo"), w + QStringLiteral("单号")}, alias("dtDate", u"单据日期"), alias("OptName", u"制单员"),
+                      alias("Handler", u"经手人"), alias("zje", totals.first), {QStringLiteral("StoreName"), w + QStringLiteral("仓库")},
+                      alias("zsl", totals.second)};
+    d.lineFields = goodsFields();
+    d.lineFields.insert(d.lineFields.end(), lineFields);
+    d.rules = &rules;
+    return d;
+}
+
 }  // namespace
 
 const DocumentKind& otherReceipt() {
@@ -294,24 +315,16 @@ const DocumentKind& stockTransfer() {
 
 const DocumentKind& stocktaking() {
     static const DocumentKind k = [] {
-        DocumentKind d = stockKind(TBillType::btPD, "PDGLEdit", "0607", 13);
-        d.windowCaption = QStringLiteral("盘点管理");
-        d.billNoLabel = QStringLiteral("盘点单号：");
-        d.storeLabel = QStringLiteral("盘点仓库：");
-        d.noNumber = QStringLiteral("对不起,盘点单号不能为空!");
-        d.noLines = QStringLiteral("对不起,请录入盘点物品明细!");
         // The recorded stock is part of the document: shown in every mode.
-        d.lines = countColumns({figure("kcsl", u"库存数量", 70, "0.##", false, "0.##"), figure("sl", u"盘点数量", 70, "0.##", true, "0.##"),
-                                figure("yksl", u"盈亏数量", 70, "0.##", false, "0.##"), figure("dj", u"成本价", 70, "0.00", false),
-                                figure("je", u"盈亏金额", 78, "0.00", false, "0.00")});
-        d.headerFields = {alias("BillNo", u"盘点单号"), alias("dtDate", u"单据日期"), alias("OptName", u"制单员"),
-                          alias("Handler", u"经手人"),  alias("zje", u"盈亏总额"),   alias("StoreName", u"盘点仓库"),
-                          alias("zsl", u"盈亏总数")};
-        d.lineFields = goodsFields();
-        for (ReportAlias a : {alias("sl", u"盘点数量"), alias("dj", u"成本价"), alias("je", u"盈亏金额"), alias("kcsl", u"库存数量"),
-                              alias("yksl", u"盈亏数量")})
-            d.lineFields.push_back(a);
-        d.rules = &kStocktakingRules;
+        DocumentKind d = countKind(
+            TBillType::btPD, "PDGLEdit", "0607", 13, u"盘点",
+            {figure("kcsl", u"库存数量", 70, "0.##", false, "0.##"), figure("sl", u"盘点数量", 70, "0.##", true, "0.##"),
+             figure("yksl", u"盈亏数量", 70, "0.##", false, "0.##"), figure("dj", u"成本价", 70, "0.00", false),
+             figure("je", u"盈亏金额", 78, "0.00", false, "0.00")},
+            {u"盈亏总额", u"盈亏总数"},
+            {alias("sl", u"盘点数量"), alias("dj", u"成本价"), alias("je", u"盈亏金额"), alias("kcsl", u"库存数量"), alias("yksl", u"盈亏数量")},
+            kStocktakingRules);
+        d.windowCaption = QStringLiteral("盘点管理");
         return d;
     }();
     return k;
@@ -319,25 +332,16 @@ const DocumentKind& stocktaking() {
 
 const DocumentKind& costRepricing() {
     static const DocumentKind k = [] {
-        DocumentKind d = stockKind(TBillType::btTJ, "KCTJEdit", "0608", 14);
-        d.billNoLabel = QStringLiteral("调价单号：");
-        d.storeLabel = QStringLiteral("调价仓库：");
-        d.noNumber = QStringLiteral("对不起,调价单号不能为空!");
-        d.noLines = QStringLiteral("对不起,请录入调价物品明细!");
         LineColumn stock = figure("kcsl", u"当前库存", 70, "0.##", false);
         stock.entryOnly = true;
-        d.lines = countColumns({stock, figure("sl", u"数量", 61, "0.##", true, "0.##"), figure("kcdj", u"原成本价", 70, "0.00", false),
-                                figure("dj", u"新成本价", 70, "0.00", true), figure("je", u"调后金额", 78, "0.00", false, "0.00"),
-                                figure("TJCE", u"调价差额", 78, "0.00", false, "0.00")});
-        d.headerFields = {alias("BillNo", u"调价单号"), alias("dtDate", u"单据日期"), alias("OptName", u"制单员"),
-                          alias("Handler", u"经手人"),  alias("zje", u"调价差额"),   alias("StoreName", u"调价仓库"),
-                          alias("zsl", u"调价数量")};
-        d.lineFields = goodsFields();
-        for (ReportAlias a : {alias("sl", u"数量"), alias("dj", u"新成本价"), alias("je", u"调后金额"), alias("kcdj", u"原成本价"),
-                              alias("TJCE", u"调价差额")})
-            d.lineFields.push_back(a);
-        d.rules = &kRepricingRules;
-        return d;
+        return countKind(TBillType::btTJ, "KCTJEdit", "0608", 14, u"调价",
+                         {stock, figure("sl", u"数量", 61, "0.##", true, "0.##"), figure("kcdj", u"原成本价", 70, "0.00", false),
+                          figure("dj", u"新成本价", 70, "0.00", true), figure("je", u"调后金额", 78, "0.00", false, "0.00"),
+                          figure("TJCE", u"调价差额", 78, "0.00", false, "0.00")},
+                         {u"调价差额", u"调价数量"},
+                         {alias("sl", u"数量"), alias("dj", u"新成本价"), alias("je", u"调后金额"), alias("kcdj", u"原成本价"),
+                          alias("TJCE", u"调价差额")},
+                         kRepricingRules);
     }();
     return k;
 }
