@@ -40,4 +40,6 @@ QString DecodePassword(const QString& cipher) {
     return QString::fromUtf8(bytes);
 }
 
+QString StoredPassword(const QString& typed) { return EncodePassword(typed.trimmed().toUpper()); }
+
 }  // namespace lnjxc

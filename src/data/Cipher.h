@@ -9,4 +9,7 @@ namespace lnjxc {
 QString EncodePassword(const QString& plain);
 QString DecodePassword(const QString& cipher);
 
+// What an operator's password is stored as: the upper-cased, trimmed text enciphered.
+QString StoredPassword(const QString& typed);
+
 }  // namespace lnjxc

@@ -1,7 +1,7 @@
 #include "masterdata/Operators.h"
 
 #include "data/Database.h"
-#include "shell/LoginService.h"
+#include "data/Cipher.h"
 
 #include <QSet>
 #include <algorithm>

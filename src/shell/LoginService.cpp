@@ -6,8 +6,6 @@
 
 namespace lnjxc {
 
-QString StoredPassword(const QString& typed) { return EncodePassword(typed.trimmed().toUpper()); }
-
 LoginService::LoginService(Tfm_DM& dm) : dm_(dm) {}
 
 OperatorList LoginService::loadOperators(qint64 lastUserId) {

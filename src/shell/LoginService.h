@@ -1,4 +1,5 @@
 #pragma once
+#include "data/Cipher.h"
 #include "data/Messages.h"
 #include "data/Session.h"
 
@@ -45,8 +46,5 @@ public:
 private:
     Tfm_DM& dm_;
 };
-
-// What an operator's password is stored as: the upper-cased, trimmed text enciphered.
-QString StoredPassword(const QString& typed);
 
 }  // namespace lnjxc

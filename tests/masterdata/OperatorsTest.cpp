@@ -2,7 +2,7 @@
 // from the employees, the built-in ADMIN, stopping, the rights page and what a
 // granted right then opens for the operator. With LNJXC_SCREENSHOTS set the
 // list and the dialog's pages are saved as pictures.
-#include "../app/ShellLogin.h"
+#include "../shell/ShellLogin.h"
 #include "Business.h"
 #include "FailingWrites.h"
 #include "FormHelpers.h"
