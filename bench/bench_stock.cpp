@@ -7,8 +7,8 @@
 // it a small database is generated in a temporary folder. Every document the
 // cases write is taken back and deleted again.
 #include "Generator.h"
-#include "app/Connection.h"
-#include "app/Database.h"
+#include "shell/Connection.h"
+#include "data/Database.h"
 #include "stock/BillNumbering.h"
 #include "stock/DocumentService.h"
 #include "stock/detail/StockBook.h"

@@ -1,7 +1,7 @@
 #include "stock/StockKinds.h"
 
-#include "app/Database.h"
-#include "app/Messages.h"
+#include "data/Database.h"
+#include "data/Messages.h"
 #include "documents/DocumentModel.h"
 #include "documents/DocumentTexts.h"
 

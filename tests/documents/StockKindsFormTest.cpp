@@ -3,8 +3,8 @@
 // stocktaking and transfer forms with lines as the operator sees them.
 #include "StockDocFixture.h"
 
-#include "app/Notifier.h"
-#include "app/Shell.h"
+#include "frameworks/Notifier.h"
+#include "frameworks/Shell.h"
 #include "documents/DocumentForms.h"
 #include "documents/LineGrid.h"
 #include "documents/StockDocumentForm.h"
