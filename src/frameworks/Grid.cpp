@@ -79,9 +79,10 @@ void TGridBase::close() {
     open_ = false;
 }
 
-const Row* TGridBase::currentRecord() const {
+std::optional<Row> TGridBase::currentRecord() const {
     const int r = currentRow();
-    return r >= 0 && r < rows().size() ? &rows().at(r) : nullptr;
+    if (r < 0 || r >= rows().size()) return std::nullopt;
+    return rows().at(r);
 }
 
 int TGridBase::findRow(const QString& field, const QString& value) const {

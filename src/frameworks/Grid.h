@@ -41,7 +41,8 @@ public:
 
     virtual int currentRow() const = 0;  // -1 when none
     virtual bool setCurrentRow(int sourceRow) = 0;
-    const Row* currentRecord() const;
+    // The current row; nullopt when none.
+    std::optional<Row> currentRecord() const;
     // The selected rows in the order they were selected; single selection: the current row.
     virtual std::vector<int> selectedRows() const = 0;
     virtual void selectRow(int sourceRow) = 0;

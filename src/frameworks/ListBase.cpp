@@ -296,7 +296,7 @@ bool TListBase::OpenList(const SqlFilter& where) {
 }
 
 void TListBase::reloadKeepingRow() {
-    const Row* row = grid_->currentRecord();
+    const std::optional<Row> row = grid_->currentRecord();
     const QString key = row ? row->text(def_.keyField) : QString();
     LoadList();
     if (!key.isEmpty() && grid_->isOpen()) moveTo(grid_->findRow(def_.keyField, key));
@@ -379,7 +379,7 @@ void TListBase::done(int r) {
 
 TRecordId TListBase::parentForNew() const {
     // An empty tree: a top-level node; a sibling: the current node's parent; a child: the current node.
-    const Row* row = grid_->currentRecord();
+    const std::optional<Row> row = grid_->currentRecord();
     if (!row) return TRecordId::none();
     return TRecordId::fromVariant(row->value(AddKind == TAddKind::Child ? def_.keyField : def_.parentField));
 }
@@ -424,7 +424,7 @@ void TListBase::dxBarButton3Click() {
 void TListBase::act_EditExecute() {
     if (!BeforeEdit() || !checkRight(TRightOp::roEdit)) return;
     if (!ensureData()) return;
-    const Row* row = grid_->currentRecord();
+    const std::optional<Row> row = grid_->currentRecord();
     if (!row) return;
     const QString key = row->text(def_.keyField);
     OpenEditor(TOpenMode::Edit, TRecordId::fromText(key));
@@ -436,7 +436,7 @@ void TListBase::act_EditExecute() {
 void TListBase::act_ViewExecute() {
     if (!BeforeView() || !checkRight(TRightOp::roView)) return;
     if (!ensureData()) return;
-    const Row* row = grid_->currentRecord();
+    const std::optional<Row> row = grid_->currentRecord();
     if (!row) return;
     OpenEditor(TOpenMode::View, TRecordId::fromVariant(row->value(def_.keyField)));
 }
@@ -453,7 +453,7 @@ void TListBase::act_DelExecute() {
     if (!confirm(question, false)) return;
     DeleteOK = true;
     DeleteError.clear();
-    const Row* current = grid_->currentRecord();
+    const std::optional<Row> current = grid_->currentRecord();
     const QString rememberedKey = current ? current->text(DeleteKeyField) : QString();
     QStringList keys;
     for (int r : rows) keys << grid_->rows().at(r).text(DeleteKeyField);

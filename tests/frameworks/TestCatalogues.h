@@ -148,7 +148,7 @@ public:
 protected:
     TEditBase* CreateEditor() override { return new TestDeptEdit(ctx(), this); }
     bool RefuseDelete() override {
-        const Row* row = grid()->currentRecord();
+        const std::optional<Row> row = grid()->currentRecord();
         if (!row || !RecordExists(ctx().dm, QStringLiteral("tDepartment"), QStringLiteral("pid"), row->id(QStringLiteral("AutoID"))))
             return false;
         info(QStringLiteral("对不起,当前部门有下级部门,不能删除!"));
