@@ -1,6 +1,7 @@
 #include "app/Database.h"
 
 #include "app/DataChanges.h"
+#include "app/NativeFetch.h"
 #include "app/SqliteFile.h"
 
 #include <QCoreApplication>
@@ -49,45 +50,6 @@ void run(QSqlQuery& q, const Dialect& dialect, const QString& sql, const QVarian
 
 DbError::DbError(QString providerMessage, QString statement)
     : message_(std::move(providerMessage)), statement_(std::move(statement)), what_(message_.toUtf8()) {}
-
-Columns::Columns(QStringList names) : names_(std::move(names)) {
-    for (int i = 0; i < names_.size(); ++i) {
-        const QString key = names_[i].toLower();
-        if (!index_.contains(key)) index_.insert(key, i);
-    }
-}
-
-int Columns::indexOf(const QString& name) const { return index_.value(name.toLower(), -1); }
-
-QString Row::text(const QString& column) const {
-    const QVariant v = value(column);
-    if (v.isNull()) return QString();
-    if (v.metaType().id() == QMetaType::QDateTime) return dateTime(column).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    return v.toString().trimmed();
-}
-
-int Row::integer(const QString& column) const {
-    const QVariant v = value(column);
-    if (v.isNull()) return 0;
-    bool ok = false;
-    const int i = v.toInt(&ok);
-    if (ok) return i;
-    return int(v.toString().trimmed().toDouble());
-}
-
-QDateTime Row::dateTime(const QString& column) const {
-    const QVariant v = value(column);
-    if (v.isNull()) return {};
-    if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime();
-    if (v.metaType().id() == QMetaType::QDate) return v.toDate().startOfDay();
-    const QString s = v.toString().trimmed();
-    for (const char* f : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm",
-                          "yyyy-MM-dd"}) {
-        const QDateTime dt = QDateTime::fromString(s, QLatin1String(f));
-        if (dt.isValid()) return dt;
-    }
-    return QDateTime::fromString(s, Qt::ISODate);
-}
 
 Tfm_DM& Tfm_DM::instance() {
     // Lives for the whole run; never destroyed after the application object
@@ -194,6 +156,16 @@ QVariant Tfm_DM::scalar(const QString& sql, const QVariantList& params) {
 }
 
 RowSet Tfm_DM::rows(const QString& sql, const QVariantList& params) {
+    try {
+        if (std::optional<RowSet> native = NativeFetch::rows(ado_Con(), dialect_, sql, params)) {
+            noteStatement(sql);
+            return std::move(*native);
+        }
+    } catch (const DbError& e) {
+        qCWarning(lcDb).noquote() << "statement failed:" << e.providerMessage() << "|" << sql.simplified().left(500);
+        throw;
+    }
+    // A driver without a native handle: through Qt's fetch.
     QSqlQuery q(ado_Con());
     q.setForwardOnly(true);
     run(q, dialect_, sql, params);
@@ -202,17 +174,14 @@ RowSet Tfm_DM::rows(const QString& sql, const QVariantList& params) {
     QStringList names;
     names.reserve(rec.count());
     for (int i = 0; i < rec.count(); ++i) names << rec.fieldName(i);
-    auto cols = std::make_shared<const Columns>(names);
-    std::vector<Row> out;
+    RowSetBuilder b(names);
     const int n = rec.count();
     while (q.next()) {
-        std::vector<QVariant> values;
-        values.reserve(size_t(n));
-        for (int i = 0; i < n; ++i) values.push_back(q.value(i));
-        out.emplace_back(cols, std::move(values));
+        for (int i = 0; i < n; ++i) b.addVariant(i, q.value(i));
+        b.endRow();
     }
     if (q.lastError().isValid()) fail(q, sql);
-    return RowSet(cols, std::move(out));
+    return b.finish();
 }
 
 bool Tfm_DM::exists(const QString& sql, const QVariantList& params) {

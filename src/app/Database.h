@@ -1,6 +1,7 @@
 #pragma once
 #include "app/Decimal.h"
 #include "app/Dialect.h"
+#include "app/RowSet.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -27,67 +28,6 @@ private:
     QString message_;
     QString statement_;
     QByteArray what_;
-};
-
-// Column names of a row set; lookups ignore letter case (PostgreSQL folds
-// unquoted names to lower case, SQLite keeps them as written).
-class Columns {
-public:
-    explicit Columns(QStringList names);
-    int indexOf(const QString& name) const;  // -1 when absent
-    const QStringList& names() const { return names_; }
-    int size() const { return int(names_.size()); }
-
-private:
-    QStringList names_;
-    QHash<QString, int> index_;
-};
-
-class Row {
-public:
-    Row() = default;
-    Row(std::shared_ptr<const Columns> cols, std::vector<QVariant> values)
-        : cols_(std::move(cols)), values_(std::move(values)) {}
-
-    bool has(const QString& column) const { return cols_ && cols_->indexOf(column) >= 0; }
-    QVariant value(int i) const { return i >= 0 && size_t(i) < values_.size() ? values_[size_t(i)] : QVariant(); }
-    QVariant value(const QString& column) const { return cols_ ? value(cols_->indexOf(column)) : QVariant(); }
-    bool isNull(const QString& column) const { return value(column).isNull(); }
-    // Trimmed text; NULL gives "".
-    QString text(const QString& column) const;
-    qint64 id(const QString& column) const { return value(column).toLongLong(); }
-    int integer(const QString& column) const;
-    // Integer value other than 0 (bit columns).
-    bool flag(const QString& column) const { return integer(column) != 0; }
-    Decimal decimal(const QString& column) const { return Decimal::fromVariant(value(column)); }
-    double real(const QString& column) const { return value(column).toDouble(); }
-    // Date-time columns come back as text (SQLite) or timestamps (PostgreSQL).
-    QDateTime dateTime(const QString& column) const;
-    const std::vector<QVariant>& values() const { return values_; }
-    const Columns* columns() const { return cols_.get(); }
-
-private:
-    std::shared_ptr<const Columns> cols_;
-    std::vector<QVariant> values_;
-};
-
-// A fully fetched result.
-class RowSet {
-public:
-    RowSet() = default;
-    RowSet(std::shared_ptr<const Columns> cols, std::vector<Row> rows) : cols_(std::move(cols)), rows_(std::move(rows)) {}
-    int size() const { return int(rows_.size()); }
-    bool isEmpty() const { return rows_.empty(); }
-    const Row& at(int i) const { return rows_[size_t(i)]; }
-    const Row& first() const { return rows_.front(); }
-    std::vector<Row>::const_iterator begin() const { return rows_.begin(); }
-    std::vector<Row>::const_iterator end() const { return rows_.end(); }
-    QStringList columnNames() const { return cols_ ? cols_->names() : QStringList(); }
-    const std::shared_ptr<const Columns>& columns() const { return cols_; }
-
-private:
-    std::shared_ptr<const Columns> cols_;
-    std::vector<Row> rows_;
 };
 
 // Where a connection goes.

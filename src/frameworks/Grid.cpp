@@ -91,7 +91,7 @@ int TGridBase::findRow(const QString& field, const QString& value) const {
     if (idx < 0) return -1;
     const QString v = value.trimmed();
     for (int i = 0; i < rs.size(); ++i)
-        if (rs.at(i).value(idx).toString().trimmed() == v) return i;
+        if (rs.text(i, idx) == v) return i;
     return -1;
 }
 
@@ -312,6 +312,10 @@ QAbstractItemView* TDataGrid::itemView() const { return table_; }
 
 void TDataGrid::setFooterVisible(bool on) { footer_->setVisible(on); }
 QString TDataGrid::footerText(int column) const { return model_->summaryText(column); }
+void TDataGrid::setSummarySign(SummarySignFn fn) {
+    model_->setSummarySign(std::move(fn));
+    footer_->update();
+}
 
 // ---------------------------------------------------------------- tree list
 

@@ -118,6 +118,8 @@ public:
     QTableView* table() const { return table_; }
     void setFooterVisible(bool on);
     QString footerText(int column) const;
+    // Rows whose values enter the footer sums negated.
+    void setSummarySign(SummarySignFn fn);
 
 private:
     void onHeaderClicked(int section);

@@ -58,5 +58,7 @@ struct GridColumn {
 
 // Text colour of a row (stopped rows red, unapproved documents purple); nullopt: default.
 using RowColorFn = std::function<std::optional<QColor>(const Row&)>;
+// The sign a row's values take in the footer sums: -1 subtracts them.
+using SummarySignFn = std::function<int(const RowSet& rows, int row)>;
 
 }  // namespace lnjxc

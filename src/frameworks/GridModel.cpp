@@ -23,10 +23,14 @@ void GridCells::bind(const RowSet& rows) {
 
 QString GridCells::displayText(const Row& row, int column) const {
     const GridColumn& c = columns_[size_t(column)];
-    const QVariant v = row.value(sourceIndex(column));
+    const int src = sourceIndex(column);
+    if (row.isNull(src)) return {};
+    // Money and quantities straight from their exact cells.
+    if (c.kind == ColumnKind::Number) return DisplayFormat::number(row.decimal(src), c.format);
+    const QVariant v = row.value(src);
     if (!v.isValid() || v.isNull()) return {};
     switch (c.kind) {
-    case ColumnKind::Number: return DisplayFormat::number(Decimal::fromVariant(v), c.format);
+    case ColumnKind::Number: break;
     case ColumnKind::Integer: return c.format.isEmpty() ? v.toString() : DisplayFormat::number(Decimal::fromVariant(v), c.format);
     case ColumnKind::Date:
     case ColumnKind::DateTime: return DisplayFormat::dateTime(v, c.format);
@@ -68,6 +72,11 @@ void TGridModel::setColumns(std::vector<GridColumn> columns) {
     cells_.bind(rows_);
     summaries_.clear();
     endResetModel();
+}
+
+void TGridModel::setSummarySign(SummarySignFn fn) {
+    summarySign_ = std::move(fn);
+    summaries_.clear();
 }
 
 void TGridModel::setRows(RowSet rows) {
@@ -112,13 +121,13 @@ void TGridModel::sortBy(int column, Qt::SortOrder order) {
         const bool numeric = kind == ColumnKind::Number || kind == ColumnKind::Integer || kind == ColumnKind::Check;
         std::vector<SortKey> keys(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i) {
-            const QVariant v = rows_.at(i).value(src);
+            const CellType type = rows_.type(i, src);
             SortKey& k = keys[size_t(i)];
-            if (!v.isValid() || v.isNull()) continue;
+            if (type == CellType::Null) continue;
             k.null = false;
-            if (numeric) k.number = Decimal::fromVariant(v).raw();
-            else if (v.metaType().id() == QMetaType::QDateTime) k.text = v.toDateTime().toString(Qt::ISODate);
-            else k.text = v.toString().trimmed().toCaseFolded();
+            if (numeric) k.number = rows_.decimal(i, src).raw();
+            else if (type == CellType::DateTime || type == CellType::Date) k.text = rows_.value(i, src).toDateTime().toString(Qt::ISODate);
+            else k.text = rows_.text(i, src).toCaseFolded();
         }
         const bool asc = order == Qt::AscendingOrder;
         std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) {
@@ -157,7 +166,12 @@ QString TGridModel::computeSummary(int column) const {
     case SummaryKind::Sum: {
         Decimal sum;
         const int src = cells_.sourceIndex(column);
-        for (const Row& r : rows_) sum = sum + Decimal::fromVariant(r.value(src));
+        const int n = rows_.size();
+        for (int i = 0; i < n; ++i) {
+            const Decimal v = rows_.decimal(i, src);
+            if (summarySign_ && summarySign_(rows_, i) < 0) sum -= v;
+            else sum += v;
+        }
         return DisplayFormat::number(sum, c.summaryFormat);
     }
     }

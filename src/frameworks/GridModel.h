@@ -47,6 +47,9 @@ public:
 
     // Footer text of a column over every loaded row.
     QString summaryText(int column) const;
+    // Which rows enter the footer sums negated (returns counted against
+    // receipts); counts are not affected. Null: every row as it is.
+    void setSummarySign(SummarySignFn fn);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -60,6 +63,7 @@ private:
     std::vector<int> order_;    // view row -> source row
     std::vector<int> inverse_;  // source row -> view row
     mutable std::vector<std::optional<QString>> summaries_;  // computed once per load
+    SummarySignFn summarySign_;
     int sortColumn_ = -1;
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
 };
