@@ -23,11 +23,10 @@
 // Conditions from the form's state (a class tree beside the grid, a dictionary
 // kind) come from ListFilter(), checks before an operation from Before*().
 // Open lists reload by themselves when a change to their tables is committed.
-#include "app/Tfm_BaseForm.h"
 #include "app/Vocabulary.h"
 #include "frameworks/GridColumn.h"
+#include "frameworks/GridForm.h"
 #include "frameworks/ListDefinition.h"
-#include "frameworks/ListPrinting.h"
 #include "frameworks/LookupService.h"
 #include "frameworks/SqlFilter.h"
 
@@ -39,15 +38,11 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QSplitter;
-class QToolBar;
-class QToolButton;
 
 namespace lnjxc {
 
 class TButtonEdit;
-class TDataGrid;
 class TEditBase;
-class TGridBase;
 class TTreeGrid;
 
 
@@ -68,7 +63,7 @@ struct ListTraits {
 // is a child window named "<form>child"; opened by TRefer it is a modal picker
 // (SelectMode Picker) under the plain form name. The instance name keys the
 // ShowStop setting and the layout file.
-class TListBase : public Tfm_BaseForm, public PrintableList {
+class TListBase : public TGridForm {
     Q_OBJECT
 public:
     TListBase(AppContext& ctx, const ListDefinition& definition, const ListTraits& traits, QWidget* parent);
@@ -77,27 +72,15 @@ public:
     const ListDefinition& definition() const { return def_; }
     const ListTraits& traits() const { return traits_; }
 
-    // ---- fields (filled from the definition)
-    QString RightsPrefix;
-    QString ModuleCaption;
-    QString ReportKey;
-    QString ReportCode;
-    QString DeleteTableName;
-    QString DeleteKeyField;
+    // ---- fields (filled from the definition; the shared ones are TGridForm's)
     SqlFilter CurrentWhere;  // the whole condition of the last load
-    TSelectMode SelectMode = TSelectMode::List;
-    TModalResult EditorResult = TModalResult::None;
     TAddKind AddKind = TAddKind::Sibling;
-    bool LayoutChanged = false;
-    int ColumnCount = 0;
-    bool DeleteOK = true;
-    QString DeleteError;
     PickFilter PickerFilter;  // set by the picker opener before showing
 
     // ---- virtual steps
     // Composes the condition (fixed filter, picker types, ListFilter, search,
     // stopped rows, the picker's extra condition) and loads the rows.
-    virtual void LoadList();
+    void LoadList() override;
     // The descendant's own condition on alias A, from the form's state.
     virtual SqlFilter ListFilter() const { return {}; }
     // The edit dialog of the catalogue; the base hands it the open mode, the
@@ -112,58 +95,28 @@ public:
     virtual bool BeforeDelete() { return true; }
     // True stops a delete before the question; the descendant shows its reason.
     virtual bool RefuseDelete() { return false; }
-    virtual void DefineReportVariables(std::vector<ReportVariable>& vars);
-    virtual void FillReportVariables(std::vector<ReportVariable>& vars);
 
     // ---- handlers
     void FormShow() override;
-    void FormClose();
-    void act_AddExecute();
-    void act_EditExecute();
-    void act_DelExecute();
-    void act_ViewExecute();
-    void act_QueryExecute() {}
-    void act_RefreshExecute() { LoadList(); }
-    void act_UnsortExecute();
-    void act_SelectExecute();
-    void act_ExitExecute();
+    void FormClose() override;
+    void act_AddExecute() override;
+    void act_EditExecute() override;
+    void act_DelExecute() override;
+    void act_ViewExecute() override;
     void dxBarButton2Click();  // 添加同级
     void dxBarButton3Click();  // 添加下级
-    virtual void btn_PrintClick();
-    virtual void btn_DesignClick();
-    virtual void btn_DownClick();
 
-    // ---- components
+    // ---- components (the toolbar's actions are TGridForm's)
     QLabel* Label1 = nullptr;
-    QToolBar* ToolBar = nullptr;
-    QAction* act_Add = nullptr;
     QAction* act_AddSibling = nullptr;  // tree
     QAction* act_AddChild = nullptr;    // tree
-    QAction* act_Edit = nullptr;
-    QAction* act_Del = nullptr;
-    QAction* act_View = nullptr;
-    QAction* act_Query = nullptr;
-    QAction* act_Refresh = nullptr;
-    QAction* act_Unsort = nullptr;
-    QAction* act_Print = nullptr;
-    QAction* act_Export = nullptr;
-    QAction* act_Design = nullptr;
-    QAction* act_Upload = nullptr;
-    QAction* act_Download = nullptr;
-    QAction* act_Select = nullptr;
-    QAction* act_Exit = nullptr;
-    QAction* bar_Display = nullptr;  // the "显 示" drop-down on the toolbar
-    QAction* bar_Print = nullptr;    // the "打 印" drop-down on the toolbar
-    QAction* bar_Add = nullptr;      // the add button (tree: a drop-down)
+    QAction* bar_Add = nullptr;         // the add button (tree: a drop-down)
     QWidget* pnl_Query = nullptr;
     QLabel* lbl_Query = nullptr;
     QComboBox* cmb_Query = nullptr;
     TButtonEdit* edt_Value = nullptr;
     QCheckBox* chk_ShowStop = nullptr;
 
-    // The grid (object name gd_List for a flat list, gd_list for a tree).
-    TGridBase* grid() const { return grid_; }
-    TDataGrid* flatGrid() const;  // nullptr in a tree list
     TTreeGrid* treeGrid() const;  // nullptr in a flat list
 
     // ---- helpers for the descendants
@@ -173,35 +126,8 @@ public:
     bool ShowStopped() const;
     // The red text of stopped rows (tree descendants install it themselves).
     static RowColorFn stopRowStyle(const QString& field = QStringLiteral("stop"));
-    // Reloads and stands on the same row again (by its key) if it is still there.
-    void reloadKeepingRow();
-
-    bool isPicker() const { return SelectMode == TSelectMode::Picker; }
-    bool isChildWindow() const;
-    // The modal result of a picker (Ok chosen, Cancel left).
-    TModalResult pickResult() const { return modalResultOf(result()); }
-
-    // ---- printing (PrintableList)
-    AppContext& printContext() override { return ctx(); }
-    QWidget* printWindow() override { return this; }
-    QString printRightsPrefix() const override { return RightsPrefix; }
-    QString printTitle() const override;
-    std::vector<int> printRowOrder() const override;
-    std::vector<PrintColumn> printColumns() const override;
-    QString printReportKey() const override { return ReportKey; }
-    QString printModuleCaption() const override { return ModuleCaption; }
-    QString& printReportCode() override { return ReportCode; }
-    const RowSet& printRows() const override;
-    void printDefineVariables(std::vector<ReportVariable>& vars) override { DefineReportVariables(vars); }
-    void printFillVariables(std::vector<ReportVariable>& vars) override { FillReportVariables(vars); }
-
-public slots:
-    void done(int r) override;
 
 protected:
-    bool checkRight(TRightOp op);
-    bool ensureData();
-    void moveTo(int sourceRow);
     // Loads the rows under the whole condition `where` (kept in CurrentWhere).
     // A failure shows the read-failure notice and leaves the list closed.
     bool OpenList(const SqlFilter& where);
@@ -212,17 +138,9 @@ private:
     void applyMode();
     SqlFilter composeWhere() const;
     TRecordId parentForNew() const;
-    void onCommitted(const QString& database, const QStringList& tables);
-    void reloadAfterChange();
     const ListDefinition def_;
     ListTraits traits_;
-    QStringList watched_;
-    TGridBase* grid_ = nullptr;
     QSplitter* body_ = nullptr;
-    bool shown_ = false;
-    bool closed_ = false;
-    bool windowEntry_ = false;
-    bool reloadQueued_ = false;
 };
 
 // Flat catalogue lists (employees, goods, partners, dictionary, operators).
