@@ -8,6 +8,7 @@
 #include "app/Tfm_BaseForm.h"
 #include "app/Tfm_Login.h"
 #include "app/Tfm_Main.h"
+#include "queries/QueryForms.h"
 #include "reports/ListReportPrinting.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@ int runProgram(QApplication& app) {
     app.setApplicationDisplayName(QStringLiteral("蓝岭.进销存财务一体化管理软件"));
     AppStyle::apply(app);
     registerAppForms();
+    registerQueryForms();
     reports::installListPrinting();
 
     // fm_DM (nothing connected yet), the login values, the notifier and the shell.

@@ -312,6 +312,8 @@ QAbstractItemView* TDataGrid::itemView() const { return table_; }
 
 void TDataGrid::setFooterVisible(bool on) { footer_->setVisible(on); }
 QString TDataGrid::footerText(int column) const { return model_->summaryText(column); }
+void TDataGrid::setColumnCaption(int column, const QString& caption) { model_->setColumnCaption(column, caption); }
+
 void TDataGrid::setSummarySign(SummarySignFn fn) {
     model_->setSummarySign(std::move(fn));
     footer_->update();

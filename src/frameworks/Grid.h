@@ -120,6 +120,8 @@ public:
     QString footerText(int column) const;
     // Rows whose values enter the footer sums negated.
     void setSummarySign(SummarySignFn fn);
+    // A column's header text.
+    void setColumnCaption(int column, const QString& caption);
 
 private:
     void onHeaderClicked(int section);

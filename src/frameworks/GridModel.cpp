@@ -21,10 +21,15 @@ void GridCells::bind(const RowSet& rows) {
     for (size_t i = 0; i < columns_.size(); ++i) source_[i] = cols->indexOf(columns_[i].field);
 }
 
+void GridCells::setCaption(int column, const QString& caption) {
+    if (column >= 0 && size_t(column) < columns_.size()) columns_[size_t(column)].caption = caption;
+}
+
 QString GridCells::displayText(const Row& row, int column) const {
     const GridColumn& c = columns_[size_t(column)];
     const int src = sourceIndex(column);
     if (row.isNull(src)) return {};
+    if (c.display) return c.display(row.value(src));
     // Money and quantities straight from their exact cells.
     if (c.kind == ColumnKind::Number) return DisplayFormat::number(row.decimal(src), c.format);
     const QVariant v = row.value(src);
@@ -72,6 +77,11 @@ void TGridModel::setColumns(std::vector<GridColumn> columns) {
     cells_.bind(rows_);
     summaries_.clear();
     endResetModel();
+}
+
+void TGridModel::setColumnCaption(int column, const QString& caption) {
+    cells_.setCaption(column, caption);
+    emit headerDataChanged(Qt::Horizontal, column, column);
 }
 
 void TGridModel::setSummarySign(SummarySignFn fn) {

@@ -13,6 +13,7 @@ public:
     void setColumns(std::vector<GridColumn> columns);
     const std::vector<GridColumn>& columns() const { return columns_; }
     void bind(const RowSet& rows);  // resolves each column's field in the row set
+    void setCaption(int column, const QString& caption);
     int sourceIndex(int column) const { return column >= 0 && size_t(column) < source_.size() ? source_[size_t(column)] : -1; }
     QVariant data(const Row& row, int column, int role) const;
     QString displayText(const Row& row, int column) const;
@@ -32,6 +33,8 @@ public:
 
     void setColumns(std::vector<GridColumn> columns);
     const std::vector<GridColumn>& columns() const { return cells_.columns(); }
+    // A column's header text (captions that follow a chosen kind).
+    void setColumnCaption(int column, const QString& caption);
     void setRows(RowSet rows);
     const RowSet& rows() const { return rows_; }
     void setRowColor(RowColorFn fn) { cells_.rowColor = std::move(fn); }

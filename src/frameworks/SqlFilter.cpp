@@ -63,6 +63,33 @@ SqlFilter SqlFilter::contains(const QStringList& columns, const QString& typed) 
     return SqlFilter(terms.join(QStringLiteral(" OR ")), values);
 }
 
+QString SqlFilter::escapeLike(const QString& text) {
+    QString out;
+    out.reserve(text.size() + 4);
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_')) out += QLatin1Char('\\');
+        out += c;
+    }
+    return out;
+}
+
+SqlFilter SqlFilter::containsLiteral(const QStringList& columns, const QString& typed) {
+    if (columns.isEmpty()) return {};
+    const QString pattern = QLatin1Char('%') + escapeLike(typed) + QLatin1Char('%');
+    QStringList terms;
+    QVariantList values;
+    for (const QString& c : columns) {
+        terms << c + QLatin1Char(' ') + kLike + QStringLiteral(" ? ESCAPE '\\'");
+        values << pattern;
+    }
+    return SqlFilter(terms.join(QStringLiteral(" OR ")), values);
+}
+
+SqlFilter SqlFilter::startsWithLiteral(const QString& column, const QString& prefix) {
+    const QString condition = column + QLatin1Char(' ') + kLike + QStringLiteral(" ? ESCAPE '\\'");
+    return SqlFilter(condition, {QString(escapeLike(prefix) + QLatin1Char('%'))});
+}
+
 QStringList SqlFilter::parseQuotedList(const QString& text) {
     QStringList out;
     QString cur;

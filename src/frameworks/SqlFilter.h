@@ -42,6 +42,13 @@ public:
     // meaning, a quote is a character).
     static SqlFilter contains(const QStringList& columns, const QString& typed);
     static SqlFilter contains(const QString& column, const QString& typed) { return contains(QStringList{column}, typed); }
+    // The same with the typed text taken literally: its %, _ and \ are plain
+    // characters (the query filters).
+    static SqlFilter containsLiteral(const QStringList& columns, const QString& typed);
+    // Rows where `column` begins with the text, taken literally (a class and the classes below it).
+    static SqlFilter startsWithLiteral(const QString& column, const QString& prefix);
+    // Text with the LIKE wildcards and the escape character escaped by "\".
+    static QString escapeLike(const QString& text);
 
     // The items of a legacy list of quoted values ("'供应商','客户'"); unquoted
     // comma-separated items are taken as they stand.
