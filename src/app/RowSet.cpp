@@ -2,7 +2,10 @@
 
 #include <QTime>
 #include <bit>
+#include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <utility>
 
 namespace lnjxc {
 
@@ -17,92 +20,220 @@ int Columns::indexOf(const QString& name) const { return index_.value(name.toLow
 
 namespace rowdata {
 
-// Cells live in blocks that grow from 64 to 8192 cells and then stay at that
-// size: a one-row result costs little, a large one never copies its cells to
-// grow and frees them in a few hundred pieces.
+// Memory of row sets, reused: a large result is fetched into pieces that the
+// previous one gave back, so a reload neither asks the system for fresh
+// pages (expensive to fault in) nor returns them one by one. Pieces of the
+// two common sizes are kept up to a limit; anything else goes to the heap.
+class Pool {
+public:
+    static constexpr size_t kCells = 64 * 1024;   // a full block's payloads
+    static constexpr size_t kTags = 8 * 1024;     // ... and its type tags
+    static constexpr size_t kChunk = 1024 * 1024;  // a full text chunk
+    static constexpr size_t kLimit = 96 * 1024 * 1024;
+
+    static Pool& instance() {
+        static Pool& p = *new Pool;  // lives to the very end: row sets may outlive static objects
+        return p;
+    }
+    void* take(size_t size) {
+        if (std::vector<void*>* list = listOf(size)) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (!list->empty()) {
+                void* p = list->back();
+                list->pop_back();
+                kept_ -= size;
+                return p;
+            }
+        }
+        void* p = std::malloc(size);
+        if (!p) throw std::bad_alloc();
+        return p;
+    }
+    void give(void* p, size_t size) {
+        if (!p) return;
+        if (std::vector<void*>* list = listOf(size)) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (kept_ + size <= kLimit) {
+                list->push_back(p);
+                kept_ += size;
+                return;
+            }
+        }
+        std::free(p);
+    }
+
+private:
+    std::vector<void*>* listOf(size_t size) {
+        if (size == kCells) return &cells_;
+        if (size == kTags) return &tags_;
+        if (size == kChunk) return &chunks_;
+        return nullptr;
+    }
+    std::mutex mutex_;
+    std::vector<void*> cells_, tags_, chunks_;
+    size_t kept_ = 0;
+};
+
+// A piece of memory from the pool, given back when destroyed; shrinking it
+// keeps the bytes in place.
+class Piece {
+public:
+    Piece() = default;
+    explicit Piece(size_t size) : p_(Pool::instance().take(size)), size_(size) {}
+    Piece(Piece&& o) noexcept : p_(std::exchange(o.p_, nullptr)), size_(std::exchange(o.size_, 0)) {}
+    Piece& operator=(Piece&& o) noexcept {
+        if (this != &o) {
+            Pool::instance().give(p_, size_);
+            p_ = std::exchange(o.p_, nullptr);
+            size_ = std::exchange(o.size_, 0);
+        }
+        return *this;
+    }
+    ~Piece() { Pool::instance().give(p_, size_); }
+    void shrink(size_t size) {
+        if (size >= size_ || size == 0) return;
+        if (void* q = std::realloc(p_, size)) {
+            p_ = q;
+            size_ = size;
+        }
+    }
+    template <class T>
+    T* as() const { return static_cast<T*>(p_); }
+    size_t size() const { return size_; }
+
+private:
+    void* p_ = nullptr;
+    size_t size_ = 0;
+};
+
+// Cells live row by row in blocks that grow from 16 rows to 64 KiB of payloads
+// and then stay at that size: a one-row result costs little, a large one never
+// copies its cells to grow, writes each row into one place and hands its
+// cells back in a few hundred pieces. Each cell is a type tag and an 8-byte
+// payload (the integer, the double's bits, the Decimal's raw value, a packed
+// date, or the place of a text in the arena).
 struct Place {
     int block;
-    int offset;
+    int offset;  // the row within the block
 };
-constexpr int kGrowing = 64 * 255;  // cells in the eight growing blocks (64 .. 8192)
-constexpr int kBlock = 8192;
 
-inline Place locate(int i) {
-    if (i < kGrowing) {
-        const unsigned q = unsigned(i) / 64u + 1u;  // 1 .. 255
-        const int b = int(std::bit_width(q)) - 1;    // 0 .. 7
-        return {b, i - 64 * ((1 << b) - 1)};
+struct CellStore {
+    explicit CellStore(int w) : width(std::max(1, w)) {
+        maxRows = std::max(16, int(Pool::kTags) / width);
+        levels = 0;
+        growing = 0;
+        while ((16 << levels) < maxRows) growing += 16 << levels++;
+        decimalScale.assign(size_t(width), 0);
+        decimalText.assign(size_t(width), false);
     }
-    const int j = i - kGrowing;
-    return {8 + j / kBlock, j % kBlock};
-}
-inline int capacityOf(int block) { return block < 8 ? 64 << block : kBlock; }
+    int width;
+    int maxRows;  // rows of a full block
+    int levels;   // the growing blocks before it: 16, 32, ... rows
+    int growing;  // rows in the growing blocks
+    std::vector<Piece> values;
+    std::vector<Piece> types;
+    size_t allocated = 0;  // bytes of all blocks
+    std::vector<int> decimalScale;  // places of the text of Decimal cells (PostgreSQL NUMERIC), per column
+    std::vector<bool> decimalText;  // Decimal cells read as text, as the driver hands NUMERIC over
 
-// One column's cells: a type tag and an 8-byte payload per cell (the integer,
-// the double's bits, the Decimal's raw value, a packed date, or the place of a
-// text in the arena).
-struct CellColumn {
-    std::vector<std::unique_ptr<quint64[]>> values;
-    std::vector<std::unique_ptr<quint8[]>> types;
-    int decimalScale = 0;      // places of the text of Decimal cells (PostgreSQL NUMERIC)
-    bool decimalText = false;  // Decimal cells read as text, as the driver hands NUMERIC over
+    Place locate(int row) const {
+        if (row < growing) {
+            const unsigned q = unsigned(row) / 16u + 1u;
+            const int b = int(std::bit_width(q)) - 1;
+            return {b, row - 16 * ((1 << b) - 1)};
+        }
+        const int j = row - growing;
+        return {levels + j / maxRows, j % maxRows};
+    }
+    int capacityOf(int block) const { return block < levels ? 16 << block : maxRows; }
+    const quint64* valuesOf(int block) const { return values[size_t(block)].as<quint64>(); }
+    const quint8* typesOf(int block) const { return types[size_t(block)].as<quint8>(); }
+    quint64* valuesOf(int block) { return values[size_t(block)].as<quint64>(); }
+    quint8* typesOf(int block) { return types[size_t(block)].as<quint8>(); }
 
     void grow(int block) {
         while (int(types.size()) <= block) {
-            const int cap = capacityOf(int(types.size()));
-            values.push_back(std::make_unique_for_overwrite<quint64[]>(size_t(cap)));
-            types.push_back(std::make_unique<quint8[]>(size_t(cap)));  // zero: NULL
+            const size_t cells = size_t(capacityOf(int(types.size()))) * size_t(width);
+            // A full block takes pooled pieces of the pool's sizes.
+            const bool full = int(types.size()) >= levels;
+            values.emplace_back(full ? std::max(cells * sizeof(quint64), Pool::kCells) : cells * sizeof(quint64));
+            types.emplace_back(full ? std::max(cells, Pool::kTags) : cells);
+            std::memset(types.back().as<quint8>(), 0, cells);  // NULL
+            allocated += values.back().size() + types.back().size();
         }
     }
-    size_t bytes() const {
-        size_t n = 0;
-        for (size_t b = 0; b < types.size(); ++b) n += size_t(capacityOf(int(b))) * 9;
-        return n;
+    // Gives back what the last block holds beyond `rows` rows.
+    void shrinkTo(int rows) {
+        if (rows <= 0 || types.empty()) return;
+        const Place last = locate(rows - 1);
+        if (size_t(last.block) + 1 != types.size()) return;
+        const size_t cells = size_t(last.offset + 1) * size_t(width);
+        allocated -= values.back().size() + types.back().size();
+        values.back().shrink(cells * sizeof(quint64));
+        types.back().shrink(cells);
+        allocated += values.back().size() + types.back().size();
     }
+    size_t bytes() const { return allocated; }
 };
 
-// The texts and bytes of a row set: each entry a 32-bit length and the bytes,
-// in chunks that grow to 1 MiB. A cell holds (chunk << 40) | offset.
+// The texts and bytes of a row set: each entry its length (one byte below
+// 255, else 255 and four bytes) and the bytes, in chunks that grow to 1 MiB.
+// A cell holds (chunk << 40) | offset.
 class TextArena {
 public:
     quint64 add(const char* p, qsizetype n) {
-        const size_t need = sizeof(quint32) + size_t(n);
-        if (chunks_.empty() || used_ + need > sizes_.back()) {
-            size_t size = chunks_.empty() ? 4096 : std::min<size_t>(sizes_.back() * 2, size_t(1) << 20);
+        const size_t head = n < 255 ? 1 : 5;
+        const size_t need = head + size_t(n);
+        if (chunks_.empty() || used_ + need > chunks_.back().size()) {
+            size_t size = chunks_.empty() ? 4096 : std::min<size_t>(chunks_.back().size() * 2, Pool::kChunk);
             if (size < need) size = need;
-            chunks_.push_back(std::make_unique_for_overwrite<char[]>(size));
-            sizes_.push_back(size);
+            chunks_.emplace_back(size);
             used_ = 0;
         }
-        char* at = chunks_.back().get() + used_;
-        const quint32 len = quint32(n);
-        std::memcpy(at, &len, sizeof len);
-        if (n > 0) std::memcpy(at + sizeof len, p, size_t(n));
+        char* at = chunks_.back().as<char>() + used_;
+        if (n < 255) {
+            *at = char(quint8(n));
+        } else {
+            *at = char(0xFF);
+            const quint32 len = quint32(n);
+            std::memcpy(at + 1, &len, sizeof len);
+        }
+        if (n > 0) std::memcpy(at + head, p, size_t(n));
         const quint64 ref = (quint64(chunks_.size() - 1) << 40) | quint64(used_);
         used_ += need;
         return ref;
     }
     QByteArrayView view(quint64 ref) const {
-        const char* at = chunks_[size_t(ref >> 40)].get() + (ref & ((quint64(1) << 40) - 1));
+        const char* at = chunks_[size_t(ref >> 40)].as<char>() + (ref & ((quint64(1) << 40) - 1));
+        const quint8 b = quint8(*at);
+        if (b < 0xFF) return QByteArrayView(at + 1, qsizetype(b));
         quint32 len;
-        std::memcpy(&len, at, sizeof len);
-        return QByteArrayView(at + sizeof len, qsizetype(len));
+        std::memcpy(&len, at + 1, sizeof len);
+        return QByteArrayView(at + 5, qsizetype(len));
+    }
+    // Gives back the unused end of the last chunk (no text is added afterwards).
+    void seal() {
+        if (!chunks_.empty()) chunks_.back().shrink(used_);
     }
     size_t bytes() const {
         size_t n = 0;
-        for (size_t s : sizes_) n += s;
+        for (const Piece& c : chunks_) n += c.size();
         return n;
     }
 
 private:
-    std::vector<std::unique_ptr<char[]>> chunks_;
-    std::vector<size_t> sizes_;
+    std::vector<Piece> chunks_;
     size_t used_ = 0;
 };
 
 struct Data {
     std::shared_ptr<const Columns> names;
-    std::vector<std::shared_ptr<const CellColumn>> columns;
+    struct ColumnRef {
+        int store;  // which store holds the column
+        int index;  // its place in that store's rows
+    };
+    std::vector<std::shared_ptr<const CellStore>> stores;  // stores[0]: the fetched columns
+    std::vector<ColumnRef> columns;
     std::vector<std::shared_ptr<const TextArena>> arenas;  // arenas[0]: the texts of the fetched columns
     int rows = 0;
     std::shared_ptr<const std::vector<int>> order;         // rows in another order; null: as built
@@ -112,13 +243,16 @@ struct Data {
     struct Cell {
         CellType type = CellType::Null;
         quint64 payload = 0;
-        const CellColumn* column = nullptr;
+        const CellStore* store = nullptr;
+        int index = 0;
     };
     Cell cell(int r, int c) const {
         if (!valid(r, c)) return {};
-        const CellColumn& col = *columns[size_t(c)];
-        const Place p = locate(physical(r));
-        return {CellType(col.types[size_t(p.block)][p.offset]), col.values[size_t(p.block)][p.offset], &col};
+        const ColumnRef ref = columns[size_t(c)];
+        const CellStore& s = *stores[size_t(ref.store)];
+        const Place p = s.locate(physical(r));
+        const size_t at = size_t(p.offset) * size_t(s.width) + size_t(ref.index);
+        return {CellType(s.typesOf(p.block)[at]), s.valuesOf(p.block)[at], &s, ref.index};
     }
     QByteArrayView bytes(const Cell& cell) const { return arenas.front()->view(cell.payload); }
 };
@@ -161,7 +295,7 @@ QVariant valueOf(const Data& d, const Data::Cell& c) {
     case CellType::Blob: return QVariant(d.bytes(c).toByteArray());
     case CellType::Decimal: {
         const Decimal v = Decimal::fromRaw(qint64(c.payload));
-        if (c.column->decimalText) return QVariant(v.toString(c.column->decimalScale));
+        if (c.store->decimalText[size_t(c.index)]) return QVariant(v.toString(c.store->decimalScale[size_t(c.index)]));
         return QVariant::fromValue(v);
     }
     case CellType::DateTime: return QVariant(unpackDateTime(c.payload));
@@ -220,20 +354,26 @@ quint64 fnv1a(const char* p, qsizetype n) {
 
 struct RowSetBuilder::Impl {
     std::shared_ptr<Columns> names;
-    std::vector<std::shared_ptr<rowdata::CellColumn>> columns;
+    std::shared_ptr<rowdata::CellStore> store;
     std::shared_ptr<rowdata::TextArena> arena = std::make_shared<rowdata::TextArena>();
     std::vector<std::unique_ptr<TextCache>> caches;
     int rows = 0;
-    rowdata::Place at{0, 0};
+    quint64* rowValues = nullptr;  // the current row's cells, once it has one
+    quint8* rowTypes = nullptr;
 
     void put(int column, CellType type, quint64 payload) {
-        rowdata::CellColumn& c = *columns[size_t(column)];
-        if (int(c.types.size()) <= at.block) c.grow(at.block);
-        c.types[size_t(at.block)][at.offset] = quint8(type);
-        c.values[size_t(at.block)][at.offset] = payload;
+        if (!rowValues) {
+            const rowdata::Place p = store->locate(rows);
+            store->grow(p.block);
+            const size_t at = size_t(p.offset) * size_t(store->width);
+            rowValues = store->valuesOf(p.block) + at;
+            rowTypes = store->typesOf(p.block) + at;
+        }
+        rowTypes[column] = quint8(type);
+        rowValues[column] = payload;
     }
     quint64 text(int column, const char* p, qsizetype n) {
-        if (n > 64) return arena->add(p, n);  // long texts rarely repeat
+        if (n > 64 || rows < 32) return arena->add(p, n);  // long texts rarely repeat; small results need no table
         std::unique_ptr<TextCache>& cache = caches[size_t(column)];
         if (!cache) cache = std::make_unique<TextCache>();
         if (!cache->enabled) return arena->add(p, n);
@@ -258,12 +398,12 @@ struct RowSetBuilder::Impl {
 
 RowSetBuilder::RowSetBuilder(const QStringList& names) : d(new Impl) {
     d->names = std::make_shared<Columns>(names);
-    for (qsizetype i = 0; i < names.size(); ++i) d->columns.push_back(std::make_shared<rowdata::CellColumn>());
+    d->store = std::make_shared<rowdata::CellStore>(int(names.size()));
     d->caches.resize(size_t(names.size()));
 }
 RowSetBuilder::~RowSetBuilder() = default;
 
-int RowSetBuilder::columnCount() const { return int(d->columns.size()); }
+int RowSetBuilder::columnCount() const { return int(d->names->size()); }
 void RowSetBuilder::addNull(int column) { d->put(column, CellType::Null, 0); }
 void RowSetBuilder::addInteger(int column, qint64 v) { d->put(column, CellType::Integer, quint64(v)); }
 void RowSetBuilder::addReal(int column, double v) { d->put(column, CellType::Real, std::bit_cast<quint64>(v)); }
@@ -272,9 +412,9 @@ void RowSetBuilder::addText(int column, const char* utf8, qsizetype size) {
 }
 void RowSetBuilder::addBlob(int column, const char* bytes, qsizetype size) { d->put(column, CellType::Blob, d->arena->add(bytes, size)); }
 void RowSetBuilder::addDecimal(int column, Decimal v, int scale) {
-    rowdata::CellColumn& c = *d->columns[size_t(column)];
-    c.decimalText = true;
-    if (scale > c.decimalScale) c.decimalScale = std::min(scale, Decimal::kScale);
+    rowdata::CellStore& s = *d->store;
+    s.decimalText[size_t(column)] = true;
+    if (scale > s.decimalScale[size_t(column)]) s.decimalScale[size_t(column)] = std::min(scale, Decimal::kScale);
     d->put(column, CellType::Decimal, quint64(v.raw()));
 }
 void RowSetBuilder::addDateTime(int column, int y, int mo, int dd, int h, int mi, int s, int ms) {
@@ -325,14 +465,19 @@ void RowSetBuilder::addVariant(int column, const QVariant& v) {
 }
 
 void RowSetBuilder::endRow() {
+    if (!d->rowValues && columnCount() > 0) d->put(0, CellType::Null, 0);  // a row of NULLs still takes its place
     ++d->rows;
-    d->at = rowdata::locate(d->rows);
+    d->rowValues = nullptr;
+    d->rowTypes = nullptr;
 }
 
 RowSet RowSetBuilder::finish() {
+    d->store->shrinkTo(d->rows);
+    d->arena->seal();
     auto data = std::make_shared<Data>();
     data->names = d->names;
-    for (auto& c : d->columns) data->columns.push_back(c);
+    data->stores.push_back(d->store);
+    for (int i = 0; i < d->names->size(); ++i) data->columns.push_back({0, i});
     data->arenas.push_back(d->arena);
     data->rows = d->rows;
     return RowSet(std::shared_ptr<const Data>(std::move(data)));
@@ -412,8 +557,9 @@ RowSet::RowSet(std::shared_ptr<const Columns> cols, const std::vector<Row>& rows
         for (int i = 0; i < b.columnCount(); ++i) {
             // Cells of the same columns are copied as they are; others by name.
             const int src = r.columns() == cols.get() ? i : r.indexOf(cols->names().at(i));
-            if (r.type(src) == CellType::Decimal && r.d_->cell(r.row_, src).column->decimalText)
-                b.addDecimal(i, r.decimal(src), r.d_->cell(r.row_, src).column->decimalScale);
+            const Data::Cell c = r.d_ ? r.d_->cell(r.row_, src) : Data::Cell();
+            if (c.type == CellType::Decimal && c.store->decimalText[size_t(c.index)])
+                b.addDecimal(i, r.decimal(src), c.store->decimalScale[size_t(c.index)]);
             else
                 b.addVariant(i, r.value(src));
         }
@@ -466,30 +612,32 @@ RowSet RowSet::reordered(const std::vector<int>& rows) const {
 
 RowSet RowSet::withDecimalColumn(const QString& name, const std::function<std::optional<Decimal>(const Row&)>& compute) const {
     const std::shared_ptr<const Data> base = d_ ? d_ : RowSetBuilder(QStringList()).finish().d_;
-    auto column = std::make_shared<rowdata::CellColumn>();
+    auto column = std::make_shared<rowdata::CellStore>(1);
     // Cells are placed by physical row, so the column lines up with the others
     // whatever order this row set shows them in.
     int physicalRows = 0;
     for (int r = 0; r < base->rows; ++r) physicalRows = std::max(physicalRows, base->physical(r) + 1);
-    if (physicalRows > 0) column->grow(rowdata::locate(physicalRows - 1).block);
+    if (physicalRows > 0) column->grow(column->locate(physicalRows - 1).block);
     for (int r = 0; r < base->rows; ++r) {
         const std::optional<Decimal> v = compute(Row(base, r));
-        const rowdata::Place p = rowdata::locate(base->physical(r));
-        column->types[size_t(p.block)][p.offset] = quint8(v ? CellType::Decimal : CellType::Null);
-        column->values[size_t(p.block)][p.offset] = v ? quint64(v->raw()) : 0;
+        const rowdata::Place p = column->locate(base->physical(r));
+        column->typesOf(p.block)[p.offset] = quint8(v ? CellType::Decimal : CellType::Null);
+        column->valuesOf(p.block)[p.offset] = v ? quint64(v->raw()) : 0;
     }
+    column->shrinkTo(physicalRows);
     auto data = std::make_shared<Data>(*base);
     QStringList names = data->names ? data->names->names() : QStringList();
     names << name;
     data->names = std::make_shared<Columns>(names);
-    data->columns.push_back(std::move(column));
+    data->stores.push_back(std::move(column));
+    data->columns.push_back({int(data->stores.size()) - 1, 0});
     return RowSet(std::shared_ptr<const Data>(std::move(data)));
 }
 
 size_t RowSet::memoryBytes() const {
     if (!d_) return 0;
     size_t n = sizeof(Data);
-    for (const auto& c : d_->columns) n += c->bytes();
+    for (const auto& st : d_->stores) n += st->bytes();
     for (const auto& a : d_->arenas) n += a->bytes();
     if (d_->order) n += d_->order->size() * sizeof(int);
     return n;

@@ -95,6 +95,9 @@ struct QueryDrill {
     QString keyField;     // the group's key in the row ("spid")
     QString condition;    // the detail's column it must equal ("B.spid")
     QString emptyKey;     // the notice for a row without key
+    // A further part of the group's key ("Status", "B.status"): equal, or both NULL.
+    QString partField;
+    QString partCondition;
 };
 
 using CaptionSet = std::vector<std::pair<QString, QString>>;  // field, caption

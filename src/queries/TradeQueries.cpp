@@ -148,7 +148,7 @@ QueryDefinition goodsSummary(const Trade& t, const Names& n) {
     d.columns.insert(d.columns.end(), {quantity(QStringLiteral("sl"), QStringLiteral("数量")), money(QStringLiteral("dj"), QStringLiteral("单价"), false),
                                        money(QStringLiteral("je"), QStringLiteral("金额"))});
     d.drill = QueryDrill{t.detailClass, t.detailForm, t.drillRight, QStringLiteral("spid"), QStringLiteral("B.spid"),
-                         QStringLiteral("对不起,物品编码不能为空!")};
+                         QStringLiteral("对不起,物品编码不能为空!"), QStringLiteral("Status"), QStringLiteral("B.status")};
     return d;
 }
 

@@ -22,19 +22,19 @@ namespace lnjxc::test {
 
 inline Decimal D(const char* text) { return Decimal::fromString(QString::fromLatin1(text)); }
 
-struct QLine {
+struct DocLine {
     qint64 spid = 0;
     const char* sl = "1";
     const char* dj = "1";
     QString status = statusSound();
 };
 
-struct QDoc {
+struct DocSpec {
     TBillType kind = TBillType::btCG;
     QDate date;
     qint64 store = 0;
     qint64 unit = 0;
-    std::vector<QLine> lines;
+    std::vector<DocLine> lines;
     QString handler;
     QString memo;
     QString shxx;
@@ -97,7 +97,7 @@ protected:
     }
 
     // Saves a document (at 10:30 on its date); returns its AutoID.
-    qint64 save(const QDoc& d, Tfm_DM* on = nullptr) {
+    qint64 save(const DocSpec& d, Tfm_DM* on = nullptr) {
         DocumentService svc(on ? *on : dm());
         NewBill nb = svc.newBill(d.kind, QStringLiteral("测试员"), d.date.isValid() ? d.date : QDate::currentDate());
         EXPECT_TRUE(nb.numbered) << nb.message.toStdString();
@@ -111,7 +111,7 @@ protected:
         h.SHXX = d.shxx;
         h.wply = d.wply;
         std::vector<BillLine> lines;
-        for (const QLine& l : d.lines) {
+        for (const DocLine& l : d.lines) {
             BillLine b;
             b.spid = l.spid;
             b.sl = D(l.sl);
