@@ -8,6 +8,7 @@
 #include "app/Tfm_BaseForm.h"
 #include "app/Tfm_Login.h"
 #include "app/Tfm_Main.h"
+#include "masterdata/Tfm_SMS.h"
 #include "queries/QueryForms.h"
 #include "reports/ListReportPrinting.h"
 
@@ -22,6 +23,7 @@ int runProgram(QApplication& app) {
     AppStyle::apply(app);
     registerAppForms();
     registerQueryForms();
+    registerSmsForms();
     reports::installListPrinting();
 
     // fm_DM (nothing connected yet), the login values, the notifier and the shell.
