@@ -12,12 +12,15 @@ namespace lnjxc {
 
 namespace {
 
+// The driver's handle, when it is of one of the names its type goes by.
 template <class Handle>
-Handle* nativeHandle(const QSqlDatabase& db, const char* typeName) {
+Handle* nativeHandle(const QSqlDatabase& db, std::initializer_list<const char*> typeNames) {
     if (!db.isValid() || !db.driver()) return nullptr;
     const QVariant v = db.driver()->handle();
-    if (!v.isValid() || qstrcmp(v.typeName(), typeName) != 0) return nullptr;
-    return *static_cast<Handle* const*>(v.constData());
+    if (!v.isValid()) return nullptr;
+    for (const char* name : typeNames)
+        if (qstrcmp(v.typeName(), name) == 0) return *static_cast<Handle* const*>(v.constData());
+    return nullptr;
 }
 
 // ---------------------------------------------------------------- SQLite
@@ -345,10 +348,10 @@ QString NativeFetch::numberedPlaceholders(const QString& sql) {
 std::optional<RowSet> NativeFetch::rows(const QSqlDatabase& db, const Dialect& dialect, const QString& sql,
                                         const QVariantList& params) {
     if (dialect.isSQLite()) {
-        if (sqlite3* h = nativeHandle<sqlite3>(db, "sqlite3*")) return fetchSqlite(h, dialect, sql, params);
+        if (sqlite3* h = nativeHandle<sqlite3>(db, {"sqlite3*"})) return fetchSqlite(h, dialect, sql, params);
         return std::nullopt;
     }
-    if (PGconn* h = nativeHandle<PGconn>(db, "PGconn*")) return fetchPostgres(h, dialect, sql, params);
+    if (PGconn* h = nativeHandle<PGconn>(db, {"PGconn*", "pg_conn*"})) return fetchPostgres(h, dialect, sql, params);
     return std::nullopt;
 }
 
