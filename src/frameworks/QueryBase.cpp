@@ -38,9 +38,9 @@ Tfm_BaseOperate::Tfm_BaseOperate(AppContext& ctx, const QueryDefinition& definit
     ToolBar->addAction(act_Add);
     ToolBar->addAction(act_Edit);
     ToolBar->addAction(act_Del);
-    ToolBar->addSeparator();
+    QAction* afterDocuments = ToolBar->addSeparator();
     ToolBar->addAction(act_Auth);
-    ToolBar->addSeparator();
+    QAction* afterApproval = ToolBar->addSeparator();
     ToolBar->addAction(act_Query);
     ToolBar->addAction(act_View);
     bar_Display = addDropDown(QStringLiteral("显 示"), {act_Refresh, act_Unsort}, nullptr);
@@ -56,6 +56,10 @@ Tfm_BaseOperate::Tfm_BaseOperate(AppContext& ctx, const QueryDefinition& definit
     for (QAction* a : findChildren<QAction*>())
         if (def_.hiddenActions.contains(a->objectName())) a->setVisible(false);
     if (def_.hiddenActions.contains(QStringLiteral("bar_Print"))) bar_Print->setVisible(false);
+    // No separator stands beside a group whose actions are all hidden.
+    const bool documentActions = act_Add->isVisible() || act_Edit->isVisible() || act_Del->isVisible();
+    afterDocuments->setVisible(documentActions);
+    afterApproval->setVisible(act_Auth->isVisible() || documentActions);
 
     Panel1 = new TQueryFilterPanel(ctx, def_, this);
     connect(Panel1, &TQueryFilterPanel::queryRequested, this, &Tfm_BaseOperate::act_QueryExecute);

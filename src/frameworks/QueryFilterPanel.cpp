@@ -93,6 +93,7 @@ QWidget* TQueryFilterPanel::build(const QueryFilter& f, QWidget* parent) {
         h->addWidget(b);
         h->addWidget(new QLabel(QStringLiteral("至"), out));
         h->addWidget(e);
+        h->addStretch();
         editors_.insert(b->objectName(), b);
         editors_.insert(e->objectName(), e);
         break;
@@ -174,6 +175,7 @@ QWidget* TQueryFilterPanel::build(const QueryFilter& f, QWidget* parent) {
         ph->addWidget(new QLabel(QStringLiteral("至"), pnl));
         ph->addWidget(e);
         h->addWidget(pnl);
+        h->addStretch();
         pnl->hide();
         editors_.insert(pnl->objectName(), pnl);
         editors_.insert(b->objectName(), b);
