@@ -42,7 +42,8 @@ Tfm_DM& benchDb() {
     PreparedStatement ins = dm->prepare(QStringLiteral("INSERT INTO tProduct (code,name,spxh,spdw,pfj,lsj) VALUES (?,?,?,?,?,?)"));
     for (int i = 1; i <= 5000; ++i)
         ins.exec({QStringLiteral("P%1").arg(i, 5, 10, QLatin1Char('0')), QStringLiteral("测试物品%1").arg(i), QStringLiteral("型号-%1").arg(i % 97),
-                  QStringLiteral("个"), 10 + (i % 100) * 0.25, 12 + (i % 100) * 0.3});
+                  QStringLiteral("个"), Decimal::fromRaw(100000 + (i % 100) * 2500).toVariant(),
+                  Decimal::fromRaw(120000 + (i % 100) * 3000).toVariant()});
     tx.commit();
     return *dm;
 }

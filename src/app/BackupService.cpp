@@ -1,6 +1,8 @@
 #include "app/BackupService.h"
 
 #include "app/Database.h"
+#include "app/InstanceLock.h"
+#include "app/Log.h"
 #include "app/Paths.h"
 #include "app/Schema.h"
 #include "app/SqliteFile.h"
@@ -19,8 +21,16 @@ namespace {
 QString backupFailed(const QString& why) { return QStringLiteral("对不起,备份失败!\r\r") + why; }
 QString restoreFailed(const QString& why) { return QStringLiteral("对不起,恢复失败!\r\r") + why; }
 
-BackupOutcome done(const QString& message, bool terminate) { return {true, message, terminate}; }
-BackupOutcome failed(const QString& message, bool terminate) { return {false, message, terminate}; }
+BackupOutcome outcome(bool ok, const QString& message, bool terminate) {
+    BackupOutcome o;
+    o.ok = ok;
+    o.message = message;
+    o.terminate = terminate;
+    if (!ok) Log::write(QStringLiteral("backup"), message);
+    return o;
+}
+BackupOutcome done(const QString& message, bool terminate) { return outcome(true, message, terminate); }
+BackupOutcome failed(const QString& message, bool terminate) { return outcome(false, message, terminate); }
 
 // Moves `from` over `to`, replacing it in one step.
 bool replaceFile(const QString& from, const QString& to, QString* why) {
@@ -173,6 +183,7 @@ BackupOutcome BackupService::restoreSqlite(const QString& file, const Progress& 
         QFile::remove(staged);
         QFile::remove(staged + QStringLiteral("-wal"));
         QFile::remove(staged + QStringLiteral("-shm"));
+        QFile::remove(InstanceLock::lockFileFor(staged));
     };
     dropStaged();
     {
@@ -208,6 +219,17 @@ BackupOutcome BackupService::restoreSqlite(const QString& file, const Progress& 
     }
     tick(progress, 90);
 
+    // No other instance may have the database open, even one that has not
+    // written yet: our shared lock becomes exclusive, or the restore is refused
+    // and the program goes on. The exclusive lock is kept until the file is
+    // replaced, so no instance starts on the old file meanwhile.
+    InstanceLock* own = dm_.instanceLock();
+    if (!own || !own->tryExclusive()) {
+        dropStaged();
+        return failed(restoreFailed(QStringLiteral("数据库正被其他程序使用,请关闭其他程序后再恢复")), false);
+    }
+    const std::unique_ptr<InstanceLock> held = dm_.takeInstanceLock();
+
     // Let go of the live file. Closing the last connection folds its journal in;
     // a journal left behind means another program still has the database open.
     dm_.close();
@@ -221,6 +243,7 @@ BackupOutcome BackupService::restoreSqlite(const QString& file, const Progress& 
         dropStaged();
         return failed(restoreFailed(why), true);
     }
+    dropStaged();
     tick(progress, 100);
     return done(QStringLiteral("恢复成功,请重新运行软件!"), true);
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "app/Messages.h"
+
 #include <QDateTime>
 #include <QString>
 #include <functional>
@@ -7,17 +9,16 @@ namespace lnjxc {
 
 class Tfm_DM;
 
-// What became of a backup or a restore.
-struct BackupOutcome {
-    bool ok = false;
-    QString message;         // the notice to show
-    bool terminate = false;  // the program must end after the notice
+// What became of a backup or a restore; `terminate`: the program must end after the notice.
+struct BackupOutcome : Outcome {
+    bool terminate = false;
 };
 
 // Backing up and restoring the operator's database.
 // Embedded database: a consistent copy taken while the program runs (VACUUM INTO);
-// a restore checks that the file is one of our databases, then swaps it in place
-// of the live file. PostgreSQL: pg_dump / pg_restore in their custom format; a
+// a restore checks that the file is one of our databases, takes the database's
+// instance lock exclusively (refused while another instance has it open), then
+// swaps the copy in place of the live file. PostgreSQL: pg_dump / pg_restore in their custom format; a
 // restore goes into a scratch database first and replaces the live one only
 // when it succeeded.
 class BackupService {

@@ -7,7 +7,6 @@
 namespace lnjxc {
 
 namespace {
-QString readFailure(const QString& provider) { return QStringLiteral("对不起,读取数据表失败!\r\r") + provider; }
 
 void requireIdentifiers(std::initializer_list<QString> names) {
     for (const QString& n : names)
@@ -68,7 +67,7 @@ CodeResult GetNextCode(Tfm_DM& dm, const QString& table, const QString& field, c
     } catch (const DbError& e) {
         r.ok = false;
         r.code.clear();
-        r.message = readFailure(e.providerMessage());
+        r.message = failure(Text::ReadFailedEx, e);
     }
     return r;
 }
@@ -100,18 +99,20 @@ CodeResult GetNextChildCode(Tfm_DM& dm, const QString& table, const QString& fie
     } catch (const DbError& e) {
         r.ok = false;
         r.code.clear();
-        r.message = readFailure(e.providerMessage());
+        r.message = failure(Text::ReadFailedEx, e);
     }
     return r;
 }
 
-bool RecordExists(Tfm_DM& dm, const QString& table, const QString& field, const QVariant& value, QString* message) {
+Existence RecordExists(Tfm_DM& dm, const QString& table, const QString& field, const QVariant& value,
+                       QString* message) {
     try {
         requireIdentifiers({table, field});
-        return dm.exists(QStringLiteral("SELECT 1 FROM %1 WHERE %2=? LIMIT 1").arg(table, field), {value});
+        return dm.exists(QStringLiteral("SELECT 1 FROM %1 WHERE %2=? LIMIT 1").arg(table, field), {value}) ? Existence::Yes
+                                                                                                             : Existence::No;
     } catch (const DbError& e) {
-        if (message) *message = readFailure(e.providerMessage());
-        return true;
+        if (message) *message = failure(Text::ReadFailedEx, e);
+        return Existence::Failed;
     }
 }
 

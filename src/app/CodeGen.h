@@ -1,4 +1,6 @@
 #pragma once
+#include "app/Messages.h"
+
 #include <QString>
 #include <QVariant>
 #include <utility>
@@ -13,10 +15,9 @@ using ColumnValue = std::pair<QString, QVariant>;
 
 // The outcome of a code generator: on failure `message` holds the text the
 // caller shows ("对不起,读取数据表失败!\r\r" + the database's message).
-struct CodeResult {
-    bool ok = true;
+struct CodeResult : Outcome {
+    CodeResult() { ok = true; }
     QString code;
-    QString message;
 };
 
 // Counts a code up like an odometer ("E009" -> "E010", "Az" -> "Ba"); the
@@ -33,10 +34,13 @@ CodeResult GetNextCode(Tfm_DM& dm, const QString& table, const QString& field, c
 // parent whose children have used every number of that width gets no code.
 CodeResult GetNextChildCode(Tfm_DM& dm, const QString& table, const QString& field, qint64 parentId, int width = 3);
 
-// True when a row of `table` has `value` in `field`. A failing check answers
-// true (so that a delete guard that cannot check refuses) and fills `message`.
-bool RecordExists(Tfm_DM& dm, const QString& table, const QString& field, const QVariant& value,
-                  QString* message = nullptr);
+// Whether a row of `table` has `value` in `field`. A check that cannot be made
+// (a missing table or column, a lost connection) answers Failed and fills
+// `message` with the read-failure notice: a delete guard refuses on anything
+// but No, and tells the operator why.
+enum class Existence { No, Yes, Failed };
+Existence RecordExists(Tfm_DM& dm, const QString& table, const QString& field, const QVariant& value,
+                       QString* message = nullptr);
 
 // Identifiers reach SQL only from the program's constants; this guards them.
 bool isSqlIdentifier(const QString& name);

@@ -25,7 +25,7 @@ public:
 
     static constexpr const char* kDefaultPwdCipher = "TOMQANSUDWZYXCOR";
 
-    // [Connect]; `serverDefault` is "." for the login and restore, "127.0.0.1" for the dialog.
+    // [Connect]; `serverDefault` is the ServerName of a file without one (".", the embedded database).
     static ConnectSettings readConnect(const QString& serverDefault = QStringLiteral("."));
     // Writes ServerName, UserName, PWD (enciphered), DBPort and DBAlias, in that order.
     static bool writeConnect(const ConnectSettings& s, QString* error = nullptr);

@@ -1,5 +1,7 @@
 #include "app/Connection.h"
 
+#include "app/InstanceLock.h"
+#include "app/Messages.h"
 #include "app/Paths.h"
 #include "app/Schema.h"
 #include "app/SqliteFile.h"
@@ -81,7 +83,7 @@ ConnectOutcome ConnectionService::connectOnShow(const ConnectSettings& s) {
         maintenance.close();
         QString error;
         if (!Config::writePassword(QString(), &error))
-            return {ConnectOutcome::Failed, QStringLiteral("对不起,写配置文件失败!\r\r") + error};
+            return {ConnectOutcome::Failed, failure(Text::ConfigWriteFailed, error)};
         return {ConnectOutcome::Terminate, QStringLiteral("系统配置更改过,请重新运行!")};
     }
     return {ConnectOutcome::Failed, connectFailed(provider)};
@@ -146,6 +148,7 @@ bool ConnectionService::createEmbedded(const QString& path, QString* error) {
             }
             builder.close();
         }
+        QFile::remove(InstanceLock::lockFileFor(temp));  // the lock of the unfinished file
     }
     if (ok && !QFile::rename(temp, path)) {
         ok = false;

@@ -1,5 +1,8 @@
 #include "app/Database.h"
 
+#include "app/Messages.h"
+
+#include "app/InstanceLock.h"
 #include "app/DataChanges.h"
 #include "app/NativeFetch.h"
 #include "app/SqliteFile.h"
@@ -8,6 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QScopeGuard>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -25,10 +29,16 @@ QString providerMessage(const QSqlError& e) {
     return m;
 }
 
+// A value beyond what a column or the engine's arithmetic holds: PostgreSQL's
+// SQLSTATE 22003 (numeric field overflow), SQLite's integer overflow of SUM()
+// and the range check of the money columns.
+bool isOutOfRange(const QString& message, const QString& nativeCode) {
+    if (nativeCode == QLatin1String("22003")) return true;
+    return message.contains(QLatin1String("integer overflow")) || message.contains(Dialect::kDecimalRangeCheck);
+}
+
 [[noreturn]] void fail(const QSqlQuery& q, const QString& sql) {
-    const QString msg = providerMessage(q.lastError());
-    qCWarning(lcDb).noquote() << "statement failed:" << msg << "|" << sql.simplified().left(500);
-    throw DbError(msg, sql);
+    throwStatementError(providerMessage(q.lastError()), q.lastError().nativeErrorCode(), sql);
 }
 
 void prepareAndBind(QSqlQuery& q, const Dialect& dialect, const QString& sql, const QVariantList& params) {
@@ -47,6 +57,12 @@ void run(QSqlQuery& q, const Dialect& dialect, const QString& sql, const QVarian
     if (!q.exec()) fail(q, sql);
 }
 }  // namespace
+
+void throwStatementError(const QString& message, const QString& nativeCode, const QString& sql) {
+    qCWarning(lcDb).noquote() << "statement failed:" << message << "|" << sql.simplified().left(500);
+    if (isOutOfRange(message, nativeCode)) throw ValueOutOfRange(sql);
+    throw DbError(message, sql);
+}
 
 DbError::DbError(QString providerMessage, QString statement)
     : message_(std::move(providerMessage)), statement_(std::move(statement)), what_(message_.toUtf8()) {}
@@ -80,6 +96,8 @@ bool Tfm_DM::open(const ConnectionTarget& target, QString* error) {
         if (!QFileInfo::exists(target.sqliteFile)) return failWith(QStringLiteral("数据库文件不存在: %1").arg(target.sqliteFile));
         QString why;
         if (!SqliteFile::isOurs(target.sqliteFile, &why)) return failWith(why);
+        lock_ = std::make_unique<InstanceLock>();
+        if (!lock_->lockShared(target.sqliteFile, &why)) return failWith(why);
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
         registered_ = true;
         db.setDatabaseName(target.sqliteFile);
@@ -111,7 +129,10 @@ bool Tfm_DM::open(const ConnectionTarget& target, QString* error) {
     return true;
 }
 
+std::unique_ptr<InstanceLock> Tfm_DM::takeInstanceLock() { return std::move(lock_); }
+
 void Tfm_DM::close() {
+    const auto releaseLock = qScopeGuard([this] { lock_.reset(); });  // once the file is closed
     depth_ = 0;
     written_.clear();
     if (!registered_) return;
@@ -156,14 +177,9 @@ QVariant Tfm_DM::scalar(const QString& sql, const QVariantList& params) {
 }
 
 RowSet Tfm_DM::rows(const QString& sql, const QVariantList& params) {
-    try {
-        if (std::optional<RowSet> native = NativeFetch::rows(ado_Con(), dialect_, sql, params)) {
-            noteStatement(sql);
-            return std::move(*native);
-        }
-    } catch (const DbError& e) {
-        qCWarning(lcDb).noquote() << "statement failed:" << e.providerMessage() << "|" << sql.simplified().left(500);
-        throw;
+    if (std::optional<RowSet> native = NativeFetch::rows(ado_Con(), dialect_, sql, params)) {
+        noteStatement(sql);
+        return std::move(*native);
     }
     // A driver without a native handle: through Qt's fetch.
     QSqlQuery q(ado_Con());
@@ -174,7 +190,7 @@ RowSet Tfm_DM::rows(const QString& sql, const QVariantList& params) {
     QStringList names;
     names.reserve(rec.count());
     for (int i = 0; i < rec.count(); ++i) names << rec.fieldName(i);
-    RowSetBuilder b(names);
+    RowSetBuilder b(names, dialect_.decimalEncoding());
     const int n = rec.count();
     while (q.next()) {
         for (int i = 0; i < n; ++i) b.addVariant(i, q.value(i));

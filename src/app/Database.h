@@ -30,6 +30,11 @@ private:
     QByteArray what_;
 };
 
+// Logs a failed statement and raises it: ValueOutOfRange (a value beyond what
+// a column or the engine's arithmetic holds, Messages.h), otherwise DbError
+// with the engine's message. `nativeCode`: the engine's error code (SQLSTATE).
+[[noreturn]] void throwStatementError(const QString& message, const QString& nativeCode, const QString& sql);
+
 // Where a connection goes.
 struct ConnectionTarget {
     Engine engine = Engine::SQLite;
@@ -41,6 +46,7 @@ struct ConnectionTarget {
     QString password;
 };
 
+class InstanceLock;
 class PreparedStatement;
 
 // The data module: owns the one connection of the program (ado_Con). Every
@@ -60,8 +66,9 @@ public:
     ~Tfm_DM() override;
 
     // Opens the connection. SQLite: the file must exist (a missing file is never
-    // created here) and must be one of our databases; WAL, foreign keys and a
-    // busy timeout are set. False with the provider's message on failure.
+    // created here) and must be one of our databases; the connection holds the
+    // file's shared instance lock while open (InstanceLock); WAL, foreign keys
+    // and a busy timeout are set. False with the provider's message on failure.
     bool open(const ConnectionTarget& target, QString* error = nullptr);
     void close();
     bool isOpen() const;
@@ -89,6 +96,10 @@ public:
     void execScript(const QString& script);
 
     bool inTransaction() const { return depth_ > 0; }
+    // The embedded database's instance lock held by this connection (nullptr on
+    // PostgreSQL or when closed); taking it away keeps it beyond close().
+    InstanceLock* instanceLock() const { return lock_.get(); }
+    std::unique_ptr<InstanceLock> takeInstanceLock();
     // A service declares a table it changed by other means than a statement on
     // this connection; it is announced with the transaction's own.
     void noteWritten(const QString& table);
@@ -110,6 +121,7 @@ private:
     // Tables written per transaction level (index 0: the outermost).
     std::vector<QSet<QString>> written_;
     bool registered_ = false;  // a connection of this name exists in QtSql
+    std::unique_ptr<InstanceLock> lock_;
     friend class PreparedStatement;
 };
 

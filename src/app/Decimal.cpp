@@ -1,5 +1,8 @@
 #include "app/Decimal.h"
 
+#include "app/Messages.h"
+
+#include <QLocale>
 #include <cmath>
 
 namespace lnjxc {
@@ -11,84 +14,118 @@ constexpr int64_t pow10(int n) {
     return r;
 }
 
-// a / b rounded half away from zero.
-int64_t divRound(__int128 a, __int128 b) {
-    if (b == 0) return 0;
+// The integer part of a value in range has at most this many digits.
+constexpr int kMaxIntegerDigits = 14;
+
+// a / b rounded half away from zero; b != 0.
+__int128 divRound(__int128 a, __int128 b) {
     const bool neg = (a < 0) != (b < 0);
     if (a < 0) a = -a;
     if (b < 0) b = -b;
     __int128 q = a / b;
     if ((a % b) * 2 >= b) ++q;
-    return int64_t(neg ? -q : q);
+    return neg ? -q : q;
 }
+
+Decimal checked(__int128 raw) {
+    if (raw > Decimal::kMaxRaw || raw < -Decimal::kMaxRaw) throw ValueOutOfRange();
+    return Decimal::fromRaw(int64_t(raw));
+}
+
+bool isAsciiDigit(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
 }  // namespace
 
+void Decimal::outOfRange() { throw ValueOutOfRange(); }
+
 Decimal Decimal::fromDouble(double v) {
-    if (!std::isfinite(v)) return {};
-    // Round through the shortest decimal text so 0.1+0.2 style noise disappears.
-    return fromString(QString::number(v, 'f', 6));
+    if (!std::isfinite(v)) outOfRange();
+    Decimal d;
+    if (parse(QString::number(v, 'f', QLocale::FloatingPointShortest), &d) != Parse::Ok) outOfRange();
+    return d;
+}
+
+Decimal::Parse Decimal::parse(const QString& text, Decimal* out, int places) {
+    places = std::clamp(places, 0, kScale);
+    QString s = text.trimmed();
+    s.remove(QLatin1Char(','));
+    qsizetype i = 0;
+    bool neg = false;
+    if (i < s.size() && (s[i] == QLatin1Char('-') || s[i] == QLatin1Char('+'))) neg = s[i++] == QLatin1Char('-');
+
+    // Mantissa: digits with at most one point.
+    QString digits;
+    int pointPos = -1;  // digits before the point
+    for (; i < s.size() && (isAsciiDigit(s[i]) || s[i] == QLatin1Char('.')); ++i) {
+        if (s[i] == QLatin1Char('.')) {
+            if (pointPos >= 0) return Parse::Invalid;
+            pointPos = int(digits.size());
+        } else {
+            digits += s[i];
+        }
+    }
+    if (digits.isEmpty()) return Parse::Invalid;
+    if (pointPos < 0) pointPos = int(digits.size());
+
+    // Exponent.
+    long long exponent = 0;
+    if (i < s.size() && (s[i] == QLatin1Char('e') || s[i] == QLatin1Char('E'))) {
+        ++i;
+        bool expNeg = false;
+        if (i < s.size() && (s[i] == QLatin1Char('-') || s[i] == QLatin1Char('+'))) expNeg = s[i++] == QLatin1Char('-');
+        if (i >= s.size()) return Parse::Invalid;
+        for (; i < s.size() && isAsciiDigit(s[i]); ++i)
+            exponent = std::min(exponent * 10 + (s[i].unicode() - '0'), 1000000LL);
+        if (expNeg) exponent = -exponent;
+    }
+    if (i != s.size()) return Parse::Invalid;
+
+    // Drop leading zeros; a zero mantissa is zero whatever the exponent.
+    qsizetype lead = 0;
+    while (lead < digits.size() && digits[lead] == QLatin1Char('0')) ++lead;
+    if (lead == digits.size()) {
+        *out = Decimal();
+        return Parse::Ok;
+    }
+    digits.remove(0, lead);
+    const long long point = pointPos - lead + exponent;  // digits[k] has the place value 10^(point-1-k)
+    if (point > kMaxIntegerDigits) return Parse::OutOfRange;
+
+    auto digitAt = [&](long long place) -> int {  // the digit of 10^place
+        const long long k = point - 1 - place;
+        return k >= 0 && k < digits.size() ? digits[qsizetype(k)].unicode() - '0' : 0;
+    };
+    int64_t raw = 0;
+    for (long long place = point - 1; place >= -places; --place) raw = raw * 10 + digitAt(place);
+    if (digitAt(-places - 1) >= 5) ++raw;  // half away from zero: the next digit decides
+    raw *= pow10(kScale - places);
+    if (raw > kMaxRaw) return Parse::OutOfRange;
+    *out = fromRaw(neg ? -raw : raw);
+    return Parse::Ok;
 }
 
 Decimal Decimal::fromString(const QString& text, bool* ok) {
-    QString s = text.trimmed();
-    s.remove(QLatin1Char(','));
-    bool good = !s.isEmpty();
-    bool neg = false;
-    int i = 0;
-    if (good && (s[0] == QLatin1Char('-') || s[0] == QLatin1Char('+'))) {
-        neg = s[0] == QLatin1Char('-');
-        i = 1;
-    }
-    __int128 intPart = 0;
-    int64_t frac = 0;
-    int fracDigits = 0;
-    bool roundUp = false;
-    bool anyDigit = false;
-    bool seenPoint = false;
-    for (; good && i < s.size(); ++i) {
-        const QChar c = s[i];
-        if (c == QLatin1Char('.') && !seenPoint) {
-            seenPoint = true;
-        } else if (c.isDigit() && c.unicode() < 128) {
-            anyDigit = true;
-            const int d = c.unicode() - '0';
-            if (!seenPoint) {
-                intPart = intPart * 10 + d;
-                if (intPart > (__int128)INT64_MAX / kOne) good = false;
-            } else if (fracDigits < kScale) {
-                frac = frac * 10 + d;
-                ++fracDigits;
-            } else if (fracDigits == kScale) {
-                roundUp = d >= 5;
-                ++fracDigits;
-            }
-        } else if ((c == QLatin1Char('e') || c == QLatin1Char('E')) && anyDigit) {
-            // Scientific notation from a double: fall back to the double path.
-            bool dok = false;
-            const double d = s.toDouble(&dok);
-            if (ok) *ok = dok;
-            return dok ? fromDouble(d) : Decimal();
-        } else {
-            good = false;
-        }
-    }
-    good = good && anyDigit;
-    if (ok) *ok = good;
-    if (!good) return {};
-    frac *= pow10(kScale - std::min(fracDigits, kScale));
-    int64_t raw = int64_t(intPart) * kOne + frac + (roundUp ? 1 : 0);
-    return fromRaw(neg ? -raw : raw);
+    Decimal d;
+    const Parse p = parse(text, &d);
+    if (p == Parse::OutOfRange) outOfRange();
+    if (ok) *ok = p == Parse::Ok;
+    return d;
 }
 
 Decimal Decimal::fromVariant(const QVariant& v) {
     if (v.isNull() || !v.isValid()) return {};
-    if (v.canConvert<Decimal>() && v.metaType() == QMetaType::fromType<Decimal>()) return v.value<Decimal>();
+    if (v.metaType() == QMetaType::fromType<Decimal>()) return v.value<Decimal>();
     switch (v.metaType().id()) {
+    case QMetaType::Bool: return Decimal(v.toBool() ? 1 : 0);
     case QMetaType::Int:
     case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::Long:
     case QMetaType::UInt:
+    case QMetaType::UShort:
+    case QMetaType::ULong:
+        return checked(__int128(v.toLongLong()) * kOne);
     case QMetaType::ULongLong:
-        return fromRaw(v.toLongLong() * kOne);
+        return checked(__int128(v.toULongLong()) * kOne);
     case QMetaType::Double:
     case QMetaType::Float:
         return fromDouble(v.toDouble());
@@ -100,19 +137,21 @@ Decimal Decimal::fromVariant(const QVariant& v) {
 Decimal Decimal::rounded(int places) const {
     places = std::clamp(places, 0, kScale);
     const int64_t unit = pow10(kScale - places);
-    return fromRaw(divRound(raw_, unit) * unit);
+    return checked(divRound(raw_, unit) * unit);
 }
 
 QString Decimal::toString(int places) const {
+    // Text only: the rounding may carry just past the range (99999999999999.9999 → 100000000000000.00).
     places = std::clamp(places, 0, kScale);
-    const Decimal r = rounded(places);
-    const int64_t a = r.raw_ < 0 ? -r.raw_ : r.raw_;
+    const int64_t unit = pow10(kScale - places);
+    const int64_t r = int64_t(divRound(raw_, unit) * unit);
+    const int64_t a = r < 0 ? -r : r;
     QString s = QString::number(a / kOne);
     if (places > 0) {
-        const int64_t frac = (a % kOne) / pow10(kScale - places);
+        const int64_t frac = (a % kOne) / unit;
         s += QLatin1Char('.') + QString::number(frac).rightJustified(places, QLatin1Char('0'));
     }
-    return r.raw_ < 0 ? QLatin1Char('-') + s : s;
+    return r < 0 ? QLatin1Char('-') + s : s;
 }
 
 QString Decimal::toShortString() const {
@@ -127,13 +166,11 @@ QString Decimal::toShortString() const {
 
 QVariant Decimal::toVariant() const { return QVariant::fromValue(*this); }
 
-Decimal Decimal::operator*(Decimal o) const {
-    return fromRaw(divRound((__int128)raw_ * o.raw_, kOne));
-}
+Decimal Decimal::operator*(Decimal o) const { return checked(divRound(__int128(raw_) * o.raw_, kOne)); }
 
 Decimal Decimal::operator/(Decimal o) const {
     if (o.raw_ == 0) return {};
-    return fromRaw(divRound((__int128)raw_ * kOne, o.raw_));
+    return checked(divRound(__int128(raw_) * kOne, o.raw_));
 }
 
 }  // namespace lnjxc

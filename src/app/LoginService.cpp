@@ -23,7 +23,7 @@ OperatorList LoginService::loadOperators(qint64 lastUserId) {
     } catch (const DbError& e) {
         list.ok = false;
         list.items.clear();
-        list.message = readFailed(e.providerMessage());
+        list.message = failure(Text::ReadFailedEx, e, 1);
     }
     return list;
 }
@@ -58,7 +58,7 @@ LoginOutcome LoginService::login(const QString& comboText, qint64 userId, const 
         s.OperatorName = u.text(QStringLiteral("OptName"));
         s.OperatorDept = u.text(QStringLiteral("DeptName"));
     } catch (const DbError& e) {
-        out.message = readFailed(e.providerMessage());
+        out.message = failure(Text::ReadFailedEx, e, 1);
         return out;
     }
     out.values = s;  // the operator is known even when a later read fails
@@ -74,7 +74,7 @@ LoginOutcome LoginService::login(const QString& comboText, qint64 userId, const 
         for (const Row& r : dm_.rows(QStringLiteral("SELECT AutoID, SetValue FROM tSysSet ORDER BY AutoID")))
             SysParam::apply(s, r.integer(QStringLiteral("AutoID")), r.text(QStringLiteral("SetValue")));
     } catch (const DbError& e) {
-        out.message = readFailed(e.providerMessage());
+        out.message = failure(Text::ReadFailedEx, e, 1);
         return out;
     }
     out.values = s;

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/Messages.h"
 #include "app/Session.h"
 
 #include <QString>
@@ -20,10 +21,9 @@ struct OperatorList {
     int selected = -1;  // index of the preselected item, -1 for an empty list
 };
 
-struct LoginOutcome {
-    bool ok = false;
-    QString message;   // the notice to show when !ok
-    Session values;    // the login values (complete only when ok)
+// The notice is shown when !ok; the login values are complete only when ok.
+struct LoginOutcome : Outcome {
+    Session values;
 };
 
 // Reading the operators and checking a login; the dialog only shows the results.
@@ -41,9 +41,6 @@ public:
     LoginOutcome login(const QString& comboText, qint64 userId, const QString& typedPassword,
                        const QString& databaseName);
 
-    static QString readFailed(const QString& provider) {
-        return QStringLiteral("对不起,读取数据表失败!\r") + provider;
-    }
 
 private:
     Tfm_DM& dm_;

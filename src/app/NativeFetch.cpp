@@ -34,7 +34,7 @@ public:
     ~SqliteStatement() { sqlite3_finalize(st_); }
     sqlite3_stmt* get() const { return st_; }
     [[noreturn]] void fail(const QString& sql) const {
-        throw DbError(QString::fromUtf8(sqlite3_errmsg(db_)).trimmed(), sql);
+        throwStatementError(QString::fromUtf8(sqlite3_errmsg(db_)).trimmed(), QString::number(sqlite3_extended_errcode(db_)), sql);
     }
 
 private:
@@ -86,15 +86,15 @@ RowSet fetchSqlite(sqlite3* db, const Dialect& dialect, const QString& sql, cons
     SqliteStatement st(db, sql);
     sqlite3_stmt* s = st.get();
     if (sqlite3_bind_parameter_count(s) != params.size())
-        throw DbError(QStringLiteral("bind parameter count mismatch: %1 placeholders, %2 values")
-                          .arg(sqlite3_bind_parameter_count(s))
-                          .arg(params.size()),
-                      sql);
+        throwStatementError(QStringLiteral("bind parameter count mismatch: %1 placeholders, %2 values")
+                                .arg(sqlite3_bind_parameter_count(s))
+                                .arg(params.size()),
+                            QString(), sql);
     bindSqlite(st, dialect, sql, params);
     const int n = sqlite3_column_count(s);
     QStringList names;
     for (int i = 0; i < n; ++i) names << QString::fromUtf8(sqlite3_column_name(s, i));
-    RowSetBuilder b(names);
+    RowSetBuilder b(names, dialect.decimalEncoding());
     int rc;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
         for (int i = 0; i < n; ++i) {
@@ -292,10 +292,11 @@ RowSet fetchPostgres(PGconn* conn, const Dialect& dialect, const QString& sql, c
     const ExecStatusType status = PQresultStatus(res.r);
     if (status == PGRES_COMMAND_OK) return RowSetBuilder(QStringList()).finish();
     if (status != PGRES_TUPLES_OK) {
+        // As the driver tells it: the server's message and its SQLSTATE.
         QString message = QString::fromUtf8(PQerrorMessage(conn));
-        const char* code = PQresultErrorField(res.r, PG_DIAG_SQLSTATE);
-        if (code) message += QStringLiteral("(%1)").arg(QString::fromLatin1(code));
-        throw DbError(message.trimmed(), sql);
+        const QString code = QString::fromLatin1(PQresultErrorField(res.r, PG_DIAG_SQLSTATE));
+        if (!code.isEmpty()) message += QStringLiteral("(%1)").arg(code);
+        throwStatementError(message.trimmed(), code, sql);
     }
     const int columns = PQnfields(res.r);
     const int rows = PQntuples(res.r);
@@ -305,7 +306,7 @@ RowSet fetchPostgres(PGconn* conn, const Dialect& dialect, const QString& sql, c
         names << QString::fromUtf8(PQfname(res.r, c));
         oids.push_back(PQftype(res.r, c));
     }
-    RowSetBuilder b(names);
+    RowSetBuilder b(names, dialect.decimalEncoding());
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < columns; ++c) {
             if (PQgetisnull(res.r, r, c)) {

@@ -2,6 +2,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <vector>
 
 class QWidget;
 
@@ -33,8 +34,9 @@ public:
     ScriptedNotifier() { install(this); }
     ~ScriptedNotifier() override { install(nullptr); }
     void showInfo(QWidget*, const QString& text) override { infos << text; }
-    bool askYesNo(QWidget*, const QString& text, bool) override {
+    bool askYesNo(QWidget*, const QString& text, bool withIcon) override {
         questions << text;
+        questionIcons.push_back(withIcon);
         if (answers.empty()) return false;
         const bool a = answers.front();
         answers.pop_front();
@@ -43,6 +45,7 @@ public:
     QString lastInfo() const { return infos.isEmpty() ? QString() : infos.last(); }
     QStringList infos;
     QStringList questions;
+    std::vector<bool> questionIcons;  // per question: shown with the question icon
     std::deque<bool> answers;
 };
 

@@ -1,6 +1,7 @@
 #include "app/Rights.h"
 
 #include "app/Database.h"
+#include "app/Messages.h"
 #include "app/Session.h"
 
 #include <QHash>
@@ -45,6 +46,8 @@ QString moduleCaption(TRightModule m) {
 }
 
 QString rightCode(const QString& prefix, TRightOp op) { return prefix + twoDigits(int(op)); }
+
+QString noRightMessage() { return text(Text::NoRight); }
 
 bool HasRight(Tfm_DM& dm, const QString& operatorCode, bool isAdmin, const QString& code) {
     if (isAdmin) return true;

@@ -44,7 +44,7 @@ bool HasRight(const QString& code);
 bool HasRight(Tfm_DM& dm, const QString& operatorCode, bool isAdmin, const QString& code);
 
 // The refusal text the callers show.
-inline QString noRightMessage() { return QStringLiteral("对不起,您无该项操作权限!"); }
+QString noRightMessage();  // the catalogue's Text::NoRight
 
 // One node of the rights catalogue (TAUTHLIST): every code the program checks,
 // with its parent ("00" for a module) and caption.

@@ -9,7 +9,7 @@
 
 namespace lnjxc {
 
-Columns::Columns(QStringList names) : names_(std::move(names)) {
+Columns::Columns(QStringList names, DecimalEncoding encoding) : names_(std::move(names)), encoding_(encoding) {
     for (int i = 0; i < names_.size(); ++i) {
         const QString key = names_[i].toLower();
         if (!index_.contains(key)) index_.insert(key, i);
@@ -239,6 +239,7 @@ struct Data {
     std::shared_ptr<const std::vector<int>> order;         // rows in another order; null: as built
 
     int physical(int r) const { return order ? (*order)[size_t(r)] : r; }
+    DecimalEncoding encoding() const { return names ? names->decimalEncoding() : DecimalEncoding::Units; }
     bool valid(int r, int c) const { return r >= 0 && r < rows && c >= 0 && size_t(c) < columns.size(); }
     struct Cell {
         CellType type = CellType::Null;
@@ -305,15 +306,16 @@ QVariant valueOf(const Data& d, const Data::Cell& c) {
     return {};
 }
 
+// A money or quantity cell as its engine stores it: Decimal cells hold the
+// value; integers and doubles are ten-thousandths on SQLite (Dialect::decode).
 Decimal decimalOf(const Data& d, const Data::Cell& c) {
     switch (c.type) {
     case CellType::Null: return {};
     case CellType::Decimal: return Decimal::fromRaw(qint64(c.payload));
-    case CellType::Integer: return Decimal::fromRaw(qint64(c.payload) * Decimal::kOne);
-    case CellType::Bool: return Decimal(c.payload != 0 ? 1 : 0);
-    case CellType::Real: return Decimal::fromDouble(bitsToDouble(c.payload));
-    case CellType::Text: return Decimal::fromString(QString::fromUtf8(d.bytes(c)));
-    default: return Decimal::fromVariant(valueOf(d, c));
+    case CellType::Integer:
+        if (d.encoding() == DecimalEncoding::TenThousandths) return Decimal::fromRaw(qint64(c.payload));
+        return Decimal::fromVariant(QVariant(qlonglong(c.payload)));
+    default: return Dialect::decode(valueOf(d, c), d.encoding());
     }
 }
 
@@ -396,8 +398,8 @@ struct RowSetBuilder::Impl {
     }
 };
 
-RowSetBuilder::RowSetBuilder(const QStringList& names) : d(new Impl) {
-    d->names = std::make_shared<Columns>(names);
+RowSetBuilder::RowSetBuilder(const QStringList& names, DecimalEncoding encoding) : d(new Impl) {
+    d->names = std::make_shared<Columns>(names, encoding);
     d->store = std::make_shared<rowdata::CellStore>(int(names.size()));
     d->caches.resize(size_t(names.size()));
 }
@@ -486,7 +488,7 @@ RowSet RowSetBuilder::finish() {
 // ---------------------------------------------------------------- row
 
 Row::Row(std::shared_ptr<const Columns> cols, const std::vector<QVariant>& values) {
-    RowSetBuilder b(cols ? cols->names() : QStringList());
+    RowSetBuilder b(cols ? cols->names() : QStringList(), cols ? cols->decimalEncoding() : DecimalEncoding::Units);
     for (int i = 0; i < b.columnCount(); ++i) b.addVariant(i, size_t(i) < values.size() ? values[size_t(i)] : QVariant());
     b.endRow();
     RowSet one = b.finish();
@@ -552,7 +554,7 @@ std::vector<QVariant> Row::values() const {
 // ---------------------------------------------------------------- row set
 
 RowSet::RowSet(std::shared_ptr<const Columns> cols, const std::vector<Row>& rows) {
-    RowSetBuilder b(cols ? cols->names() : QStringList());
+    RowSetBuilder b(cols ? cols->names() : QStringList(), cols ? cols->decimalEncoding() : DecimalEncoding::Units);
     for (const Row& r : rows) {
         for (int i = 0; i < b.columnCount(); ++i) {
             // Cells of the same columns are copied as they are; others by name.
@@ -628,7 +630,7 @@ RowSet RowSet::withDecimalColumn(const QString& name, const std::function<std::o
     auto data = std::make_shared<Data>(*base);
     QStringList names = data->names ? data->names->names() : QStringList();
     names << name;
-    data->names = std::make_shared<Columns>(names);
+    data->names = std::make_shared<Columns>(names, data->encoding());
     data->stores.push_back(std::move(column));
     data->columns.push_back({int(data->stores.size()) - 1, 0});
     return RowSet(std::shared_ptr<const Data>(std::move(data)));

@@ -5,6 +5,7 @@
 // in a few large blocks. Row is a light handle on one row of a row set; the
 // QVariant a caller reads is made when it is asked for.
 #include "app/Decimal.h"
+#include "app/Dialect.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -21,16 +22,19 @@ namespace lnjxc {
 
 // Column names of a row set; lookups ignore letter case (PostgreSQL folds
 // unquoted names to lower case, SQLite keeps them as written).
+// The row set also knows how its engine hands money over (Dialect::decimalEncoding).
 class Columns {
 public:
-    explicit Columns(QStringList names);
+    explicit Columns(QStringList names, DecimalEncoding encoding = DecimalEncoding::Units);
     int indexOf(const QString& name) const;  // -1 when absent
     const QStringList& names() const { return names_; }
     int size() const { return int(names_.size()); }
+    DecimalEncoding decimalEncoding() const { return encoding_; }
 
 private:
     QStringList names_;
     QHash<QString, int> index_;
+    DecimalEncoding encoding_;
 };
 
 // What one cell holds, as the engine handed it over.
@@ -40,7 +44,7 @@ enum class CellType : quint8 {
     Real,      // floating point (SQLite REAL)
     Text,      // UTF-8 text
     Blob,      // bytes
-    Decimal,   // an exact number that fits Decimal (PostgreSQL NUMERIC, computed money columns)
+    Decimal,   // a Decimal's value (PostgreSQL NUMERIC, computed money columns, values the program built)
     DateTime,  // a civil date and time (PostgreSQL timestamp)
     Date,      // a civil date (PostgreSQL date)
     Bool,      // PostgreSQL boolean
@@ -75,10 +79,11 @@ public:
     int integer(const QString& column) const;
     // Integer value other than 0 (bit columns).
     bool flag(const QString& column) const { return integer(column) != 0; }
-    // A money or quantity column (or an expression over them), exact; NULL gives 0.
+    // A money or quantity column (or an expression over them), exact on every
+    // engine (as its encoding stores it); NULL gives 0. The only way to read
+    // one: value() hands over the stored form.
     Decimal decimal(int i) const;
     Decimal decimal(const QString& column) const { return decimal(indexOf(column)); }
-    double real(const QString& column) const { return value(column).toDouble(); }
     // Date-time columns come back as text (SQLite) or timestamps (PostgreSQL).
     QDateTime dateTime(const QString& column) const;
     std::vector<QVariant> values() const;
@@ -155,7 +160,7 @@ private:
 // of the engines and the program's own row sets).
 class RowSetBuilder {
 public:
-    explicit RowSetBuilder(const QStringList& names);
+    explicit RowSetBuilder(const QStringList& names, DecimalEncoding encoding = DecimalEncoding::Units);
     ~RowSetBuilder();
     RowSetBuilder(const RowSetBuilder&) = delete;
     RowSetBuilder& operator=(const RowSetBuilder&) = delete;

@@ -11,6 +11,8 @@ const std::vector<Migration>& Schema::migrations() {
         std::vector<Migration> m;
         appendAppMigrations(m);
         appendStockMigrations(m);
+        appendFinanceMigrations(m);
+        appendExactDecimalMigrations(m);
         return m;
     }();
     return all;
@@ -44,6 +46,8 @@ void Schema::migrate(Tfm_DM& dm) {
                     dm.dialect().now() + QStringLiteral(")"),
                 {++seq, m.id, m.description});
     }
+    // Not tied to a step: codes the program learns later reach every database.
+    syncRightsCatalog(dm);
     tx.commit();
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QString>
 #include <functional>
 #include <vector>
@@ -18,17 +19,29 @@ struct Migration {
 // Each subsystem appends its steps (declared here, defined in its folder).
 void appendAppMigrations(std::vector<Migration>& out);      // shell, catalogues, rights, reports, SMS
 void appendStockMigrations(std::vector<Migration>& out);    // stock documents, current stock, movements
+void appendFinanceMigrations(std::vector<Migration>& out);  // receipts, payments, other income and expense
+// Money and quantities of databases made before they were stored exactly (SchemaDecimal.cpp).
+void appendExactDecimalMigrations(std::vector<Migration>& out);
+
+// Brings the rights catalogue (TAUTHLIST) in step with the codes the program
+// checks; Schema::migrate runs it on every connection.
+void syncRightsCatalog(Tfm_DM& dm);
 
 class Schema {
 public:
     // Every step of the program, in order.
     static const std::vector<Migration>& migrations();
-    // Applies the steps not yet applied, all in one transaction. Throws DbError.
+    // Applies the steps not yet applied and synchronises the rights catalogue,
+    // all in one transaction. Throws DbError.
     static void migrate(Tfm_DM& dm);
     // Ids of the applied steps (empty when the database has no schema table).
     static std::vector<QString> applied(Tfm_DM& dm);
     // True when the connected database carries our schema table.
     static bool isOurs(Tfm_DM& dm);
+
+    // The money and quantity columns of a table ({NUM:p,s}) with their scale,
+    // keyed by the lower-case column name.
+    static QHash<QString, int> decimalColumns(Tfm_DM& dm, const QString& table);
 
     // Seeds an identity column after rows with explicit keys were inserted (PostgreSQL).
     static void resetIdentity(Tfm_DM& dm, const QString& table, const QString& column = QStringLiteral("AutoID"));

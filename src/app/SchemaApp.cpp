@@ -7,7 +7,8 @@
 #include "app/Rights.h"
 #include "app/Schema.h"
 
-#include <QSet>
+#include <QHash>
+#include <optional>
 
 namespace lnjxc {
 
@@ -127,27 +128,8 @@ void seedShellRows(Tfm_DM& dm) {
 }
 
 // ---------------------------------------------------------------- 01-002
-// The rights catalogue. Adds the codes the catalogue holds and the table lacks
-// and brings the parent, caption and path of the others up to date, so the step
-// can be run again whenever the program learns new codes. Codes that are no
-// longer checked stay: operators' granted rows may still name them.
-
-void syncRightsCatalog(Tfm_DM& dm) {
-    QSet<QString> present;
-    for (const Row& r : dm.rows(QStringLiteral("SELECT CODE FROM TAUTHLIST"))) present.insert(r.text(QStringLiteral("CODE")));
-
-    PreparedStatement add =
-        dm.prepare(QStringLiteral("INSERT INTO TAUTHLIST (CODE, PCODE, NAME, PATH) VALUES (?, ?, ?, ?)"));
-    PreparedStatement update =
-        dm.prepare(QStringLiteral("UPDATE TAUTHLIST SET PCODE = ?, NAME = ?, PATH = ? WHERE CODE = ?"));
-    for (const RightEntry& e : rightsCatalog()) {
-        const QString path = rightPath(e.code);
-        if (present.contains(e.code))
-            update.exec({e.pcode, e.name, path, e.code});
-        else
-            add.exec({e.code, e.pcode, e.name, path});
-    }
-}
+// The rights catalogue: see syncRightsCatalog below, which also runs on every
+// connection.
 
 // ---------------------------------------------------------------- 01-003
 // The catalogues: three trees (departments, goods classes, partner classes),
@@ -362,7 +344,7 @@ void seedDictionary(Tfm_DM& dm) {
     for (const DictSeed& s : kDictionary) {
         const bool repairItem = s.chargeKind != nullptr;
         add.exec({QString::fromLatin1(s.code), QString::fromUtf16(s.name), QString::fromLatin1(s.py), s.stop, empty,
-                  s.kind, empty, repairItem ? QVariant(0) : QVariant(),
+                  s.kind, empty, repairItem ? Decimal(0).toVariant() : QVariant(),
                   repairItem ? QVariant(QString::fromUtf16(s.chargeKind)) : QVariant()});
     }
     // The SMS account row, empty until the company dialog saves an account.
@@ -413,6 +395,37 @@ void createSmsTable(Tfm_DM& dm) {
 }
 
 }  // namespace
+
+// Adds the codes the program checks and the table lacks and brings the parent,
+// caption and path of the others up to date; rows already right are not
+// written. Run on every connection, so codes added by a later version of the
+// program reach databases made by an earlier one. Codes no longer checked stay:
+// operators' granted rows may still name them. Two workstations starting at
+// once may add the same code: the second insert is skipped.
+void syncRightsCatalog(Tfm_DM& dm) {
+    struct Stored {
+        QString pcode, name, path;
+    };
+    QHash<QString, Stored> present;
+    for (const Row& r : dm.rows(QStringLiteral("SELECT CODE, PCODE, NAME, PATH FROM TAUTHLIST")))
+        present.insert(r.text(QStringLiteral("CODE")),
+                       {r.text(QStringLiteral("PCODE")), r.text(QStringLiteral("NAME")), r.text(QStringLiteral("PATH"))});
+    std::optional<PreparedStatement> add, update;
+    for (const RightEntry& e : rightsCatalog()) {
+        const QString path = rightPath(e.code);
+        const auto it = present.constFind(e.code);
+        if (it == present.constEnd()) {
+            if (!add)
+                add.emplace(dm.prepare(QStringLiteral("INSERT INTO TAUTHLIST (CODE, PCODE, NAME, PATH) VALUES (?, ?, ?, ?) "
+                                                      "ON CONFLICT (CODE) DO NOTHING")));
+            add->exec({e.code, e.pcode, e.name, path});
+        } else if (it->pcode != e.pcode || it->name != e.name || it->path != path) {
+            if (!update)
+                update.emplace(dm.prepare(QStringLiteral("UPDATE TAUTHLIST SET PCODE = ?, NAME = ?, PATH = ? WHERE CODE = ?")));
+            update->exec({e.pcode, e.name, path, e.code});
+        }
+    }
+}
 
 void appendAppMigrations(std::vector<Migration>& out) {
     out.push_back({QStringLiteral("01-001"), QStringLiteral("system parameters, operators, rights, company"),

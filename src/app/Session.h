@@ -1,4 +1,6 @@
 #pragma once
+#include "app/Decimal.h"
+
 #include <QString>
 #include <array>
 
@@ -20,9 +22,9 @@ struct Session {
     QString DatabaseName;
     std::array<bool, 15> AutoApproveFlags{};  // index 1..14 used
     int DefaultQueryMonths = 0;
-    double GradeRateA = 0.0;
-    double GradeRateB = 0.0;
-    double GradeRateC = 0.0;
+    Decimal GradeRateA;
+    Decimal GradeRateB;
+    Decimal GradeRateC;
 
     // AutoApprove[1..14]; any other index is false.
     bool AutoApprove(int index) const { return index >= 1 && index <= 14 && AutoApproveFlags[size_t(index)]; }

@@ -73,7 +73,9 @@ Tfm_Company::Tfm_Company(AppContext& ctx, QWidget* parent) : Tfm_BaseForm(ctx, p
     edt_kfh = editor(page, "edt_kfh", 100);
     edt_zh = editor(page, "edt_zh", 50);
     auto addRow = [&](int row, const QString& label, QLineEdit* e, int col = 0, int span = 1) {
-        grid->addWidget(new QLabel(label, page), row, col);
+        auto* l = new QLabel(label, page);
+        l->setBuddy(e);  // names the box for mnemonics and screen readers
+        grid->addWidget(l, row, col);
         grid->addWidget(e, row, col + 1, 1, span);
     };
     addRow(0, QStringLiteral("单位全称："), edt_name, 0, 3);
@@ -135,7 +137,7 @@ void Tfm_Company::save() {
     const SmsAccount sms{edt_SMSID->text(), edt_SMSUser->text(), edt_SMSPWD->text()};
     const CompanyRecord c{edt_name->text(), edt_jcname->text(), edt_address->text(), edt_contact->text(), edt_phone->text(),
                           edt_fax->text(),  edt_post->text(),   edt_kfh->text(),     edt_zh->text()};
-    const ServiceOutcome out = CompanyService(ctx().dm).save(loaded_, sms, c);
+    const Outcome out = CompanyService(ctx().dm).save(loaded_, sms, c);
     Notifier::info(this, out.message);
     if (out.ok) accept();
 }
@@ -170,13 +172,13 @@ Tfm_ChangePWD::Tfm_ChangePWD(AppContext& ctx, QWidget* parent) : Tfm_BaseForm(ct
 
 void Tfm_ChangePWD::save() {
     PasswordService service(ctx().dm);
-    const ServiceOutcome checked = service.check(edt_Old->text(), edt_New->text(), edt_Confirm->text());
+    const Outcome checked = service.check(edt_Old->text(), edt_New->text(), edt_Confirm->text());
     if (!checked.ok) {
         Notifier::info(this, checked.message);
         return;
     }
     if (!Notifier::confirm(this, QStringLiteral("请确认是否修改密码"))) return;
-    const ServiceOutcome out = service.apply(edt_New->text());
+    const Outcome out = service.apply(edt_New->text());
     Notifier::info(this, out.message);
     if (out.ok) accept();
 }
@@ -248,7 +250,7 @@ void Tfm_SysSet::save() {
         Notifier::info(this, noRightMessage());
         return;
     }
-    if (!Notifier::confirm(this, QStringLiteral("请确认是否保存设置!"), false)) return;
+    if (!Notifier::confirm(this, QStringLiteral("请确认是否保存设置!"))) return;
     std::vector<SysSetRow> changed;
     for (int i = 0; i < int(rows_.size()); ++i)
         if (QLineEdit* e = valueEditor(i); e && e->text() != rows_[size_t(i)].value) {
@@ -256,7 +258,7 @@ void Tfm_SysSet::save() {
             r.value = e->text();
             changed.push_back(r);
         }
-    const ServiceOutcome out = SysSetService(ctx().dm).save(changed);
+    const Outcome out = SysSetService(ctx().dm).save(changed);
     Notifier::info(this, out.message);
     if (out.ok) accept();
 }

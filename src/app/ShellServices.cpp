@@ -12,8 +12,8 @@ constexpr int kSmsAccountKind = 9999;
 const QString kSmsPrefix = QStringLiteral("LN");
 const QString kSmsSuffix = QStringLiteral("927");
 
-ServiceOutcome ok(const QString& m) { return {true, m}; }
-ServiceOutcome fail(const QString& m) { return {false, m}; }
+Outcome ok(const QString& m) { return Outcome::success(m); }
+Outcome fail(const QString& m) { return Outcome::failure(m); }
 }  // namespace
 
 // ---------------------------------------------------------------- company details
@@ -38,7 +38,7 @@ CompanyData CompanyService::load() {
                      unwrapSmsPassword(r.text(QStringLiteral("PY")))};
         }
     } catch (const DbError& e) {
-        d.message = QStringLiteral("对不起,读取短信用户失败!\r\r") + e.providerMessage();
+        d.message = failure(QStringLiteral("对不起,读取短信用户失败!"), e);
         return d;
     }
     try {
@@ -54,49 +54,53 @@ CompanyData CompanyService::load() {
                          r.text(QStringLiteral("zh"))};
         }
     } catch (const DbError& e) {
-        d.message = QStringLiteral("对不起,读取数据表失败\r\r") + e.providerMessage();
+        d.message = failure(Text::ReadFailed, e);
         return d;
     }
     d.loaded = true;
     return d;
 }
 
-ServiceOutcome CompanyService::save(const CompanyData& loaded, const SmsAccount& sms, const CompanyRecord& company) {
+Outcome CompanyService::save(const CompanyData& loaded, const SmsAccount& sms, const CompanyRecord& company) {
     if (!HasRight(QStringLiteral("0201"))) return fail(noRightMessage());
     // Nothing was read: saving the empty editors would wipe the stored values.
     if (!loaded.loaded) return fail(loaded.message.isEmpty() ? QStringLiteral("对不起,读取短信用户失败!") : loaded.message);
 
-    bool hasAccount = false;
+    // The account row and the company row are written together or not at all.
+    // Each step's failure keeps its own notice.
+    enum class Step { ReadAccount, WriteAccount, WriteCompany } step = Step::ReadAccount;
     try {
-        hasAccount = dm_.exists(QStringLiteral("SELECT NAME FROM tBase WHERE CCODE = ?"), {kSmsAccountKind});
-    } catch (const DbError& e) {
-        return fail(QStringLiteral("对不起,读取短信用户失败\r\r") + e.providerMessage());
-    }
-    try {
-        const QVariantList values{sms.id.trimmed(), sms.user.trimmed(), wrapSmsPassword(sms.password)};
-        if (hasAccount)
-            dm_.exec(QStringLiteral("UPDATE tBase SET CODE = ?, NAME = ?, PY = ? WHERE CCODE = ?"),
-                     values + QVariantList{kSmsAccountKind});
-        else
-            dm_.exec(QStringLiteral("INSERT INTO tBase (CODE, NAME, PY, CCODE, STOP) VALUES (?, ?, ?, ?, 0)"),
-                     values + QVariantList{kSmsAccountKind});
-    } catch (const DbError& e) {
-        return fail(QStringLiteral("对不起,更新短信用户失败!\r\r") + e.providerMessage());
-    }
-    if (loaded.companyId == 0 || !(company == loaded.company)) {
-        const QVariantList v{company.name, company.jcname, company.address, company.contact, company.phone,
-                             company.fax,  company.post,   company.kfh,     company.zh};
-        try {
-            if (loaded.companyId == 0)
+        Transaction tx(dm_);
+        const bool hasAccount = dm_.exists(QStringLiteral("SELECT NAME FROM tBase WHERE CCODE = ?"), {kSmsAccountKind});
+        step = Step::WriteAccount;
+        const QVariantList values{sms.id.trimmed(), sms.user.trimmed(), wrapSmsPassword(sms.password),
+                                  kSmsAccountKind};
+        if (hasAccount) {
+            const QString sql = QStringLiteral("UPDATE tBase SET CODE = ?, NAME = ?, PY = ? WHERE CCODE = ?");
+            requireOneRow(dm_.exec(sql, values), sql);
+        } else {
+            dm_.exec(QStringLiteral("INSERT INTO tBase (CODE, NAME, PY, CCODE, STOP) VALUES (?, ?, ?, ?, 0)"), values);
+        }
+        step = Step::WriteCompany;
+        if (loaded.companyId == 0 || !(company == loaded.company)) {
+            const QVariantList v{company.name, company.jcname, company.address, company.contact, company.phone,
+                                 company.fax,  company.post,   company.kfh,     company.zh};
+            if (loaded.companyId == 0) {
                 dm_.exec(QStringLiteral("INSERT INTO tCompany (name, jcname, address, contact, phone, fax, post, kfh, zh) "
                                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                          v);
-            else
-                dm_.exec(QStringLiteral("UPDATE tCompany SET name = ?, jcname = ?, address = ?, contact = ?, phone = ?, "
-                                        "fax = ?, post = ?, kfh = ?, zh = ? WHERE AutoID = ?"),
-                         v + QVariantList{loaded.companyId});
-        } catch (const DbError& e) {
-            return fail(QStringLiteral("保存失败\r\r") + e.providerMessage());
+            } else {
+                const QString sql = QStringLiteral("UPDATE tCompany SET name = ?, jcname = ?, address = ?, contact = ?, "
+                                                   "phone = ?, fax = ?, post = ?, kfh = ?, zh = ? WHERE AutoID = ?");
+                requireOneRow(dm_.exec(sql, v + QVariantList{loaded.companyId}), sql);
+            }
+        }
+        tx.commit();
+    } catch (const DbError& e) {
+        switch (step) {
+        case Step::ReadAccount: return fail(failure(QStringLiteral("对不起,读取短信用户失败"), e));
+        case Step::WriteAccount: return fail(failure(QStringLiteral("对不起,更新短信用户失败!"), e));
+        case Step::WriteCompany: return fail(failure(QStringLiteral("保存失败"), e));
         }
     }
     return ok(QStringLiteral("保存成功!"));
@@ -106,13 +110,14 @@ ServiceOutcome CompanyService::save(const CompanyData& loaded, const SmsAccount&
 
 PasswordService::PasswordService(Tfm_DM& dm) : dm_(dm) {}
 
-ServiceOutcome PasswordService::check(const QString& oldPassword, const QString& newPassword, const QString& confirm) {
+Outcome PasswordService::check(const QString& oldPassword, const QString& newPassword, const QString& confirm) {
     if (newPassword.trimmed() != confirm.trimmed()) return fail(QStringLiteral("对不起,密码确认错误!"));
     RowSet rows;
     try {
         rows = dm_.rows(QStringLiteral("SELECT OptPWD FROM tUser WHERE AutoID = ?"),
                         {Session::current().OperatorAutoID.toLongLong()});
-    } catch (const DbError&) {
+    } catch (const DbError& e) {
+        logFailure(QStringLiteral("对不起,读取用户表失败!"), e);
         return fail(QStringLiteral("对不起,读取用户表失败!"));
     }
     if (rows.isEmpty()) return fail(QStringLiteral("对不起,该用户不存在!"));
@@ -121,12 +126,14 @@ ServiceOutcome PasswordService::check(const QString& oldPassword, const QString&
     return ok({});
 }
 
-ServiceOutcome PasswordService::apply(const QString& newPassword) {
+Outcome PasswordService::apply(const QString& newPassword) {
     try {
-        const int n = dm_.exec(QStringLiteral("UPDATE tUser SET OptPWD = ? WHERE AutoID = ?"),
-                               {StoredPassword(newPassword), Session::current().OperatorAutoID.toLongLong()});
-        if (n != 1) return fail(QStringLiteral("对不起,修改密码失败!"));
-    } catch (const DbError&) {
+        const QString sql = QStringLiteral("UPDATE tUser SET OptPWD = ? WHERE AutoID = ?");
+        requireOneRow(dm_.exec(sql, {StoredPassword(newPassword), Session::current().OperatorAutoID.toLongLong()}), sql);
+    } catch (const DbError& e) {
+        // The operator's row gone meanwhile is named; other failures keep the plain text.
+        if (dynamic_cast<const RowChangedError*>(&e)) return fail(failure(Text::ChangedByOther, e));
+        logFailure(QStringLiteral("对不起,修改密码失败!"), e);
         return fail(QStringLiteral("对不起,修改密码失败!"));
     }
     return ok(QStringLiteral("修改密码成功!"));
@@ -143,23 +150,22 @@ bool SysSetService::load(std::vector<SysSetRow>& rows, QString* message) {
             rows.push_back({r.integer(QStringLiteral("AutoID")), r.text(QStringLiteral("Code")),
                             r.text(QStringLiteral("Name")), r.value(QStringLiteral("SetValue")).toString()});
     } catch (const DbError& e) {
-        if (message) *message = QStringLiteral("对不起,读取数据表失败\r\r") + e.providerMessage();
+        if (message) *message = failure(Text::ReadFailed, e);
         return false;
     }
     return true;
 }
 
-ServiceOutcome SysSetService::save(const std::vector<SysSetRow>& changed) {
+Outcome SysSetService::save(const std::vector<SysSetRow>& changed) {
     if (!HasRight(QStringLiteral("0102"))) return fail(noRightMessage());
     try {
         Transaction tx(dm_);
-        for (const SysSetRow& r : changed) {
-            if (dm_.exec(QStringLiteral("UPDATE tSysSet SET SetValue = ? WHERE AutoID = ?"), {r.value, r.autoId}) != 1)
-                throw DbError(QStringLiteral("参数 %1 已不存在").arg(r.autoId));
-        }
+        const QString sql = QStringLiteral("UPDATE tSysSet SET SetValue = ? WHERE AutoID = ?");
+        for (const SysSetRow& r : changed) requireOneRow(dm_.exec(sql, {r.value, r.autoId}), sql);
         tx.commit();
     } catch (const DbError& e) {
-        return fail(QStringLiteral("对不起,读取数据表失败\r\r") + e.providerMessage());
+        // The read-failure text is this dialog's own save-failure text.
+        return fail(failure(Text::ReadFailed, e));
     }
     return ok(QStringLiteral("设置参数成功!"));
 }

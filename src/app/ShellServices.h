@@ -1,15 +1,10 @@
 #pragma once
+#include "app/Messages.h"
+
 #include <QString>
 #include <vector>
 
 namespace lnjxc {
-
-class Tfm_DM;
-
-struct ServiceOutcome {
-    bool ok = false;
-    QString message;  // the notice to show
-};
 
 // ---------------------------------------------------------------- company details
 
@@ -35,9 +30,10 @@ class CompanyService {
 public:
     explicit CompanyService(Tfm_DM& dm);
     CompanyData load();
-    // Writes the account row, then the company row when it changed (or is new).
-    // Refused without the right 0201 and when `loaded` did not load.
-    ServiceOutcome save(const CompanyData& loaded, const SmsAccount& sms, const CompanyRecord& company);
+    // Writes the account row, then the company row when it changed (or is new),
+    // in one transaction: both or neither. Refused without the right 0201 and
+    // when `loaded` did not load; a company row deleted meanwhile is reported.
+    Outcome save(const CompanyData& loaded, const SmsAccount& sms, const CompanyRecord& company);
 
     // How the SMS password is stored: wrapped between a fixed prefix and suffix.
     static QString wrapSmsPassword(const QString& plain);
@@ -53,9 +49,9 @@ class PasswordService {
 public:
     explicit PasswordService(Tfm_DM& dm);
     // The checks before the question: confirmation, the operator's row, the old password.
-    ServiceOutcome check(const QString& oldPassword, const QString& newPassword, const QString& confirm);
+    Outcome check(const QString& oldPassword, const QString& newPassword, const QString& confirm);
     // Stores the new password of the logged-in operator.
-    ServiceOutcome apply(const QString& newPassword);
+    Outcome apply(const QString& newPassword);
 
 private:
     Tfm_DM& dm_;
@@ -74,7 +70,7 @@ public:
     // Every row in the order the database returns them; false with the message on failure.
     bool load(std::vector<SysSetRow>& rows, QString* message);
     // Writes the changed values in one transaction: all of them or none.
-    ServiceOutcome save(const std::vector<SysSetRow>& changed);
+    Outcome save(const std::vector<SysSetRow>& changed);
 
 private:
     Tfm_DM& dm_;

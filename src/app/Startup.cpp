@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "app/AppStyle.h"
 #include "app/Database.h"
+#include "app/Log.h"
 #include "app/Notifier.h"
 #include "app/ShellDialogs.h"
 #include "app/Tfm_BaseForm.h"
@@ -17,14 +18,23 @@
 
 namespace lnjxc {
 
-int runProgram(QApplication& app) {
-    app.setApplicationName(QStringLiteral("lnjxc"));
-    app.setApplicationDisplayName(QStringLiteral("蓝岭.进销存财务一体化管理软件"));
+void initialiseApplication(QApplication& app) {
+    // The title is the application's name, not a display name: a display name
+    // would be appended to every window title, and the main window's title
+    // already carries it ("蓝岭… - [导航窗体]"). Windows with an empty caption
+    // show it.
+    app.setApplicationName(QStringLiteral("蓝岭.进销存财务一体化管理软件"));
+    app.setDesktopFileName(QStringLiteral("lnjxc"));
+    Log::installMessageHandler();
     AppStyle::apply(app);
     registerAppForms();
     registerQueryForms();
     registerSmsForms();
     reports::installListPrinting();
+}
+
+int runProgram(QApplication& app) {
+    initialiseApplication(app);
 
     // fm_DM (nothing connected yet), the login values, the notifier and the shell.
     AppContext& ctx = AppContext::program();

@@ -14,8 +14,8 @@ void apply(Session& s, int autoId, const QString& setValue) {
         const int n = v.toInt(&ok, 10);
         s.DefaultQueryMonths = ok ? n : 1;
     } else if (autoId >= kGradeRateA && autoId <= kGradeRateC) {
-        double d = v.toDouble(&ok);
-        if (!ok) d = 1.0;
+        Decimal d;  // a plain number: no group separators
+        if (v.contains(QLatin1Char(',')) || Decimal::parse(v, &d) != Decimal::Parse::Ok) d = Decimal(1);
         (autoId == kGradeRateA ? s.GradeRateA : autoId == kGradeRateB ? s.GradeRateB : s.GradeRateC) = d;
     }
 }

@@ -16,8 +16,8 @@ constexpr int kGradeRateC = 18;
 
 // Sets the login value of one tSysSet row; rows with other numbers are ignored.
 // Automatic approval: the value read as a whole number is 1. Query months: a
-// whole number, 1 when the text is none. Grade rates: a decimal number, 1.0
-// when the text is none.
+// whole number, 1 when the text is none. Grade rates: a decimal number rounded
+// to four places, 1 when the text is none or out of range.
 void apply(Session& s, int autoId, const QString& setValue);
 }  // namespace SysParam
 

@@ -9,11 +9,13 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSet>
 #include <QTableView>
 #include <QTextEdit>
+#include <QToolButton>
 #include <QTreeView>
 #include <QWidget>
 
@@ -55,6 +57,9 @@ void moveFocus(QWidget* from, bool next) {
         }
     }
 }
+
+// Push and tool buttons take Enter as a press.
+bool pressesOnEnter(QWidget* w) { return qobject_cast<QPushButton*>(w) || qobject_cast<QToolButton*>(w); }
 
 bool inBaseForm(QWidget* w) {
     QWidget* win = w ? w->window() : nullptr;
@@ -109,9 +114,10 @@ bool KeyNavigator::navigate(QWidget* focus, int key) {
             return true;
         }
         if (grid && takesTab(grid)) return false;  // multi-line editors keep Enter
-        if (auto* b = qobject_cast<QAbstractButton*>(focus)) {
-            Q_UNUSED(b);
-            return false;  // Enter on a button presses it
+        if (pressesOnEnter(focus)) {
+            // Enter on a button presses it; check boxes and radio buttons move on.
+            static_cast<QAbstractButton*>(focus)->click();
+            return true;
         }
         moveFocus(focus, true);
         return true;
@@ -136,9 +142,11 @@ bool KeyNavigator::eventFilter(QObject* watched, QEvent* event) {
     const int key = ke->key();
     if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Up && key != Qt::Key_Down) return false;
     // The form handles the key first, then the control it was meant for still
-    // receives it (e.g. Enter in the password box also logs in).
+    // receives it (e.g. Enter in the password box also logs in). A button
+    // pressed by Enter has had its key.
+    const bool pressed = (key == Qt::Key_Return || key == Qt::Key_Enter) && pressesOnEnter(w) && w->isEnabled();
     navigate(w, key);
-    return false;
+    return pressed;
 }
 
 Tfm_BaseForm::Tfm_BaseForm(AppContext& ctx, QWidget* parent, Qt::WindowFlags f) : QDialog(parent, f), ctx_(ctx) {
@@ -151,15 +159,35 @@ bool Tfm_BaseForm::confirm(const QString& text, bool withIcon) { return ctx_.not
 
 void Tfm_BaseForm::FormShow() { applyStyling(this); }
 
+void Tfm_BaseForm::noDefaultButtons(QWidget* root) {
+    if (!root) return;
+    // Enter moves between controls; it must never trigger a default button.
+    for (QPushButton* b : root->findChildren<QPushButton*>()) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+}
+
+void Tfm_BaseForm::showFromStart(QWidget* root) {
+    if (!root) return;
+    // An editor given a long value shows its beginning; the cursor goes to the
+    // start whenever the program sets a value while the operator is elsewhere.
+    for (QLineEdit* e : root->findChildren<QLineEdit*>()) {
+        if (e->property("lnjxcFromStart").toBool()) continue;
+        e->setProperty("lnjxcFromStart", true);
+        e->setCursorPosition(0);
+        QObject::connect(e, &QLineEdit::textChanged, e, [e] {
+            if (!e->hasFocus()) e->setCursorPosition(0);
+        });
+    }
+}
+
 void Tfm_BaseForm::applyStyling(QWidget* root) {
     if (!root) return;
+    noDefaultButtons(root);
     const QList<QWidget*> all = root->findChildren<QWidget*>();
     for (QWidget* w : all) {
-        if (auto* b = qobject_cast<QPushButton*>(w)) {
-            // Enter moves between controls; it must never trigger a default button.
-            b->setAutoDefault(false);
-            b->setDefault(false);
-        } else if (auto* h = qobject_cast<QHeaderView*>(w)) {
+        if (auto* h = qobject_cast<QHeaderView*>(w)) {
             if (h->orientation() == Qt::Horizontal) h->setDefaultAlignment(Qt::AlignCenter);
         } else if (auto* t = qobject_cast<QTableView*>(w)) {
             t->verticalHeader()->setMinimumWidth(25);
@@ -168,8 +196,22 @@ void Tfm_BaseForm::applyStyling(QWidget* root) {
 }
 
 void Tfm_BaseForm::showEvent(QShowEvent* e) {
+    // Keyboard behaviour holds for every form, also those that skip the styling.
+    noDefaultButtons(this);
     FormShow();
+    showFromStart(this);
     QDialog::showEvent(e);
+}
+
+void Tfm_BaseForm::keyPressEvent(QKeyEvent* e) {
+    // Esc closes the form through its close handling, which may keep it open
+    // (a document with unsaved edits); it never bypasses it.
+    if (e->matches(QKeySequence::Cancel)) {
+        e->accept();
+        close();
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 }  // namespace lnjxc

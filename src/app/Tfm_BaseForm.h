@@ -9,10 +9,11 @@ class QWidget;
 namespace lnjxc {
 
 // Keyboard navigation shared by every base form: Enter moves to the next
-// control (Tab in grids and multi-line editors), Up and Down move to the
-// previous or next control except in controls where the arrows have a meaning
-// of their own (grids, lists, trees, combo boxes). The key is not consumed: the
-// focused control receives it too. Installed once on the application.
+// control (Tab in grids and multi-line editors) and presses a focused button,
+// Up and Down move to the previous or next control except in controls where
+// the arrows have a meaning of their own (grids, lists, trees, combo boxes).
+// The key is not consumed (the focused control receives it too), except by a
+// button it pressed. Installed once on the application.
 class KeyNavigator : public QObject {
     Q_OBJECT
 public:
@@ -47,9 +48,15 @@ public:
     virtual void FormShow();
     // Applies the styling to one widget tree (also used by forms not derived from here).
     static void applyStyling(QWidget* root);
+    // No push button of the tree is a default button (Enter never reaches one).
+    static void noDefaultButtons(QWidget* root);
+    // The line editors of the tree show the beginning of the values the program puts in them.
+    static void showFromStart(QWidget* root);
 
 protected:
     void showEvent(QShowEvent* e) override;
+    // Esc closes through close(), so the form's close handling decides.
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     AppContext& ctx_;

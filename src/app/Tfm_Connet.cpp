@@ -1,6 +1,7 @@
 #include "app/Tfm_Connet.h"
 
 #include "app/Config.h"
+#include "app/Messages.h"
 #include "app/Notifier.h"
 
 #include <QFormLayout>
@@ -26,6 +27,7 @@ Tfm_Connet::Tfm_Connet(AppContext& ctx, QWidget* parent)
         return e;
     };
     edt_SeverName = make("edt_SeverName");
+    edt_SeverName->setToolTip(QStringLiteral("“.”表示本机内置数据库,其他为PostgreSQL服务器地址"));
     edt_UserName = make("edt_UserName");
     edt_PWD = make("edt_PWD");
     edt_PWD->setEchoMode(QLineEdit::Password);
@@ -65,7 +67,9 @@ Tfm_Connet::Tfm_Connet(AppContext& ctx, QWidget* parent)
 void Tfm_Connet::FormShow() { Tfm_BaseForm::FormShow(); }
 
 void Tfm_Connet::loadSettings() {
-    const ConnectSettings s = Config::readConnect(QStringLiteral("127.0.0.1"));
+    // The settings in force, with the login's defaults: an install on the
+    // embedded database shows "." and keeps it when saved unchanged.
+    const ConnectSettings s = Config::readConnect(QStringLiteral("."));
     edt_SeverName->setText(s.serverName.trimmed());
     edt_UserName->setText(s.userName.trimmed());
     edt_PWD->setText(s.password);
@@ -95,7 +99,7 @@ void Tfm_Connet::btn_SaveClick() {
     QString error;
     if (!Config::writeConnect(s, &error)) {
         // Nothing was saved: the program keeps running with the old settings.
-        Notifier::info(this, QStringLiteral("对不起,写配置文件失败!\r\r") + error);
+        Notifier::info(this, failure(Text::ConfigWriteFailed, error));
         return;
     }
     Notifier::info(this, QStringLiteral("设置成功,请重新运行软件!"));

@@ -1,6 +1,7 @@
 #include "app/Tfm_Login.h"
 
 #include "app/Config.h"
+#include "app/Messages.h"
 #include "app/Connection.h"
 #include "app/Notifier.h"
 #include "app/Tfm_Connet.h"
@@ -60,6 +61,8 @@ Tfm_Login::Tfm_Login(AppContext& ctx, QWidget* parent)
     lbl_Version->setGeometry(330, 262, 120, 20);
     lbl_Version->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
+    lblUser->setBuddy(cmb_User);
+    lblPwd->setBuddy(edt_PWD);
     setTabOrder(cmb_User, edt_PWD);
     setTabOrder(edt_PWD, btn_Login);
     setTabOrder(btn_Login, btn_Cancel);
@@ -127,7 +130,7 @@ void Tfm_Login::btn_LoginClick() {
         // The password was right: the operator is remembered even if a later read failed.
         QString error;
         if (!Config::setLoginUserId(out.values.OperatorAutoID.toLongLong(), &error) && out.ok) {
-            Notifier::info(this, QStringLiteral("对不起,写配置文件失败!\r\r") + error);
+            Notifier::info(this, failure(Text::ConfigWriteFailed, error));
         }
         if (!Session::frozen()) Session::assign(out.values);
     }

@@ -16,13 +16,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressDialog>
+#include <QStandardPaths>
 #include <QStatusBar>
+#include <QTimer>
 
 namespace lnjxc {
 
@@ -161,14 +164,20 @@ void Tfm_Main::fillStatusBar() {
     panels_[4]->setText(QStringLiteral("使用单位：") + s.CompanyName.trimmed());
 }
 
+bool Tfm_Main::isAvailable(const QString& name) const {
+    const MainAction* a = findMainAction(name);
+    if (!a) return false;
+    const bool needsForm = a->kind == ActionKind::Child || a->kind == ActionKind::Document || a->kind == ActionKind::Dialog;
+    return !needsForm || FormRegistry::contains(a->formClass);
+}
+
 void Tfm_Main::applyRights() {
     for (const MainAction& a : mainActions()) {
         QAction* act = actions_.value(a.name);
         if (!act) continue;
-        const bool needsForm = a.kind == ActionKind::Child || a.kind == ActionKind::Document || a.kind == ActionKind::Dialog;
-        const bool available = !needsForm || FormRegistry::contains(a.formClass);
-        act->setEnabled(available && (a.right.isEmpty() || ctx_.hasRight(a.right)));
+        act->setEnabled(isAvailable(a.name) && (a.right.isEmpty() || ctx_.hasRight(a.right)));
     }
+    if (auto* nav = qobject_cast<Tfm_Navigate*>(ctx_.shell.findChild(desktopChildName()))) nav->refreshEntries();
 }
 
 void Tfm_Main::showEvent(QShowEvent* e) {
@@ -182,7 +191,22 @@ void Tfm_Main::showEvent(QShowEvent* e) {
 
 QWidget* Tfm_Main::showDesktop() {
     PanelCover cover(pnl_Main);
-    return ctx_.shell.ShowChildForm([this] { return new Tfm_Navigate(ctx_, this); }, QStringLiteral("fm_Navigate"));
+    QWidget* desktop =
+        ctx_.shell.ShowChildForm([this] { return new Tfm_Navigate(ctx_, this); }, QStringLiteral("fm_Navigate"));
+    // The desktop's frame offers the system menu, maximise and the (ignored)
+    // close box, never minimise: a minimised desktop would leave an empty window.
+    auto* sub = desktop ? qobject_cast<QMdiSubWindow*>(desktop->parentWidget()) : nullptr;
+    if (sub && !sub->property("lnjxcDesktopFrame").toBool()) {
+        sub->setProperty("lnjxcDesktopFrame", true);
+        sub->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                            Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+        connect(sub, &QMdiSubWindow::windowStateChanged, sub, [sub](Qt::WindowStates, Qt::WindowStates now) {
+            if (now & Qt::WindowMinimized) QTimer::singleShot(0, sub, [sub] { sub->showMaximized(); });
+        });
+        sub->showMaximized();
+        mdi_->setActiveSubWindow(sub);
+    }
+    return desktop;
 }
 
 bool Tfm_Main::isDesktop(const QWidget* w) const {
@@ -257,7 +281,16 @@ bool Tfm_Main::confirmExit() {
     return true;
 }
 
-void Tfm_Main::DeleteRecordFolder(const QString& path) { QFile::moveToTrash(path); }
+bool Tfm_Main::DeleteRecordFolder(const QString& path) {
+    // The user's trash lies in the desktop's data folder. Without one the
+    // platform's fallback would build a trash of "files" and "info" folders in
+    // whatever folder the program was started from: then nothing is moved.
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (data.isEmpty() || !QDir::isAbsolutePath(data) || !QFileInfo(QDir::cleanPath(data)).isDir() ||
+        QDir::cleanPath(data) == QDir::rootPath())
+        return false;
+    return QFile::moveToTrash(path);
+}
 
 void Tfm_Main::closeEvent(QCloseEvent* e) {
     if (leaving_ || confirmExit()) {
@@ -320,9 +353,12 @@ QString chooseFile(QWidget* parent, bool save) {
 
 void Tfm_Main::runBackup() {
     if (busy_) return;
-    const QString file = chooseFile(this, true);
-    if (file.isEmpty()) return;
-    if (QFile::exists(file) && !Notifier::confirm(this, QStringLiteral("备份文件已存在,请确认是否覆盖"), false)) return;
+    backupTo(chooseFile(this, true));
+}
+
+void Tfm_Main::backupTo(const QString& file) {
+    if (busy_ || file.isEmpty()) return;
+    if (QFile::exists(file) && !Notifier::confirm(this, QStringLiteral("备份文件已存在,请确认是否覆盖"))) return;
     busy_ = true;
     BackupOutcome outcome;
     {
@@ -335,9 +371,12 @@ void Tfm_Main::runBackup() {
 
 void Tfm_Main::runRestore() {
     if (busy_) return;
-    const QString file = chooseFile(this, false);
-    if (file.isEmpty()) return;
-    if (!Notifier::confirm(this, QStringLiteral("请确认是否恢复数据"), false)) return;
+    restoreFrom(chooseFile(this, false));
+}
+
+void Tfm_Main::restoreFrom(const QString& file) {
+    if (busy_ || file.isEmpty()) return;
+    if (!Notifier::confirm(this, QStringLiteral("请确认是否恢复数据"))) return;
     busy_ = true;
     BackupOutcome outcome;
     {

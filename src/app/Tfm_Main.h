@@ -33,16 +33,23 @@ public:
     // Runs an action's handler (the navigation desktop calls these after its own
     // right check; the action's enabled state does not apply).
     void execute(const QString& name);
+    // False for an action whose form is not part of the program.
+    bool isAvailable(const QString& name) const;
     // Enables each action that carries a right code exactly when the operator holds
     // it; an action whose form is not part of the program stays disabled.
     void applyRights();
     // Opens the navigation desktop, or brings it forward.
     QWidget* showDesktop();
 
+    // Backup and restore once the file is chosen: the question, the work, the notice.
+    void backupTo(const QString& file);
+    void restoreFrom(const QString& file);
+
     // Asks the exit question; on Yes the folder `Record` goes to the trash. True on Yes.
     bool confirmExit();
-    // Sends a folder to the trash; the result is ignored.
-    static void DeleteRecordFolder(const QString& path);
+    // Sends a folder to the user's trash. Where no trash can be found (no data
+    // folder of the desktop) the folder is left in place; true when it was moved.
+    static bool DeleteRecordFolder(const QString& path);
 
 protected:
     void showEvent(QShowEvent* e) override;

@@ -23,6 +23,12 @@ constexpr quint32 kDesktopColor = 16642783;  // as the Windows colour number
 constexpr int kButtonColumns = 6;
 constexpr int kLinkColumns = 3;
 
+// A query link; an unavailable one is shown grey, as a disabled button is.
+QString linkText(const QString& caption, bool enabled) {
+    return QStringLiteral("<a href=\"#\" style=\"color:%1; text-decoration:none;\">▸ %2</a>")
+        .arg(enabled ? QStringLiteral("#0b4f9c") : QStringLiteral("#98a4b0"), caption.toHtmlEscaped());
+}
+
 QLabel* heading(const QString& text, QWidget* parent) {
     auto* l = new QLabel(text, parent);
     l->setObjectName(QStringLiteral("navHeading"));
@@ -144,15 +150,15 @@ Tfm_Navigate::Tfm_Navigate(AppContext& ctx, Tfm_Main* main, QWidget* parent) : T
                 QToolButton* b = makeTile(ywPage, e.caption, desktopIcon(e.action, 48), 48, QSize(100, 92));
                 b->setObjectName(QStringLiteral("btn_") + e.action.mid(4));
                 b->setProperty("entryCaption", e.caption);
+                b->setProperty("entryAction", e.action);
                 connect(b, &QToolButton::clicked, this, [this, right, action] { runEntry(right, action); });
                 ywGrid->addWidget(b, 1 + buttons / kButtonColumns, buttons % kButtonColumns, Qt::AlignLeft | Qt::AlignTop);
                 ++buttons;
             } else {
-                auto* l = new QLabel(QStringLiteral("<a href=\"#\" style=\"color:#0b4f9c; text-decoration:none;\">▸ %1</a>")
-                                         .arg(e.caption.toHtmlEscaped()),
-                                     cxPage);
+                auto* l = new QLabel(linkText(e.caption, true), cxPage);
                 l->setObjectName(QStringLiteral("lbl_") + e.action.mid(4));
                 l->setProperty("entryCaption", e.caption);
+                l->setProperty("entryAction", e.action);
                 l->setCursor(Qt::PointingHandCursor);
                 l->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
                 connect(l, &QLabel::linkActivated, this, [this, right, action] { runEntry(right, action); });
@@ -190,6 +196,7 @@ Tfm_Navigate::Tfm_Navigate(AppContext& ctx, Tfm_Main* main, QWidget* parent) : T
 
 void Tfm_Navigate::FormShow() {
     // No common styling here: the desktop has its own look.
+    refreshEntries();
     showPage(QStringLiteral("XS"));
     if (QToolButton* b = pageButtons_.value(QStringLiteral("XS"))) b->setFocus();
 }
@@ -202,11 +209,24 @@ void Tfm_Navigate::showPage(const QString& page) {
     if (QToolButton* b = pageButtons_.value(page)) b->setChecked(true);
 }
 
+void Tfm_Navigate::refreshEntries() {
+    for (QWidget* w : findChildren<QWidget*>()) {
+        const QString action = w->property("entryAction").toString();
+        if (action.isEmpty()) continue;
+        const bool available = main_ && main_->isAvailable(action);
+        w->setEnabled(available);
+        w->setCursor(available ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        if (auto* link = qobject_cast<QLabel*>(w)) link->setText(linkText(w->property("entryCaption").toString(), available));
+    }
+}
+
 QString Tfm_Navigate::currentPage() const { return nb_YW->currentWidget() ? nb_YW->currentWidget()->objectName() : QString(); }
 
 bool Tfm_Navigate::clickEntry(const QString& caption) {
     for (const DesktopEntry& e : desktopEntries())
         if (e.page == currentPage() && e.caption == caption) {
+            // As a click: a disabled entry does nothing.
+            if (!main_ || !main_->isAvailable(e.action)) return false;
             runEntry(e.right, e.action);
             return true;
         }

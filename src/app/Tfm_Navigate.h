@@ -23,6 +23,10 @@ public:
     QString currentPage() const;
     // Clicks the entry with this caption on the current page (tests and keyboard use).
     bool clickEntry(const QString& caption);
+    // Buttons and links follow the availability of the main window's action they
+    // run, as the menu does: one whose form is not part of the program is
+    // disabled. The operator's right is asked at the click.
+    void refreshEntries();
 
     void FormShow() override;
     // The desktop's background: the colour number 16642783, a Windows colour value

@@ -42,9 +42,8 @@ QString DisplayFormat::number(const Decimal& value, const QString& format) {
     const bool grouping = intPart.contains(QLatin1Char(','));
     const bool intZero = intPart.contains(QLatin1Char('0'));
 
-    const Decimal r = value.rounded(places);
-    QString text = r.toString(places);  // "-1234.50"
-    bool negative = text.startsWith(QLatin1Char('-'));
+    QString text = value.toString(places);  // "-1234.50"; no "-0.00"
+    const bool negative = text.startsWith(QLatin1Char('-'));
     if (negative) text.remove(0, 1);
     QString whole = text, frac;
     if (const qsizetype p = text.indexOf(QLatin1Char('.')); p >= 0) {
@@ -57,7 +56,7 @@ QString DisplayFormat::number(const Decimal& value, const QString& format) {
     QString body = whole;
     if (!frac.isEmpty()) body += QLatin1Char('.') + frac;
     if (body.isEmpty()) return prefix.isEmpty() && suffix.isEmpty() ? QString() : prefix + suffix;
-    if (negative && r.raw() != 0) body.prepend(QLatin1Char('-'));
+    if (negative) body.prepend(QLatin1Char('-'));
     return prefix + body + suffix;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/CodeGen.h"
 #include "app/Decimal.h"
+#include "app/Messages.h"
 #include "frameworks/ButtonEdit.h"
 #include "frameworks/DisplayFormat.h"
 #include "frameworks/Pinyin.h"
@@ -25,7 +26,6 @@ namespace {
 // A date box shows its minimum date as empty: the column is NULL.
 const QDate kNoDate(1900, 1, 1);
 
-QString readFailure(const QString& provider) { return QStringLiteral("对不起,读取数据表失败\r\r") + provider; }
 }  // namespace
 
 TEditBase::TEditBase(AppContext& ctx, const EditDefinition& definition, bool tree, QWidget* parent)
@@ -192,9 +192,8 @@ void TEditBase::writeBack(const QString& column) {
     QVariant v;
     if (auto* e = qobject_cast<QLineEdit*>(w)) {
         if (f && f->kind == FieldKind::Number) {
-            bool ok = false;
-            const Decimal d = Decimal::fromString(e->text(), &ok);
-            v = e->text().trimmed().isEmpty() || !ok ? QVariant() : d.toVariant();
+            Decimal d;  // never throws: text out of range is no number either
+            v = Decimal::parse(e->text(), &d) == Decimal::Parse::Ok ? d.toVariant() : QVariant();
         } else {
             v = e->text();
         }
@@ -264,15 +263,16 @@ bool TEditBase::LoadRecord() {
     loaded_ = false;
     try {
         buffer_->open(ctx().dm, RecordID);
-    } catch (const DbError&) {
+    } catch (const DbError& e) {
         buffer_->close();
-        info(QStringLiteral("对不起,读取数据表失败!"));
+        logFailure(text(Text::ReadFailedEx), e);
+        info(text(Text::ReadFailedEx));
         return false;
     }
     // A row to view or edit that is not there (deleted meanwhile) cannot be saved either.
     if (OpenMode != TOpenMode::Add && buffer_->isEmpty()) {
         buffer_->close();
-        info(QStringLiteral("对不起,读取数据表失败!"));
+        info(text(Text::ReadFailedEx));
         return false;
     }
     loaded_ = true;
@@ -350,7 +350,7 @@ bool TEditBase::checkUnique() {
                                                            QStringLiteral(" WHERE ") + u.column + QStringLiteral("=?"),
                                                        {buffer_->text(u.column)}));
     } catch (const DbError& e) {
-        info(readFailure(e.providerMessage()));
+        info(failure(Text::ReadFailed, e));
         return false;
     }
     if (found.isNone()) return true;
@@ -371,11 +371,11 @@ void TEditBase::btn_ContinueClick(bool continueAdding) {
     try {
         buffer_->save(ctx().dm);
     } catch (const DbError& e) {
-        info(QStringLiteral("写数据表失败,\r") + e.providerMessage());
+        info(failure(QStringLiteral("写数据表失败,"), e, 1));
         done(toInt(TModalResult::Cancel));
         return;
     }
-    info(QStringLiteral("操作成功!"));
+    info(text(Text::Done));
     if (!continueAdding) {
         done(toInt(TModalResult::Ok));
         return;

@@ -248,15 +248,26 @@ std::vector<int> TGridForm::printRowOrder() const {
     return out;
 }
 
+namespace {
+PrintColumn printColumnOf(const GridColumn& c, int width) {
+    const bool numeric = c.kind == ColumnKind::Number;  // money and quantities; integers print as they are
+    return {c.field, c.caption, c.format, width, numeric, c.summary == SummaryKind::Sum};
+}
+}  // namespace
+
+std::vector<PrintColumn> TGridForm::printFields() const {
+    std::vector<PrintColumn> out;
+    for (const GridColumn& c : grid_->columns()) out.push_back(printColumnOf(c, c.width));
+    return out;
+}
+
 std::vector<PrintColumn> TGridForm::printColumns() const {
     std::vector<std::pair<int, PrintColumn>> placed;
     const std::vector<ColumnLayout> layout = grid_->layout();
     const auto& cols = grid_->columns();
     for (size_t i = 0; i < cols.size() && i < layout.size(); ++i) {
         if (!layout[i].visible) continue;
-        const GridColumn& c = cols[i];
-        const bool numeric = c.kind == ColumnKind::Number || c.kind == ColumnKind::Integer;
-        placed.push_back({layout[i].index, {c.field, c.caption, c.format, layout[i].width, numeric, c.summary == SummaryKind::Sum}});
+        placed.push_back({layout[i].index, printColumnOf(cols[i], layout[i].width)});
     }
     std::stable_sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<PrintColumn> out;

@@ -101,6 +101,7 @@ public:
     QString printTitle() const override;
     std::vector<int> printRowOrder() const override;
     std::vector<PrintColumn> printColumns() const override;
+    std::vector<PrintColumn> printFields() const override;
     QString printReportKey() const override { return ReportKey; }
     QString printModuleCaption() const override { return ModuleCaption; }
     QString& printReportCode() override { return ReportCode; }

@@ -1,5 +1,6 @@
 #include "frameworks/GridModel.h"
 
+#include "app/Messages.h"
 #include "frameworks/DisplayFormat.h"
 
 #include <QHash>
@@ -25,18 +26,36 @@ void GridCells::setCaption(int column, const QString& caption) {
     if (column >= 0 && size_t(column) < columns_.size()) columns_[size_t(column)].caption = caption;
 }
 
+Decimal GridCells::number(const Row& row, int column) const {
+    const int src = sourceIndex(column);
+    return columns_[size_t(column)].kind == ColumnKind::Number ? row.decimal(src) : Decimal::fromVariant(row.value(src));
+}
+
+Decimal GridCells::number(const RowSet& rows, int row, int column) const {
+    const int src = sourceIndex(column);
+    return columns_[size_t(column)].kind == ColumnKind::Number ? rows.decimal(row, src) : Decimal::fromVariant(rows.value(row, src));
+}
+
+QString GridCells::numberText(const Row& row, int column, const QString& format) const {
+    try {
+        return DisplayFormat::number(number(row, column), format);
+    } catch (const ValueOutOfRange&) {
+        return Decimal::outOfRangeMark();
+    }
+}
+
 QString GridCells::displayText(const Row& row, int column) const {
     const GridColumn& c = columns_[size_t(column)];
     const int src = sourceIndex(column);
     if (row.isNull(src)) return {};
     if (c.display) return c.display(row.value(src));
     // Money and quantities straight from their exact cells.
-    if (c.kind == ColumnKind::Number) return DisplayFormat::number(row.decimal(src), c.format);
+    if (c.kind == ColumnKind::Number) return numberText(row, column, c.format);
     const QVariant v = row.value(src);
     if (!v.isValid() || v.isNull()) return {};
     switch (c.kind) {
     case ColumnKind::Number: break;
-    case ColumnKind::Integer: return c.format.isEmpty() ? v.toString() : DisplayFormat::number(Decimal::fromVariant(v), c.format);
+    case ColumnKind::Integer: return c.format.isEmpty() ? v.toString() : numberText(row, column, c.format);
     case ColumnKind::Date:
     case ColumnKind::DateTime: return DisplayFormat::dateTime(v, c.format);
     case ColumnKind::Check: return {};
@@ -50,7 +69,16 @@ QVariant GridCells::data(const Row& row, int column, int role) const {
     const GridColumn& c = columns_[size_t(column)];
     switch (role) {
     case Qt::DisplayRole: return displayText(row, column);
-    case Qt::EditRole: return row.value(sourceIndex(column));
+    case Qt::EditRole:
+        // Money and quantities as Decimal, whatever the engine stores.
+        if (c.kind == ColumnKind::Number && !row.value(sourceIndex(column)).isNull()) {
+            try {
+                return QVariant::fromValue(number(row, column));
+            } catch (const ValueOutOfRange&) {
+                return {};
+            }
+        }
+        return row.value(sourceIndex(column));
     case Qt::TextAlignmentRole:
         if (c.kind == ColumnKind::Number || c.kind == ColumnKind::Integer)
             return QVariant(int(Qt::AlignRight | Qt::AlignVCenter));
@@ -108,6 +136,15 @@ int TGridModel::viewRow(int sourceRow) const {
     return sourceRow >= 0 && size_t(sourceRow) < inverse_.size() ? inverse_[size_t(sourceRow)] : -1;
 }
 
+qint64 TGridModel::sortNumber(int row, int column) const {
+    try {
+        return cells_.number(rows_, row, column).raw();
+    } catch (const ValueOutOfRange& e) {
+        // Only a sum beyond the range gets here: it sorts after every value of its sign.
+        return rows_.value(row, cells_.sourceIndex(column)).toString().startsWith(QLatin1Char('-')) ? INT64_MIN : INT64_MAX;
+    }
+}
+
 namespace {
 // A value reduced to something cheap to compare: numbers as fixed-point
 // integers, dates and text as text (dates are stored as sortable text).
@@ -135,7 +172,7 @@ void TGridModel::sortBy(int column, Qt::SortOrder order) {
             SortKey& k = keys[size_t(i)];
             if (type == CellType::Null) continue;
             k.null = false;
-            if (numeric) k.number = rows_.decimal(i, src).raw();
+            if (numeric) k.number = sortNumber(i, column);
             else if (type == CellType::DateTime || type == CellType::Date) k.text = rows_.value(i, src).toDateTime().toString(Qt::ISODate);
             else k.text = rows_.text(i, src).toCaseFolded();
         }
@@ -174,15 +211,18 @@ QString TGridModel::computeSummary(int column) const {
     case SummaryKind::Label: return c.summaryFormat;
     case SummaryKind::Count: return DisplayFormat::number(Decimal::fromRaw(qint64(rows_.size()) * Decimal::kOne), c.summaryFormat);
     case SummaryKind::Sum: {
-        Decimal sum;
-        const int src = cells_.sourceIndex(column);
-        const int n = rows_.size();
-        for (int i = 0; i < n; ++i) {
-            const Decimal v = rows_.decimal(i, src);
-            if (summarySign_ && summarySign_(rows_, i) < 0) sum -= v;
-            else sum += v;
+        try {
+            Decimal sum;
+            const int n = rows_.size();
+            for (int i = 0; i < n; ++i) {
+                const Decimal v = cells_.number(rows_, i, column);
+                if (summarySign_ && summarySign_(rows_, i) < 0) sum -= v;
+                else sum += v;
+            }
+            return DisplayFormat::number(sum, c.summaryFormat);
+        } catch (const ValueOutOfRange&) {
+            return Decimal::outOfRangeMark();
         }
-        return DisplayFormat::number(sum, c.summaryFormat);
     }
     }
     return {};

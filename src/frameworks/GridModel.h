@@ -17,9 +17,13 @@ public:
     int sourceIndex(int column) const { return column >= 0 && size_t(column) < source_.size() ? source_[size_t(column)] : -1; }
     QVariant data(const Row& row, int column, int role) const;
     QString displayText(const Row& row, int column) const;
+    // A number column's value: money and quantities (Number) exact on every engine.
+    Decimal number(const Row& row, int column) const;
+    Decimal number(const RowSet& rows, int row, int column) const;
     RowColorFn rowColor;
 
 private:
+    QString numberText(const Row& row, int column, const QString& format) const;
     std::vector<GridColumn> columns_;
     std::vector<int> source_;
 };
@@ -61,6 +65,7 @@ public:
 
 private:
     QString computeSummary(int column) const;
+    qint64 sortNumber(int row, int column) const;
     RowSet rows_;
     GridCells cells_;
     std::vector<int> order_;    // view row -> source row

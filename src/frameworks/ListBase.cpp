@@ -98,6 +98,7 @@ TListBase::TListBase(AppContext& ctx, const ListDefinition& definition, const Li
     edt_Value->setMinimumWidth(140);
     chk_ShowStop = new QCheckBox(QStringLiteral(" 显示停用记录"), pnl_Query);
     chk_ShowStop->setObjectName(QStringLiteral("chk_ShowStop"));
+    lbl_Query->setBuddy(cmb_Query);
     q->addWidget(lbl_Query);
     q->addWidget(cmb_Query);
     q->addWidget(edt_Value);
@@ -173,7 +174,7 @@ bool TListBase::OpenList(const SqlFilter& where) {
         return true;
     } catch (const DbError& e) {
         grid()->close();
-        info(ListService::readFailure(e.providerMessage()));
+        info(ListService::readFailure(e));
         return false;
     }
 }

@@ -24,7 +24,7 @@ struct PrintColumn {
     QString caption;
     QString format;  // "0.00", "0.##", "yyyy-MM-dd"; empty: as shown
     int width = 80;
-    bool numeric = false;
+    bool numeric = false;  // money or a quantity (a Number column)
     bool sum = false;  // the grid shows a footer sum under it
 };
 
@@ -43,6 +43,9 @@ public:
     virtual const RowSet& printRows() const = 0;      // the data set "报表字段"
     virtual std::vector<int> printRowOrder() const = 0;  // rows of printRows() in screen order
     virtual std::vector<PrintColumn> printColumns() const = 0;
+    // Every field the form declares, hidden columns included, in declaration
+    // order: what templates may print whatever the operator's grid shows.
+    virtual std::vector<PrintColumn> printFields() const = 0;
     virtual void printDefineVariables(std::vector<ReportVariable>& vars) = 0;
     virtual void printFillVariables(std::vector<ReportVariable>& vars) = 0;
 };

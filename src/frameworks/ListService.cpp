@@ -2,6 +2,8 @@
 
 #include "app/CodeGen.h"
 
+#include <QSet>
+
 namespace lnjxc {
 
 RowSet ListService::load(Tfm_DM& dm, const ListDefinition& list, const SqlFilter& where) {
@@ -44,16 +46,28 @@ ListService::Outcome ListService::deleteByKeys(Tfm_DM& dm, const QString& table,
         return out;
     }
     QVariantList values;
+    QSet<QString> distinct;
     for (const QString& k : keys) {
+        distinct.insert(k.trimmed());
         bool isNumber = false;
         const qlonglong n = k.trimmed().toLongLong(&isNumber);
         values << (isNumber ? QVariant(n) : QVariant(k.trimmed()));
     }
     const SqlFilter in = SqlFilter::inList(keyField, values);
+    const QString sql = QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE 1=1") + in.sql(dm.dialect());
     try {
-        out.deleted = dm.exec(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE 1=1") + in.sql(dm.dialect()), in.values());
+        Transaction tx(dm);
+        out.deleted = dm.exec(sql, in.values());
+        if (out.deleted < int(distinct.size())) throw RowChangedError(sql);
+        tx.commit();
+    } catch (const RowChangedError& e) {
+        out.ok = false;
+        out.deleted = 0;
+        out.error = failure(Text::ChangedByOther, e);
     } catch (const DbError& e) {
         out.ok = false;
+        out.deleted = 0;
+        logFailure(QStringLiteral("删除记录失败"), e);
         out.error = e.providerMessage();
     }
     return out;

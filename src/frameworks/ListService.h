@@ -1,5 +1,6 @@
 #pragma once
 #include "app/Database.h"
+#include "app/Messages.h"
 #include "frameworks/ListDefinition.h"
 #include "frameworks/SqlFilter.h"
 
@@ -22,7 +23,9 @@ public:
     static SqlFilter stopFilter(StopRule rule, const QString& column, bool showStopped);
 
     // Deletes the rows whose key is one of `keys`, in one statement. The table and
-    // key column are program constants; the keys are bound.
+    // key column are program constants; the keys are bound. When some of the rows
+    // are gone already (deleted by another operator) nothing is deleted and
+    // `error` says so.
     struct Outcome {
         bool ok = true;
         QString error;  // the database's message
@@ -31,8 +34,8 @@ public:
     static Outcome deleteByKeys(Tfm_DM& dm, const QString& table, const QString& keyField, const QStringList& keys);
 
     // The notices of the lists.
-    static QString readFailure(const QString& provider) { return QStringLiteral("对不起,读取数据表失败\r\r") + provider; }
-    static QString noData() { return QStringLiteral("对不起,当前无数据!"); }
+    static QString readFailure(const DbError& e) { return failure(Text::ReadFailed, e); }
+    static QString noData() { return text(Text::NoData); }
 };
 
 }  // namespace lnjxc

@@ -26,10 +26,10 @@ const CatalogueInfo* findCatalogue(const QString& formName) {
 
 Decimal LookupService::gradeRate(const Session& s, const QString& wxdj) {
     const QString g = wxdj.trimmed();
-    if (g == QLatin1String("A")) return Decimal::fromDouble(s.GradeRateA);
-    if (g == QLatin1String("B")) return Decimal::fromDouble(s.GradeRateB);
-    if (g == QLatin1String("C")) return Decimal::fromDouble(s.GradeRateC);
-    return Decimal::fromDouble(1.0);
+    if (g == QLatin1String("A")) return s.GradeRateA;
+    if (g == QLatin1String("B")) return s.GradeRateB;
+    if (g == QLatin1String("C")) return s.GradeRateC;
+    return Decimal(1);
 }
 
 RowSet LookupService::matches(Tfm_DM& dm, const CatalogueInfo& cat, const QString& trimmedText, const PickFilter& filter) {
@@ -54,7 +54,7 @@ ReferValues LookupService::valuesOf(const Session& session, const CatalogueInfo&
     ReferValues v;
     const bool employee = cat.table == QLatin1String("tEmployee");
     if (!row) {
-        if (employee) v.Rate = Decimal::fromDouble(1.0);
+        if (employee) v.Rate = Decimal(1);
         if (cat.dictionary) v.ChargeItem = defaultChargeItem();
         return v;
     }

@@ -113,7 +113,7 @@ void Tfm_BaseOperate::LoadList() {
         gd_List_->setRows(QuerySql::load(ctx().dm, def_, CurrentWhere, signedSums));
     } catch (const DbError& e) {
         gd_List_->close();
-        info(ListService::readFailure(e.providerMessage()));
+        info(ListService::readFailure(e));
     }
     installSummarySign();
     rowStateChanged();
@@ -139,8 +139,8 @@ void Tfm_BaseOperate::FormShow() {
     if (firstShow_) {
         // The combos of names are filled after the first load, once per showing.
         firstShow_ = false;
-        QString error;
-        if (!Panel1->fillNameCombos(ctx().dm, &error)) info(ListService::readFailure(error));
+        QString notice;
+        if (!Panel1->fillNameCombos(ctx().dm, &notice)) info(notice);
     }
 }
 

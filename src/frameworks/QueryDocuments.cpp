@@ -1,6 +1,7 @@
 #include "frameworks/QueryDocuments.h"
 
 #include "app/Database.h"
+#include "app/Messages.h"
 #include "frameworks/QueryTexts.h"
 
 #include <QHash>
@@ -52,10 +53,10 @@ QueryOutcome QueryPlainRows::remove(Tfm_DM& dm, const std::vector<qint64>& keys)
     try {
         Transaction tx(dm);
         const QString sql = QStringLiteral("DELETE FROM ") + table_ + QStringLiteral(" WHERE ") + key_ + QStringLiteral(" = ?");
-        for (qint64 k : keys)
-            if (dm.exec(sql, {k}) != 1) return {false, queryText::goneMeanwhile()};
+        for (qint64 k : keys) requireOneRow(dm.exec(sql, {k}), sql);
         tx.commit();
     } catch (const DbError& e) {
+        logFailure(queryText::deleteFailed(e.providerMessage()), e);
         return {false, e.providerMessage()};
     }
     return {true, QString()};

@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "app/Database.h"
 #include "frameworks/ButtonEdit.h"
+#include "frameworks/ListService.h"
 #include "frameworks/Refer.h"
 
 #include <QComboBox>
@@ -246,7 +247,7 @@ QString TQueryFilterPanel::kindText() const {
     return c ? c->currentText().trimmed() : QString();
 }
 
-bool TQueryFilterPanel::fillNameCombos(Tfm_DM& dm, QString* error) {
+bool TQueryFilterPanel::fillNameCombos(Tfm_DM& dm, QString* notice) {
     bool ok = true;
     for (const QueryFilter& f : def_.filters) {
         if (f.kind != FilterKind::Equals || f.fillSql.isEmpty()) continue;
@@ -258,7 +259,7 @@ bool TQueryFilterPanel::fillNameCombos(Tfm_DM& dm, QString* error) {
             const RowSet names = dm.rows(f.fillSql);
             for (int i = 0; i < names.size(); ++i) c->addItem(names.text(i, 0));
         } catch (const DbError& e) {
-            if (error) *error = e.providerMessage();
+            if (notice) *notice = ListService::readFailure(e);
             ok = false;
         }
         c->setCurrentIndex(-1);

@@ -48,8 +48,8 @@ public:
     // The kind combo's text, trimmed (the report variable 单据类型).
     QString kindText() const;
     // Fills the combos of names from their statements; false with the read
-    // failure's message (the combos then hold only their empty entry).
-    bool fillNameCombos(Tfm_DM& dm, QString* error);
+    // failure's notice (the combos then hold only their empty entry).
+    bool fillNameCombos(Tfm_DM& dm, QString* notice);
 
 signals:
     void queryRequested();

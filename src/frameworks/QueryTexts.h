@@ -15,8 +15,6 @@ inline QString deleted() { return QStringLiteral("删除记录成功!"); }
 inline QString deleteFailed(const QString& why) { return QStringLiteral("删除记录失败,\r") + why; }
 inline QString approved() { return QStringLiteral("审核成功!"); }
 inline QString missing() { return QStringLiteral("对不起,当前单据不存在!"); }
-// A row changed or deleted by another operator since the list was loaded.
-inline QString goneMeanwhile() { return QStringLiteral("对不起,记录已被其他操作员修改或删除,请刷新后重试!"); }
 // The document form of a kind this installation does not have yet.
 inline QString noDocumentForm(const QString& kindCaption) { return QStringLiteral("对不起,%1的单据窗体尚未安装,不能打开!").arg(kindCaption); }
 // Documents that move a partner's balance are deleted in their own form only.

@@ -1,6 +1,10 @@
 #include "frameworks/RecordBuffer.h"
 
 #include "app/CodeGen.h"
+#include "app/Messages.h"
+#include "app/Schema.h"
+
+#include <QLocale>
 
 namespace lnjxc {
 
@@ -13,12 +17,16 @@ void RecordBuffer::open(Tfm_DM& dm, TRecordId recordId) {
     close();
     // None is bound as NULL: no row, but the columns are known.
     const RowSet rows = dm.rows(select_, {recordId.toVariant()});
+    decimals_ = Schema::decimalColumns(dm, table_);
     names_ = rows.columnNames();
     original_.assign(size_t(names_.size()), QVariant());
     if (!rows.isEmpty()) {
-        original_ = rows.first().values();
+        const Row& r = rows.first();
+        original_ = r.values();
+        for (int i = 0; i < names_.size(); ++i)
+            if (decimals_.contains(names_[i].toLower()) && !r.value(i).isNull()) original_[size_t(i)] = r.decimal(i).toVariant();
         hasRow_ = true;
-        key_ = rows.first().text(keyColumn_);
+        key_ = r.text(keyColumn_);
     }
     current_ = original_;
     state_ = State::Browse;
@@ -55,6 +63,29 @@ void RecordBuffer::append() {
 QVariant RecordBuffer::value(const QString& column) const {
     const int i = indexOf(column);
     return i < 0 ? QVariant() : current_[size_t(i)];
+}
+
+QString RecordBuffer::text(const QString& column) const {
+    const QVariant v = value(column);
+    if (v.metaType() == QMetaType::fromType<Decimal>()) return v.value<Decimal>().toShortString();
+    return v.toString().trimmed();
+}
+
+QVariant RecordBuffer::decimalParam(const QVariant& v, int scale) {
+    if (!v.isValid() || v.isNull()) return v;
+    const int type = v.metaType().id();
+    if (v.metaType() == QMetaType::fromType<Decimal>()) return v.value<Decimal>().rounded(scale).toVariant();
+    if (type == QMetaType::Int || type == QMetaType::LongLong) return Decimal::fromVariant(v).toVariant();
+    const QString text = type == QMetaType::Double ? QString::number(v.toDouble(), 'f', QLocale::FloatingPointShortest)
+                                                   : v.toString().trimmed();
+    if (text.isEmpty()) return QVariant();
+    Decimal d;
+    switch (Decimal::parse(text, &d, scale)) {
+    case Decimal::Parse::Ok: return d.toVariant();
+    case Decimal::Parse::OutOfRange: throw ValueOutOfRange();
+    case Decimal::Parse::Invalid: break;
+    }
+    throw DbError(QStringLiteral("对不起,\"%1\"不是有效的数值!").arg(text));
 }
 
 bool RecordBuffer::same(const QVariant& a, const QVariant& b) {
@@ -123,7 +154,8 @@ void RecordBuffer::save(Tfm_DM& dm) {
         if (c.compare(keyColumn_, Qt::CaseInsensitive) == 0) continue;
         for (const QString& t : table)
             if (t.compare(c, Qt::CaseInsensitive) == 0) {
-                params << value(c);
+                const auto scale = decimals_.constFind(t.toLower());
+                params << (scale == decimals_.constEnd() ? value(c) : decimalParam(value(c), *scale));
                 break;
             }
     }
@@ -137,7 +169,8 @@ void RecordBuffer::save(Tfm_DM& dm) {
         if (k >= 0) current_[size_t(k)] = key_.toLongLong();
     } else if (!sql.isEmpty()) {
         params << QVariant(key_.toLongLong());
-        dm.exec(sql, params);
+        // The row was deleted by another operator since it was read.
+        requireOneRow(dm.exec(sql, params), sql);
     }
     original_ = current_;
     state_ = State::Browse;

@@ -13,7 +13,9 @@ namespace lnjxc {
 // single parameter is the row's key, may carry joined columns (shown, never
 // written), and is saved by writing only the columns of the table that were
 // changed: an INSERT of the columns given values, or an UPDATE of the changed
-// columns by key. Nothing is written while nothing changed.
+// columns by key. Nothing is written while nothing changed. Money and quantity
+// columns of the table are held as Decimal and written rounded to their
+// column's scale.
 class RecordBuffer {
 public:
     enum class State { Closed, Browse, Edit, Insert };
@@ -38,7 +40,7 @@ public:
     void append();
 
     QVariant value(const QString& column) const;
-    QString text(const QString& column) const { return value(column).toString().trimmed(); }
+    QString text(const QString& column) const;
     // Sets a column (edit or insert state only; a read-only buffer refuses). A
     // value equal to the original leaves the column unchanged.
     bool setValue(const QString& column, const QVariant& v);
@@ -50,7 +52,8 @@ public:
 
     // Writes the pending row. Insert: the new key is read back; Edit: only the
     // changed columns. Afterwards the buffer is in browse state on the saved
-    // row. Throws DbError; on failure the row stays in its edit state.
+    // row. Throws DbError (RowChangedError when the row to update is gone); on
+    // failure the row stays in its edit state.
     void save(Tfm_DM& dm);
     // Drops pending changes.
     void cancel();
@@ -62,6 +65,8 @@ private:
     int indexOf(const QString& column) const;
     const QStringList& tableColumns(Tfm_DM& dm) const;
     static bool same(const QVariant& a, const QVariant& b);
+    // What goes to a money or quantity column: a Decimal at the column's scale.
+    static QVariant decimalParam(const QVariant& v, int scale);
 
     QString table_;
     QString select_;
@@ -70,6 +75,7 @@ private:
     std::vector<QVariant> original_;
     std::vector<QVariant> current_;
     mutable QStringList tableColumns_;
+    QHash<QString, int> decimals_;  // the table's money and quantity columns (lower case) and their scale
     QString key_;
     State state_ = State::Closed;
     bool hasRow_ = false;

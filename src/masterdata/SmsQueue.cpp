@@ -1,7 +1,7 @@
 #include "masterdata/SmsQueue.h"
 
 #include "app/Database.h"
-#include "frameworks/QueryTexts.h"
+#include "app/Messages.h"
 
 namespace lnjxc {
 
@@ -68,13 +68,11 @@ const QueryDefinition& SmsQueue::listDefinition() {
 QueryOutcome SmsQueue::resend(Tfm_DM& dm, const std::vector<qint64>& ids) {
     try {
         Transaction tx(dm);
-        for (qint64 id : ids)
-            if (dm.exec(QStringLiteral("UPDATE TSMSTASK SET SENDFLAG = ?, SENDCOUNT = 0, SENDDATE = NULL, MEMO = NULL WHERE AutoID = ?"),
-                        {int(TSmsSendFlag::Pending), id}) != 1)
-                return {false, queryText::goneMeanwhile()};
+        const QString sql = QStringLiteral("UPDATE TSMSTASK SET SENDFLAG = ?, SENDCOUNT = 0, SENDDATE = NULL, MEMO = NULL WHERE AutoID = ?");
+        for (qint64 id : ids) requireOneRow(dm.exec(sql, {int(TSmsSendFlag::Pending), id}), sql);
         tx.commit();
     } catch (const DbError& e) {
-        return {false, QStringLiteral("对不起,写数据表失败\r\r") + e.providerMessage()};
+        return {false, failure(Text::WriteFailed, e)};
     }
     return {true, QStringLiteral("设置成功!")};
 }

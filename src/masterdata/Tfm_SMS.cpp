@@ -145,7 +145,7 @@ bool Tfm_SMSEdit::BeforeSave() {
     try {
         setField(QStringLiteral("DTDATE"), SmsQueue::serverNow(ctx().dm));
     } catch (const DbError& e) {
-        info(ListService::readFailure(e.providerMessage()));
+        info(ListService::readFailure(e));
         return false;
     }
     showSenderColumns();

@@ -25,7 +25,7 @@ std::optional<QString> StockQueryDocuments::refuseEdit(Tfm_DM& dm, qint64 key) {
         const RowSet rs = dm.rows(QStringLiteral("SELECT BillNo FROM tRKMaster WHERE SHDate IS NOT NULL AND AutoID = ?"), {key});
         if (!rs.isEmpty()) return queryText::approvedNoEdit(rs.text(0, 0));
     } catch (const DbError& e) {
-        return ListService::readFailure(e.providerMessage());
+        return ListService::readFailure(e);
     }
     return std::nullopt;
 }
@@ -39,7 +39,7 @@ std::optional<QString> StockQueryDocuments::refuseDelete(Tfm_DM& dm, const std::
                                   in.values());
         if (!rs.isEmpty()) return queryText::approvedNoDelete(rs.text(0, 0));
     } catch (const DbError& e) {
-        return ListService::readFailure(e.providerMessage());
+        return ListService::readFailure(e);
     }
     return std::nullopt;
 }
@@ -71,7 +71,7 @@ std::optional<QString> StockQueryDocuments::refuseApprove(Tfm_DM& dm, qint64 key
         if (rs.isEmpty()) return queryText::missing();
         if (rs.type(0, 1) != CellType::Null) return queryText::approvedNoApprove(rs.text(0, 0));
     } catch (const DbError& e) {
-        return ListService::readFailure(e.providerMessage());
+        return ListService::readFailure(e);
     }
     return std::nullopt;
 }

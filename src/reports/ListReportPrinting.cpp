@@ -25,33 +25,45 @@ EngineFiller variablesOf(PrintableList& list, bool design) {
     };
 }
 
+// The list's rows in screen order as "报表字段", with every field the form
+// declares (a column hidden in this workstation's grid still prints).
+ReportDataSet listRows(PrintableList& list) {
+    const RowSet& all = list.printRows();
+    std::vector<Row> ordered;
+    for (int i : list.printRowOrder())
+        if (i >= 0 && i < all.size()) ordered.push_back(all.at(i));
+    std::vector<ReportField> fields;
+    for (const PrintColumn& c : list.printFields()) fields.push_back({c.field, c.caption, c.numeric, c.format});
+    return ReportDataSet::fromRowSet(QStringLiteral("报表字段"), RowSet(all.columns(), std::move(ordered)), fields);
+}
+
+// The grid report of the visible columns, for a list without a template.
+std::vector<ListColumn> gridColumns(PrintableList& list) {
+    std::vector<ListColumn> columns;
+    for (const PrintColumn& c : list.printColumns()) columns.push_back({c.field, c.caption, c.width, c.format, -1, c.sum});
+    return columns;
+}
+
 class TemplatePrinting : public ListPrinting {
 public:
     bool available() const override { return true; }
-    bool designAvailable() const override { return ReportFlows::designAvailable(); }
 
     void print(PrintableList& list) override {
         ReportHost host = hostOf(list);
-        // The rows as the operator sees them: screen order.
-        const RowSet& all = list.printRows();
-        std::vector<Row> ordered;
-        for (int i : list.printRowOrder())
-            if (i >= 0 && i < all.size()) ordered.push_back(all.at(i));
-        std::vector<ReportField> fields;
-        std::vector<ListColumn> columns;
-        for (const PrintColumn& c : list.printColumns()) {
-            fields.push_back({c.field, c.caption, c.numeric});
-            columns.push_back({c.field, c.caption, c.width, c.format, -1, c.sum});
-        }
-        const ReportDataSet rows =
-            ReportDataSet::fromRowSet(QStringLiteral("报表字段"), RowSet(all.columns(), std::move(ordered)), fields);
-        ReportFlows::printList(host, rows, columns, list.printTitle(), variablesOf(list, false));
+        ReportFlows::printList(host, listRows(list), gridColumns(list), list.printTitle(), variablesOf(list, false));
         list.printReportCode() = host.ReportCode;
     }
 
     void design(PrintableList& list) override {
         ReportHost host = hostOf(list);
-        ReportFlows::design(host, variablesOf(list, true));
+        ReportFlows::DesignRequest request;
+        const EngineFiller variables = variablesOf(list, true);
+        request.data = [&](ReportEngine& e) {
+            e.addDataSet(listRows(list));
+            variables(e);
+        };
+        request.fallback = [&list] { return defaultListTemplate(list.printTitle(), gridColumns(list)); };
+        ReportFlows::design(host, request);
         list.printReportCode() = host.ReportCode;
     }
 

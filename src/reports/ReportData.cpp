@@ -1,5 +1,7 @@
 #include "reports/ReportData.h"
 
+#include "app/Messages.h"
+
 #include <QAbstractItemModel>
 
 namespace lnjxc::reports {
@@ -19,11 +21,22 @@ ReportDataSet ReportDataSet::fromRowSet(const QString& alias, RowSet rows, std::
         for (const QString& c : rows.columnNames()) fields.push_back({c, QString(), false});
     auto shared = std::make_shared<RowSet>(std::move(rows));
     std::vector<int> columnOf;
-    for (const ReportField& f : fields) columnOf.push_back(shared->columns() ? shared->columns()->indexOf(f.column) : -1);
+    std::vector<bool> numeric;
+    for (const ReportField& f : fields) {
+        columnOf.push_back(shared->columns() ? shared->columns()->indexOf(f.column) : -1);
+        numeric.push_back(f.numeric);
+    }
     const int n = shared->size();
-    return ReportDataSet(alias, std::move(fields), n, [shared, columnOf](int row, int field) -> QVariant {
+    return ReportDataSet(alias, std::move(fields), n, [shared, columnOf, numeric](int row, int field) -> QVariant {
         const int c = columnOf[size_t(field)];
-        return c < 0 ? QVariant() : shared->at(row).value(c);
+        if (c < 0) return {};
+        const Row& r = shared->at(row);
+        if (!numeric[size_t(field)] || r.value(c).isNull()) return r.value(c);
+        try {
+            return QVariant::fromValue(r.decimal(c));
+        } catch (const ValueOutOfRange&) {
+            return Decimal::outOfRangeMark();
+        }
     });
 }
 

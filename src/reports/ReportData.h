@@ -16,7 +16,9 @@ namespace lnjxc::reports {
 struct ReportField {
     QString column;
     QString caption;       // empty: offered under the column name only
-    bool numeric = false;  // values are numbers even when the driver hands over text
+    // Money or a quantity: read exactly whatever the engine stores (Row::decimal).
+    bool numeric = false;
+    QString format;        // the form's display format ("0.00", "yyyy-MM-dd"); the designer proposes it
 };
 
 // A named data set of a report ("报表字段", "明细字段"): rows of fields that

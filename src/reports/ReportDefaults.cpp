@@ -4,28 +4,30 @@
 
 namespace lnjxc::reports {
 
-namespace {
-
-bool looksNumeric(const QString& format) {
+bool isNumberFormat(const QString& format) {
     return !format.isEmpty() && (format.contains(u'0') || format.contains(u'#')) && !format.contains(u'y');
 }
 
-// A field reference that the expression language reads back as written.
-QString fieldRef(const QString& dataSet, const QString& field) {
+QString fieldTag(const QString& dataSet, const QString& field) {
     const QString ref = dataSet + u'.' + field;
     Expression probe;
     if (Expression::parse(ref, &probe)) return u'[' + ref + u']';
     return {};
 }
 
-ReportObject cell(int x, int w, int h, const QString& text, int align, int frame) {
+ReportObject textBox(int x, int y, int w, int h, const QString& text) {
     ReportObject o;
     o.kind = ObjectKind::Text;
     o.x = x;
-    o.y = 0;
+    o.y = y;
     o.width = w;
     o.height = h;
     o.text = text;
+    return o;
+}
+
+ReportObject gridCell(int x, int w, int h, const QString& text, int align, int frame) {
+    ReportObject o = textBox(x, 0, w, h, text);
     o.hAlign = align;
     o.frame = frame;
     o.frameWidth = 2;
@@ -34,7 +36,12 @@ ReportObject cell(int x, int w, int h, const QString& text, int align, int frame
     return o;
 }
 
-}  // namespace
+ReportObject gridHeaderCell(int x, int w, int h, const QString& caption) {
+    ReportObject o = gridCell(x, w, h, caption, 1, FrameAll);
+    o.font.bold = true;
+    o.fill = QColor(0xE8, 0xE8, 0xE8);
+    return o;
+}
 
 ReportTemplate defaultListTemplate(const QString& title, const std::vector<ListColumn>& columns, const QString& dataSet) {
     ReportTemplate t;
@@ -51,7 +58,7 @@ ReportTemplate defaultListTemplate(const QString& title, const std::vector<ListC
     ReportBand titleBand;
     titleBand.kind = BandKind::ReportTitle;
     titleBand.height = 150;
-    ReportObject head = cell(0, usable, 110, title, 1, FrameNone);
+    ReportObject head = gridCell(0, usable, 110, title, 1, FrameNone);
     head.font.pointSize = 16;
     head.font.bold = true;
     titleBand.objects.push_back(head);
@@ -70,25 +77,22 @@ ReportTemplate defaultListTemplate(const QString& title, const std::vector<ListC
     for (size_t i = 0; i < columns.size(); ++i) {
         const ListColumn& c = columns[i];
         const int w = i + 1 == columns.size() ? usable - x : int(qint64(qMax(20, c.width)) * usable / qMax(1, totalPx));
-        const int align = c.align >= 0 ? c.align : (looksNumeric(c.format) ? 2 : 0);
-        ReportObject h = cell(x, w, colHead.height, c.caption, 1, FrameAll);
-        h.font.bold = true;
-        h.fill = QColor(0xE8, 0xE8, 0xE8);
-        colHead.objects.push_back(h);
-        ReportObject d = cell(x, w, data.height, fieldRef(dataSet, c.field), align, FrameAll);
+        const int align = c.align >= 0 ? c.align : (isNumberFormat(c.format) ? 2 : 0);
+        colHead.objects.push_back(gridHeaderCell(x, w, colHead.height, c.caption));
+        ReportObject d = gridCell(x, w, data.height, fieldTag(dataSet, c.field), align);
         d.format = c.format;
         d.canGrow = true;
         data.objects.push_back(d);
         QString sumText;
         if (i == 0) sumText = QStringLiteral("合计");
         if (c.sum) {
-            const QString ref = fieldRef(dataSet, c.field);
+            const QString ref = fieldTag(dataSet, c.field);
             if (!ref.isEmpty()) {
                 sumText = QStringLiteral("[SUM(") + ref.mid(1, ref.size() - 2) + QStringLiteral(")]");
                 anySum = true;
             }
         }
-        ReportObject s = cell(x, w, summary.height, sumText, i == 0 && !c.sum ? 1 : align, FrameAll);
+        ReportObject s = gridCell(x, w, summary.height, sumText, i == 0 && !c.sum ? 1 : align);
         s.format = c.format;
         s.font.bold = true;
         summary.objects.push_back(s);
@@ -101,7 +105,7 @@ ReportTemplate defaultListTemplate(const QString& title, const std::vector<ListC
     ReportBand footer;
     footer.kind = BandKind::PageFooter;
     footer.height = 60;
-    ReportObject pageNo = cell(0, usable, 60, QStringLiteral("第[PAGE]页 共[PAGES]页"), 1, FrameNone);
+    ReportObject pageNo = gridCell(0, usable, 60, QStringLiteral("第[PAGE]页 共[PAGES]页"), 1, FrameNone);
     footer.objects.push_back(pageNo);
     t.bands.push_back(footer);
     return t;

@@ -38,6 +38,10 @@ struct PreparedPage {
     std::vector<PreparedItem> items;
 };
 
+// An object as the designer shows it, at its place in its band: the text as
+// written (tags and all), broken into lines as the printout breaks them.
+PreparedItem designItem(const ReportObject& o, const QString& fontFamily);
+
 // The laid-out report: pages ready to be drawn, printed or written as PDF.
 class ReportDocument {
 public:

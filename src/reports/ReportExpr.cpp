@@ -1,6 +1,9 @@
 #include "reports/ReportExpr.h"
 
+#include "app/Messages.h"
+
 #include <QDate>
+#include <algorithm>
 
 namespace lnjxc::reports {
 
@@ -194,11 +197,9 @@ private:
     std::unique_ptr<ExprNode> parsePrimary() {
         if (!ok_) return make(NodeKind::Literal, {});
         if (tok_.type == Tok::Number) {
-            bool good = false;
-            const Decimal d = Decimal::fromString(tok_.text, &good);
-            if (!good) fail(QStringLiteral("bad number '%1'").arg(tok_.text));
             auto n = make(NodeKind::Literal, {});
-            n->literal = Value::num(d);
+            n->literal = Value::numText(tok_.text);
+            if (n->literal.type != Value::Type::Number) fail(QStringLiteral("bad number '%1'").arg(tok_.text));
             next();
             return n;
         }
@@ -289,6 +290,21 @@ bool usesPages(const ExprNode* n) {
     return false;
 }
 
+bool isBuiltinName(const QString& name) {
+    const QString up = name.toUpper();
+    return up == QLatin1String("PAGE") || up == QLatin1String("PAGES") || up == QLatin1String("LINE") ||
+           up == QLatin1String("DATE") || up == QLatin1String("NOW");
+}
+
+void collectReferences(const ExprNode* n, std::vector<ExprReference>* out) {
+    if (!n) return;
+    ExprReference r;
+    if (n->kind == NodeKind::Field) r = {n->dataSet, n->name};
+    else if (n->kind == NodeKind::Name && !isBuiltinName(n->name)) r = {QString(), n->name};
+    if (!r.name.isEmpty() && std::find(out->begin(), out->end(), r) == out->end()) out->push_back(r);
+    for (const auto& a : n->args) collectReferences(a.get(), out);
+}
+
 Value callFunction(const ExprNode* n, ExprContext& ctx) {
     const QString& f = n->name;
     const size_t argc = n->args.size();
@@ -299,8 +315,8 @@ Value callFunction(const ExprNode* n, ExprContext& ctx) {
         if (f == QLatin1String(name)) return ctx.aggregate(kind, argc ? n->args[0].get() : nullptr);
     if (f == QLatin1String("IIF") || f == QLatin1String("IF")) return arg(0).truthy() ? arg(1) : arg(2);
     if (f == QLatin1String("FORMAT")) return Value::str(formatValue(arg(0), arg(1).toText()));
-    if (f == QLatin1String("CAPITAL")) return Value::str(capitalAmount(arg(0).toDecimal()));
-    if (f == QLatin1String("ROUND")) return Value::num(arg(0).toDecimal().rounded(qBound(0, int(arg(1).toDecimal().raw() / Decimal::kOne), 4)));
+    if (f == QLatin1String("CAPITAL")) return Value::str(capitalAmount(arg(0)));
+    if (f == QLatin1String("ROUND")) return Value::num(roundedValue(arg(0), qBound(0, int(arg(1).toDecimal().raw() / Decimal::kOne), 4)));
     if (f == QLatin1String("ABS")) {
         const Decimal d = arg(0).toDecimal();
         return Value::num(d.isNegative() ? -d : d);
@@ -387,9 +403,21 @@ bool Expression::parse(const QString& text, Expression* out, QString* error) {
     return true;
 }
 
-Value Expression::evaluate(ExprContext& ctx) const { return evaluateNode(root_.get(), ctx); }
+Value Expression::evaluate(ExprContext& ctx) const {
+    try {
+        return evaluateNode(root_.get(), ctx);
+    } catch (const ValueOutOfRange&) {
+        return Value::str(Decimal::outOfRangeMark());  // a sum or product beyond the range
+    }
+}
 
 bool Expression::usesTotalPages() const { return usesPages(root_.get()); }
+
+std::vector<ExprReference> Expression::references() const {
+    std::vector<ExprReference> out;
+    collectReferences(root_.get(), &out);
+    return out;
+}
 
 TemplateText::TemplateText(const QString& text) {
     QString literal;
@@ -432,11 +460,15 @@ TemplateText::TemplateText(const QString& text) {
     if (!literal.isEmpty() || segments_.empty()) segments_.push_back({literal, nullptr});
 }
 
-QString TemplateText::evaluate(ExprContext& ctx, const QString& format) const {
+QString TemplateText::evaluate(ExprContext& ctx, const QString& format, bool blankWhenZero) const {
     QString out;
     for (const Segment& s : segments_) {
         out += s.literal;
-        if (s.expr) out += formatValue(s.expr->evaluate(ctx), format);
+        if (!s.expr) continue;
+        const Value v = s.expr->evaluate(ctx);
+        Decimal d;
+        if (blankWhenZero && (v.type == Value::Type::Number || v.type == Value::Type::Text) && v.toNumber(&d) && d.isZero()) continue;
+        out += formatValue(v, format);
     }
     return out;
 }
@@ -445,6 +477,13 @@ bool TemplateText::usesTotalPages() const {
     for (const Segment& s : segments_)
         if (s.expr && s.expr->usesTotalPages()) return true;
     return false;
+}
+
+std::vector<ExprReference> TemplateText::references() const {
+    std::vector<ExprReference> out;
+    for (const Segment& s : segments_)
+        if (s.expr) collectReferences(s.expr->root(), &out);
+    return out;
 }
 
 bool TemplateText::isConstant() const {

@@ -25,6 +25,15 @@ namespace lnjxc::reports {
 
 enum class Aggregate { Sum, Count, Avg, Min, Max };
 
+// A name an expression reads: a field of a named data set ([报表字段.金额]),
+// or a bare name that is a variable or a field of the band's data set ([金额]).
+// The built-in names (PAGE, PAGES, LINE, DATE, NOW) are not listed.
+struct ExprReference {
+    QString dataSet;  // empty: a bare name
+    QString name;
+    bool operator==(const ExprReference&) const = default;
+};
+
 struct ExprNode;
 
 // What an expression can ask of the report while it is evaluated.
@@ -53,6 +62,7 @@ public:
     bool isValid() const { return root_ != nullptr; }
     // True when the expression reads PAGES (the layout then runs twice).
     bool usesTotalPages() const;
+    std::vector<ExprReference> references() const;
     const ExprNode* root() const { return root_.get(); }
 
 private:
@@ -69,10 +79,13 @@ QString firstDataSet(const ExprNode* node);
 class TemplateText {
 public:
     explicit TemplateText(const QString& text = {});
-    // Every tag's value goes through `format` (see formatValue).
-    QString evaluate(ExprContext& ctx, const QString& format) const;
+    // Every tag's value goes through `format` (see formatValue); with
+    // `blankWhenZero` a tag whose value is the number zero prints nothing.
+    QString evaluate(ExprContext& ctx, const QString& format, bool blankWhenZero = false) const;
     bool usesTotalPages() const;
     bool isConstant() const;
+    // The names its tags read, each once, in order.
+    std::vector<ExprReference> references() const;
 
 private:
     struct Segment {

@@ -7,6 +7,7 @@
 #include "app/Session.h"
 #include "reports/ReportPreview.h"
 #include "reports/ReportTemplates.h"
+#include "reports/Tfm_ReportDesign.h"
 #include "reports/Tfm_ReportGL.h"
 
 #include <QCheckBox>
@@ -21,11 +22,6 @@ namespace {
 ReportFlows::Hooks& hooks() {
     static ReportFlows::Hooks h;
     return h;
-}
-
-ReportFlows::Designer& designer() {
-    static ReportFlows::Designer d;
-    return d;
 }
 
 AppContext& contextOf(const ReportHost& host) {
@@ -113,8 +109,7 @@ bool ReportFlows::print(ReportHost& host, const PrintRequest& request) {
     if (request.fill) request.fill(engine);
     ReportPreview preview(engine.prepare(), host.window);
     if (request.onPrinted) QObject::connect(&preview, &ReportPreview::printed, &preview, request.onPrinted);
-    if (hooks().preview) hooks().preview(preview);
-    else preview.exec();
+    showPreview(preview);
     return true;
 }
 
@@ -182,40 +177,63 @@ bool ReportFlows::upload(ReportHost& host) {
     return result == 1;
 }
 
-bool ReportFlows::prepareDesign(ReportHost& host, ReportEngine& engine, const EngineFiller& define) {
+void ReportFlows::showPreview(ReportPreview& preview) {
+    if (hooks().preview) hooks().preview(preview);
+    else preview.exec();
+}
+
+bool ReportFlows::prepareDesign(ReportHost& host, ReportEngine& engine, const DesignRequest& request) {
     if (!checkRight(host, TRightOp::roDesign)) return false;
-    if (!chooseTemplate(host, contextOf(host).session.OperatorIsAdmin)) return false;
     ReportTemplates store(contextOf(host).dm);
     QString msg;
-    if (!ReportTemplates::isValidCode(host.ReportCode)) {
-        tell(host, host.ReportCode.trimmed().isEmpty() ? QStringLiteral("对不起,报表编码不能为空!")
-                                                       : ReportTemplates::badCodeMessage(host.ReportCode));
+    std::vector<TemplateRow> rows;
+    if (!store.list(host.ReportKey, &rows, &msg)) {
+        tell(host, msg);
         return false;
     }
-    store.ensureCached(host.ReportCode, &msg);
-    tell(host, msg);
-    if (QFile::exists(ReportTemplates::cacheFile(host.ReportCode))) {
-        if (!store.loadCached(host.ReportCode, engine, &msg)) {
-            tell(host, msg);
+    if (rows.empty()) {
+        // Nothing to choose yet: the form's own report (or an empty page), saved
+        // where the operator says and uploaded as a new template from the chooser.
+        host.ReportCode.clear();
+        engine.setTemplate(request.fallback ? request.fallback() : ReportTemplate::emptyReport());
+    } else {
+        if (!chooseTemplate(host, contextOf(host).session.OperatorIsAdmin)) return false;
+        if (!ReportTemplates::isValidCode(host.ReportCode)) {
+            tell(host, host.ReportCode.trimmed().isEmpty() ? QStringLiteral("对不起,报表编码不能为空!")
+                                                           : ReportTemplates::badCodeMessage(host.ReportCode));
             return false;
         }
-    } else {
-        engine.setTemplate(ReportTemplate::emptyReport());
+        store.ensureCached(host.ReportCode, &msg);
+        tell(host, msg);
+        if (QFile::exists(ReportTemplates::cacheFile(host.ReportCode))) {
+            if (!store.loadCached(host.ReportCode, engine, &msg)) {
+                tell(host, msg);
+                return false;
+            }
+        } else {
+            engine.setTemplate(request.fallback ? request.fallback() : ReportTemplate::emptyReport());
+        }
     }
-    if (define) define(engine);
+    if (request.data) request.data(engine);
     engine.declareVariables();
     return true;
 }
 
-void ReportFlows::setDesigner(Designer d) { designer() = std::move(d); }
-
-bool ReportFlows::designAvailable() { return bool(designer()); }
-
-bool ReportFlows::design(ReportHost& host, const EngineFiller& define) {
-    if (!designAvailable()) return false;
+bool ReportFlows::design(ReportHost& host, const DesignRequest& request) {
     ReportEngine engine;
-    if (!prepareDesign(host, engine, define)) return false;
-    designer()(host, engine, ReportTemplates::cacheFile(host.ReportCode));
+    if (!prepareDesign(host, engine, request)) return false;
+    Tfm_ReportDesign dlg(contextOf(host), host.window);
+    dlg.setReport(engine.reportTemplate(), engine);
+    if (!host.ReportCode.isEmpty()) {
+        dlg.FileName = ReportTemplates::cacheFile(host.ReportCode);
+    } else {
+        // A new template: its file named by the code the upload dialog will propose.
+        const QString next = ReportTemplates(contextOf(host).dm).nextCode();
+        dlg.ProposedFile = ReportTemplates::cacheFile(ReportTemplates::isValidCode(next) ? next : QStringLiteral("001"));
+    }
+    dlg.NewReport = request.fallback;
+    if (hooks().designer) hooks().designer(dlg);
+    else dlg.exec();
     return true;
 }
 

@@ -15,6 +15,7 @@ struct Session;
 namespace lnjxc::reports {
 
 class ReportPreview;
+class Tfm_ReportDesign;
 class Tfm_ReportGL;
 class Tfm_UpReport;
 
@@ -67,21 +68,32 @@ public:
     // "报表上传": right, chooser, the upload dialog (editing the chosen template).
     static bool upload(ReportHost& host);
 
-    // "报表设计" up to the designer: right, chooser with management for
-    // administrators, cache, the template loaded (or the new empty report), and
-    // the variables defined with `define`. True when the engine is ready.
-    static bool prepareDesign(ReportHost& host, ReportEngine& engine, const EngineFiller& define);
-    // The designer registers itself here; until then designing is unavailable.
-    using Designer = std::function<void(ReportHost& host, ReportEngine& engine, const QString& cacheFile)>;
-    static void setDesigner(Designer designer);
-    static bool designAvailable();
-    static bool design(ReportHost& host, const EngineFiller& define);
+    // What a form hands to the designer: its data sets with every field under
+    // its caption and its variables with their design-time values (`data`), and
+    // the report a template without a file starts from (lists: their grid report).
+    struct DesignRequest {
+        EngineFiller data;
+        std::function<ReportTemplate()> fallback;
+    };
+    // "报表设计" up to the designer: right, the chooser with management for
+    // administrators (a form without any template opens straight on its
+    // starting report, or an empty page), cache, the template loaded or the starting report, and
+    // the form's data. True when the engine is ready; host.ReportCode is empty
+    // for a report that has no template yet.
+    static bool prepareDesign(ReportHost& host, ReportEngine& engine, const DesignRequest& request);
+    // "报表设计" of every form: the above, then the designer window on the
+    // template, saving to the cached file of the chosen template.
+    static bool design(ReportHost& host, const DesignRequest& request);
+
+    // Shows a preview modally (or hands it to the test hook).
+    static void showPreview(ReportPreview& preview);
 
     // Tests and headless runs replace the modal windows; empty members keep them.
     struct Hooks {
         std::function<int(Tfm_ReportGL&)> chooser;     // the modal result
         std::function<void(ReportPreview&)> preview;
         std::function<int(Tfm_UpReport&)> uploadDialog;
+        std::function<void(Tfm_ReportDesign&)> designer;  // instead of the modal designer
     };
     static void setHooks(Hooks hooks);
 };

@@ -1,5 +1,7 @@
 #include "reports/ReportTemplate.h"
 
+#include "app/Decimal.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QJsonArray>
@@ -46,6 +48,11 @@ bool objectKindFromName(const QString& n, ObjectKind* out) {
 // Variables keep their type through the file: {"type": "...", "value": ...}.
 QJsonObject variantToJson(const QVariant& v) {
     QJsonObject o;
+    if (v.metaType() == QMetaType::fromType<Decimal>()) {  // money: its exact text
+        o[QStringLiteral("type")] = QStringLiteral("number");
+        o[QStringLiteral("value")] = v.value<Decimal>().toShortString();
+        return o;
+    }
     switch (v.typeId()) {
     case QMetaType::UnknownType: o[QStringLiteral("type")] = QStringLiteral("null"); break;
     case QMetaType::Bool: o[QStringLiteral("type")] = QStringLiteral("bool"); o[QStringLiteral("value")] = v.toBool(); break;
@@ -76,7 +83,11 @@ QVariant variantFromJson(const QJsonObject& o) {
     const QString t = o.value(QStringLiteral("type")).toString();
     const QJsonValue v = o.value(QStringLiteral("value"));
     if (t == QLatin1String("bool")) return v.toBool();
-    if (t == QLatin1String("number")) return v.toString().toDouble();
+    if (t == QLatin1String("number")) {
+        // Exact when it reads as a decimal in range (amounts); other numbers as written.
+        Decimal d;
+        return Decimal::parse(v.toString(), &d) == Decimal::Parse::Ok ? d.toVariant() : QVariant(v.toString().toDouble());
+    }
     if (t == QLatin1String("date")) return QDate::fromString(v.toString(), Qt::ISODate);
     if (t == QLatin1String("datetime")) return QDateTime::fromString(v.toString(), Qt::ISODate);
     if (t == QLatin1String("text")) return v.toString();
@@ -115,6 +126,7 @@ QJsonObject objectToJson(const ReportObject& ob) {
     if (ob.kind == ObjectKind::Text) {
         o[QStringLiteral("text")] = ob.text;
         if (!ob.format.isEmpty()) o[QStringLiteral("format")] = ob.format;
+        if (ob.blankWhenZero) o[QStringLiteral("blankWhenZero")] = true;
         o[QStringLiteral("font")] = fontToJson(ob.font);
         o[QStringLiteral("hAlign")] = ob.hAlign;
         o[QStringLiteral("vAlign")] = ob.vAlign;
@@ -139,6 +151,7 @@ bool objectFromJson(const QJsonObject& o, ReportObject* ob) {
     ob->height = o.value(QStringLiteral("height")).toInt();
     ob->text = o.value(QStringLiteral("text")).toString();
     ob->format = o.value(QStringLiteral("format")).toString();
+    ob->blankWhenZero = o.value(QStringLiteral("blankWhenZero")).toBool(false);
     ob->font = fontFromJson(o.value(QStringLiteral("font")).toObject());
     ob->hAlign = qBound(0, o.value(QStringLiteral("hAlign")).toInt(0), 2);
     ob->vAlign = qBound(0, o.value(QStringLiteral("vAlign")).toInt(1), 2);
@@ -164,9 +177,15 @@ QJsonObject bandToJson(const ReportBand& b) {
     if (!b.groupBy.isEmpty()) o[QStringLiteral("groupBy")] = b.groupBy;
     if (!b.masterKey.isEmpty()) o[QStringLiteral("masterKey")] = b.masterKey;
     if (!b.detailKey.isEmpty()) o[QStringLiteral("detailKey")] = b.detailKey;
+    if (!b.master.isEmpty()) o[QStringLiteral("master")] = b.master;
+    if (!b.dataBand.isEmpty()) o[QStringLiteral("dataBand")] = b.dataBand;
     o[QStringLiteral("startNewPage")] = b.startNewPage;
     o[QStringLiteral("printOnFirstPage")] = b.printOnFirstPage;
     o[QStringLiteral("repeatOnEveryPage")] = b.repeatOnEveryPage;
+    // Format 2 keys are written only when they differ from format 1's behaviour.
+    if (!b.printOnLastPage) o[QStringLiteral("printOnLastPage")] = false;
+    if (b.reprintOnNewPage) o[QStringLiteral("reprintOnNewPage")] = true;
+    if (!b.canGrow) o[QStringLiteral("canGrow")] = false;
     QJsonArray objs;
     for (const ReportObject& ob : b.objects) objs.append(objectToJson(ob));
     o[QStringLiteral("objects")] = objs;
@@ -182,6 +201,11 @@ bool bandFromJson(const QJsonObject& o, ReportBand* b) {
     b->groupBy = o.value(QStringLiteral("groupBy")).toString();
     b->masterKey = o.value(QStringLiteral("masterKey")).toString();
     b->detailKey = o.value(QStringLiteral("detailKey")).toString();
+    b->master = o.value(QStringLiteral("master")).toString();
+    b->dataBand = o.value(QStringLiteral("dataBand")).toString();
+    b->printOnLastPage = o.value(QStringLiteral("printOnLastPage")).toBool(true);
+    b->reprintOnNewPage = o.value(QStringLiteral("reprintOnNewPage")).toBool(false);
+    b->canGrow = o.value(QStringLiteral("canGrow")).toBool(true);
     b->startNewPage = o.value(QStringLiteral("startNewPage")).toBool();
     b->printOnFirstPage = o.value(QStringLiteral("printOnFirstPage")).toBool(true);
     b->repeatOnEveryPage = o.value(QStringLiteral("repeatOnEveryPage")).toBool(true);
@@ -248,10 +272,41 @@ ReportTemplate ReportTemplate::emptyReport() {
     return t;
 }
 
+int ReportTemplate::formatVersionNeeded() const {
+    for (const ReportBand& b : bands) {
+        if (!b.master.isEmpty() || !b.dataBand.isEmpty() || !b.printOnLastPage || b.reprintOnNewPage || !b.canGrow) return 2;
+        for (const ReportObject& o : b.objects)
+            if (o.blankWhenZero) return 2;
+    }
+    return 1;
+}
+
+QByteArray objectsToBytes(const std::vector<ReportObject>& objects) {
+    QJsonArray objs;
+    for (const ReportObject& ob : objects) objs.append(objectToJson(ob));
+    QJsonObject root;
+    root[QStringLiteral("magic")] = QLatin1String(ReportTemplate::kMagic);
+    root[QStringLiteral("objects")] = objs;
+    return QJsonDocument(root).toJson(QJsonDocument::Compact);
+}
+
+bool objectsFromBytes(const QByteArray& bytes, std::vector<ReportObject>* out) {
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes);
+    if (!doc.isObject() || doc.object().value(QStringLiteral("magic")).toString() != QLatin1String(ReportTemplate::kMagic)) return false;
+    std::vector<ReportObject> objs;
+    for (const QJsonValue& v : doc.object().value(QStringLiteral("objects")).toArray()) {
+        ReportObject ob;
+        if (!v.isObject() || !objectFromJson(v.toObject(), &ob)) return false;
+        objs.push_back(std::move(ob));
+    }
+    *out = std::move(objs);
+    return true;
+}
+
 QByteArray ReportTemplate::toBytes() const {
     QJsonObject root;
     root[QStringLiteral("magic")] = QLatin1String(kMagic);
-    root[QStringLiteral("formatVersion")] = kFormatVersion;
+    root[QStringLiteral("formatVersion")] = formatVersionNeeded();
     root[QStringLiteral("title")] = title;
     root[QStringLiteral("fontFamily")] = fontFamily;
     QJsonObject p;

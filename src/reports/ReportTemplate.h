@@ -50,6 +50,7 @@ struct ReportObject {
     // Display format applied to every tag's value ("0.00", "#,##0.##", "yyyy年M月d日",
     // "CAPITAL"; "pos;neg;zero" sections, an empty zero section prints zero as blank).
     QString format;
+    bool blankWhenZero = false;  // a tag whose value is zero prints nothing, whatever the format
     ReportFont font;
     int hAlign = 0;  // 0 left, 1 centre, 2 right
     int vAlign = 1;  // 0 top, 1 centre, 2 bottom
@@ -68,17 +69,27 @@ struct ReportObject {
 
 struct ReportBand {
     BandKind kind = BandKind::MasterData;
-    QString name;
+    QString name;     // data bands: what the links below refer to (unique in the template)
     int height = 60;  // 0.1 mm, the designed height; can-grow texts may enlarge it
     QString dataSet;  // data bands: the data set alias ("报表字段")
     QString groupBy;  // group headers: the expression whose change starts a new group
+    // Detail bands: the data band whose rows they belong to. Empty: the master
+    // band above (the last master data band before it in the list).
+    QString master;
+    // Column headers, group headers and group footers: the data band they belong
+    // to. Empty: by position (the first column header heads the report's first
+    // data; a group header the next data band; a group footer the last one above).
+    QString dataBand;
     // Detail bands: rows whose detailKey field equals the master row's masterKey field
     // (both empty: every row of the detail data set after each master row).
     QString masterKey;
     QString detailKey;
     bool startNewPage = false;      // begins on a new page (not on the first band of a page)
     bool printOnFirstPage = true;   // page header and footer
-    bool repeatOnEveryPage = true;  // column header
+    bool printOnLastPage = true;    // page footer
+    bool repeatOnEveryPage = true;  // column header: again on every page its data continues on
+    bool reprintOnNewPage = false;  // group header: again on every page its group continues on
+    bool canGrow = true;            // grows with its can-grow texts; false keeps the designed height
     std::vector<ReportObject> objects;
     bool operator==(const ReportBand&) const = default;
 };
@@ -106,7 +117,10 @@ struct ReportPage {
 class ReportTemplate {
 public:
     static constexpr const char* kMagic = "lnjxc-report-template";
-    static constexpr int kFormatVersion = 1;
+    // The newest format this program reads. Files are written in the oldest
+    // format that holds everything the template uses (formatVersionNeeded), so
+    // programs that know only format 1 keep reading what they can print.
+    static constexpr int kFormatVersion = 2;
 
     QString title;
     ReportPage page;
@@ -117,6 +131,9 @@ public:
     // The designer's "new empty report": one empty page, no bands.
     static ReportTemplate emptyReport();
 
+    // 1 unless the template uses band links, band growth or last-page switches,
+    // group reprints or blank zeros (format 2).
+    int formatVersionNeeded() const;
     QByteArray toBytes() const;
     // Parses stored bytes. Anything that is not one of our templates (another
     // program's file, a damaged download, a newer format) returns false with
@@ -124,6 +141,10 @@ public:
     static bool fromBytes(const QByteArray& bytes, ReportTemplate* out, QString* error);
     bool operator==(const ReportTemplate&) const = default;
 };
+
+// Objects on the clipboard: the same JSON as in a template.
+QByteArray objectsToBytes(const std::vector<ReportObject>& objects);
+bool objectsFromBytes(const QByteArray& bytes, std::vector<ReportObject>* out);
 
 // The notice for bytes that are not one of our templates.
 QString foreignTemplateMessage(const QString& what);

@@ -3,6 +3,7 @@
 #include "app/CodeGen.h"
 #include "app/Config.h"
 #include "app/Database.h"
+#include "app/Messages.h"
 #include "app/Paths.h"
 #include "app/Session.h"
 #include "reports/ReportEngine.h"
@@ -48,9 +49,7 @@ QString ReportTemplates::cacheFile(const QString& code) {
     return Paths::dir(QStringLiteral("report"), true) + u'/' + code + QStringLiteral(".rmf");
 }
 
-QString ReportTemplates::readFailedMessage(const QString& dbMessage) {
-    return QStringLiteral("对不起,读取数据表失败\r\r") + dbMessage;
-}
+QString ReportTemplates::readFailedMessage(const DbError& e) { return failure(Text::ReadFailed, e); }
 
 QString ReportTemplates::notUploadedMessage(const QString& code) {
     return QStringLiteral("对不起,报表文件〔") + code + QStringLiteral(".rmf〕未上传!");
@@ -70,7 +69,7 @@ ReportTemplates::Choice ReportTemplates::defaultTemplate(const QString& reportKe
         }
         return Choice::Choose;
     } catch (const DbError& e) {
-        if (message) *message = readFailedMessage(e.providerMessage());
+        if (message) *message = readFailedMessage(e);
         return Choice::Failed;
     }
 }
@@ -84,7 +83,7 @@ bool ReportTemplates::list(const QString& reportKey, std::vector<TemplateRow>* o
         for (const Row& r : rows) out->push_back(rowFrom(r));
         return true;
     } catch (const DbError& e) {
-        if (message) *message = readFailedMessage(e.providerMessage());
+        if (message) *message = readFailedMessage(e);
         return false;
     }
 }
@@ -96,7 +95,7 @@ bool ReportTemplates::find(const QString& code, TemplateRow* row, QString* messa
         *row = rowFrom(rows.first());
         return true;
     } catch (const DbError& e) {
-        if (message) *message = readFailedMessage(e.providerMessage());
+        if (message) *message = readFailedMessage(e);
         return false;
     }
 }
@@ -122,7 +121,7 @@ bool ReportTemplates::ensureCached(const QString& rawCode, QString* message) {
         }
         return true;
     } catch (const DbError& e) {
-        *message = readFailedMessage(e.providerMessage());
+        *message = readFailedMessage(e);
         return false;
     }
 }
@@ -144,7 +143,7 @@ bool ReportTemplates::canDownload(const QString& rawCode, QString* message) {
         }
         return true;
     } catch (const DbError& e) {
-        *message = readFailedMessage(e.providerMessage());
+        *message = readFailedMessage(e);
         return false;
     }
 }
@@ -164,7 +163,7 @@ bool ReportTemplates::download(const QString& rawCode, QString* message) {
         bytes = rows.first().value(QStringLiteral("REPORT")).toByteArray();
         version = rows.first().text(QStringLiteral("ver")).toInt();
     } catch (const DbError& e) {
-        *message = readFailedMessage(e.providerMessage());
+        *message = readFailedMessage(e);
         return false;
     }
     // Written beside the old file and renamed into place: a failure leaves the old file.
@@ -196,14 +195,14 @@ bool ReportTemplates::loadCached(const QString& rawCode, ReportEngine& engine, Q
 namespace {
 
 bool toggle(Tfm_DM& dm, const char* column, qint64 autoId, QString* message) {
+    const QString sql = QStringLiteral("UPDATE tReport SET %1=CASE WHEN COALESCE(%1,0)=1 THEN 0 ELSE 1 END WHERE AutoID=?")
+                            .arg(QLatin1String(column));
     try {
-        dm.exec(QStringLiteral("UPDATE tReport SET %1=CASE WHEN COALESCE(%1,0)=1 THEN 0 ELSE 1 END WHERE AutoID=?")
-                    .arg(QLatin1String(column)),
-                {autoId});
+        requireOneRow(dm.exec(sql, {autoId}), sql);
         *message = QStringLiteral("设置成功!");
         return true;
     } catch (const DbError& e) {
-        *message = QStringLiteral("对不起,设置失败!\r\r") + e.providerMessage();
+        *message = failure(QStringLiteral("对不起,设置失败!"), e);
         return false;
     }
 }
@@ -214,12 +213,13 @@ bool ReportTemplates::toggleDefault(qint64 autoId, QString* message) { return to
 bool ReportTemplates::toggleStopped(qint64 autoId, QString* message) { return toggle(dm_, "flag", autoId, message); }
 
 bool ReportTemplates::remove(qint64 autoId, QString* message) {
+    const QString sql = QStringLiteral("DELETE FROM tReport WHERE AutoID=?");
     try {
-        dm_.exec(QStringLiteral("DELETE FROM tReport WHERE AutoID=?"), {autoId});
+        requireOneRow(dm_.exec(sql, {autoId}), sql);
         *message = QStringLiteral("删除成功!");
         return true;
     } catch (const DbError& e) {
-        *message = QStringLiteral("对不起,删除失败!\r\r") + e.providerMessage();
+        *message = failure(Text::DeleteFailedEx, e);
         return false;
     }
 }
@@ -263,8 +263,9 @@ bool ReportTemplates::upload(const TemplateUpload& u, QString* message) {
     RowSet same;
     try {
         same = dm_.rows(QStringLiteral("SELECT AutoID, code FROM tReport WHERE code=?"), {code});
-    } catch (const DbError&) {
-        *message = QStringLiteral("对不起,读取数据表失败!");
+    } catch (const DbError& e) {
+        logFailure(text(Text::ReadFailedEx), e);
+        *message = text(Text::ReadFailedEx);
         return false;
     }
     const QString version = QString::number(qMax(1, u.version));
@@ -284,11 +285,17 @@ bool ReportTemplates::upload(const TemplateUpload& u, QString* message) {
                 *message = QStringLiteral("对不起,报表编码和已有编码重复!");
                 return false;
             }
-            dm_.exec(QStringLiteral("UPDATE tReport SET code=?,name=?,ver=?,upname=?,dtdate=?,cmemo=?,REPORT=?,flag=?,isDef=? WHERE AutoID=?"),
-                     {code, u.name.trimmed(), version, Session::current().OperatorName, today, u.memo.trimmed(), bytes,
-                      u.stopped ? 1 : 0, u.isDefault ? 1 : 0, u.autoId});
+            const QString sql = QStringLiteral(
+                "UPDATE tReport SET code=?,name=?,ver=?,upname=?,dtdate=?,cmemo=?,REPORT=?,flag=?,isDef=? WHERE AutoID=?");
+            requireOneRow(dm_.exec(sql, {code, u.name.trimmed(), version, Session::current().OperatorName, today,
+                                         u.memo.trimmed(), bytes, u.stopped ? 1 : 0, u.isDefault ? 1 : 0, u.autoId}),
+                          sql);
         }
-    } catch (const DbError&) {
+    } catch (const RowChangedError& e) {
+        *message = failure(Text::ChangedByOther, e);
+        return false;
+    } catch (const DbError& e) {
+        logFailure(QStringLiteral("对不起,报表上传失败!"), e);
         *message = QStringLiteral("对不起,报表上传失败!");
         return false;
     }

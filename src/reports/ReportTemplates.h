@@ -7,6 +7,7 @@
 #include <vector>
 
 namespace lnjxc {
+class DbError;
 class Tfm_DM;
 }
 
@@ -56,7 +57,7 @@ public:
     // report/<code>.rmf in the program folder (the folder is created).
     static QString cacheFile(const QString& code);
 
-    static QString readFailedMessage(const QString& dbMessage);
+    static QString readFailedMessage(const DbError& e);
     static QString notUploadedMessage(const QString& code);
     static QString badCodeMessage(const QString& code);
 
@@ -84,6 +85,7 @@ public:
     bool loadCached(const QString& code, ReportEngine& engine, QString* message);
 
     // The manager's marks and delete; `message` is the success or failure notice.
+    // A template deleted meanwhile by another operator is a failure.
     bool toggleDefault(qint64 autoId, QString* message);
     bool toggleStopped(qint64 autoId, QString* message);
     bool remove(qint64 autoId, QString* message);

@@ -1,9 +1,20 @@
 #include "reports/ReportValue.h"
 
 #include <QDate>
+#include <QLocale>
 #include <QStringList>
+#include <algorithm>
+#include <cmath>
 
 namespace lnjxc::reports {
+
+Value Value::numText(const QString& decimalText) {
+    Decimal d;
+    if (Decimal::parse(decimalText, &d) != Decimal::Parse::Ok) return str(decimalText);
+    Value v = num(d);
+    v.text = decimalText.trimmed();
+    return v;
+}
 
 Value Value::fromVariant(const QVariant& v) {
     if (!v.isValid() || v.isNull()) return null();
@@ -15,9 +26,11 @@ Value Value::fromVariant(const QVariant& v) {
     case QMetaType::ULongLong:
     case QMetaType::Short:
     case QMetaType::UShort:
+        return numText(v.toString());
     case QMetaType::Double:
     case QMetaType::Float:
-        return num(Decimal::fromVariant(v));
+        if (!std::isfinite(v.toDouble())) return str(v.toString());
+        return numText(QString::number(v.toDouble(), 'f', QLocale::FloatingPointShortest));
     case QMetaType::Bool: return boolean_(v.toBool());
     case QMetaType::QDate: return date(QDateTime(v.toDate(), QTime(0, 0)));
     case QMetaType::QDateTime: return date(v.toDateTime());
@@ -30,12 +43,7 @@ bool Value::toNumber(Decimal* out) const {
     case Type::Number: *out = number; return true;
     case Type::Bool: *out = Decimal(boolean ? 1 : 0); return true;
     case Type::Null: *out = Decimal(); return true;
-    case Type::Text: {
-        bool ok = false;
-        const Decimal d = Decimal::fromString(text, &ok);
-        if (ok) *out = d;
-        return ok;
-    }
+    case Type::Text: return Decimal::parse(text, out) == Decimal::Parse::Ok;
     case Type::DateTime: return false;
     }
     return false;
@@ -108,11 +116,58 @@ QString capitalGroup(int n) {
 
 }  // namespace
 
-QString capitalAmount(Decimal amount) {
-    const Decimal r = amount.rounded(2);
-    if (r.isZero()) return QStringLiteral("零元整");
-    if (r.isNegative()) return QStringLiteral("负") + capitalAmount(-r);
-    const int64_t fen = r.raw() / 100;  // raw has four places
+namespace {
+
+// A number to format: its value and, when it was read from decimal text, that
+// text, from which every rounding is made once.
+struct Exact {
+    Decimal value;
+    QString text;
+
+    static Exact of(const Value& v) {
+        Exact e;
+        v.toNumber(&e.value);
+        if (v.type == Value::Type::Number || v.type == Value::Type::Text) e.text = v.text;
+        return e;
+    }
+    Decimal rounded(int places) const {
+        Decimal d;
+        if (!text.isEmpty() && Decimal::parse(text, &d, places) == Decimal::Parse::Ok) return d;
+        return value.rounded(places);
+    }
+    // As text: total, even where the rounding carries past the range.
+    QString toString(int places) const {
+        Decimal d;
+        if (!text.isEmpty() && Decimal::parse(text, &d, places) == Decimal::Parse::Ok) return d.toString(places);
+        return value.toString(places);
+    }
+    bool roundsToZero(int places) const {
+        const QString t = toString(places);
+        return std::all_of(t.begin(), t.end(), [](QChar c) { return c == u'0' || c == u'.'; });
+    }
+    // Rounded to the fen, as a count of fen (it may carry just past the range).
+    int64_t fen() const { return toString(2).remove(u'.').toLongLong(); }
+    Exact negated() const {
+        Exact e{-value, text.trimmed()};
+        if (e.text.startsWith(u'-')) e.text.remove(0, 1);
+        else if (!e.text.isEmpty()) e.text.prepend(u'-');
+        return e;
+    }
+};
+
+QString capitalOf(int64_t fen);
+
+}  // namespace
+
+QString capitalAmount(Decimal amount) { return capitalOf(Exact{amount, QString()}.fen()); }
+QString capitalAmount(const Value& amount) { return capitalOf(Exact::of(amount).fen()); }
+Decimal roundedValue(const Value& v, int places) { return Exact::of(v).rounded(places); }
+
+namespace {
+
+QString capitalOf(int64_t fen) {
+    if (fen == 0) return QStringLiteral("零元整");
+    if (fen < 0) return QStringLiteral("负") + capitalOf(-fen);
     int64_t yuan = fen / 100;
     const int jiao = int(fen / 10 % 10);
     const int cent = int(fen % 10);
@@ -154,8 +209,6 @@ QString capitalAmount(Decimal amount) {
     return out;
 }
 
-namespace {
-
 bool isNumberPattern(const QString& section) {
     return section.contains(u'0') || section.contains(u'#');
 }
@@ -171,7 +224,7 @@ QString groupThousands(const QString& digits) {
 }
 
 // One section of a number format applied to a non-negative value.
-QString applyNumberSection(Decimal d, const QString& section) {
+QString applyNumberSection(const Exact& d, const QString& section) {
     // Split into prefix, pattern and suffix.
     int start = -1, end = -1;
     for (int i = 0; i < section.size(); ++i) {
@@ -191,7 +244,7 @@ QString applyNumberSection(Decimal d, const QString& section) {
     const int required = int(fracPat.count(u'0'));
     const int optional = int(fracPat.count(u'#'));
     const int places = qMin(required + optional, Decimal::kScale);
-    QString text = d.rounded(places).toString(places);
+    QString text = d.toString(places);
     QString intPart = text, frac;
     if (places > 0) {
         intPart = text.section(u'.', 0, 0);
@@ -208,20 +261,22 @@ QString applyNumberSection(Decimal d, const QString& section) {
     return prefix + out + suffix;
 }
 
-}  // namespace
-
-QString formatNumber(Decimal d, const QString& format) {
-    if (format == QLatin1String("CAPITAL") || format == QStringLiteral("大写")) return capitalAmount(d);
+QString formatExact(const Exact& d, const QString& format) {
+    if (format == QLatin1String("CAPITAL") || format == QStringLiteral("大写")) return capitalOf(d.fen());
     const QStringList sections = format.split(u';');
-    if (sections.size() >= 3 && d.isZero()) return sections[2].isEmpty() ? QString() : applyNumberSection(d, sections[2]);
-    if (d.isNegative()) {
-        if (sections.size() >= 2 && !sections[1].isEmpty()) return applyNumberSection(-d, sections[1]);
+    if (sections.size() >= 3 && d.value.isZero()) return sections[2].isEmpty() ? QString() : applyNumberSection(d, sections[2]);
+    if (d.value.isNegative()) {
+        if (sections.size() >= 2 && !sections[1].isEmpty()) return applyNumberSection(d.negated(), sections[1]);
         // Rounding may make a small negative value zero: no "-0.00".
-        const QString body = applyNumberSection(-d, sections[0]);
-        return d.rounded(qMin(4, int(sections[0].section(u'.', 1).size()))).isZero() ? body : u'-' + body;
+        const QString body = applyNumberSection(d.negated(), sections[0]);
+        return d.roundsToZero(qMin(4, int(sections[0].section(u'.', 1).size()))) ? body : u'-' + body;
     }
     return applyNumberSection(d, sections[0]);
 }
+
+}  // namespace
+
+QString formatNumber(Decimal d, const QString& format) { return formatExact(Exact{d, QString()}, format); }
 
 QString formatValue(const Value& v, const QString& format) {
     if (format.isEmpty()) return v.toText();
@@ -230,12 +285,12 @@ QString formatValue(const Value& v, const QString& format) {
     case Value::Type::Null:
         return capital ? capitalAmount(Decimal()) : QString();
     case Value::Type::Number:
-        return formatNumber(v.number, format);
+        return formatExact(Exact::of(v), format);
     case Value::Type::DateTime:
         return v.dateTime.toString(format);
     case Value::Type::Text: {
         Decimal d;
-        if ((capital || isNumberPattern(format.section(u';', 0, 0))) && v.toNumber(&d)) return formatNumber(d, format);
+        if ((capital || isNumberPattern(format.section(u';', 0, 0))) && v.toNumber(&d)) return formatExact(Exact::of(v), format);
         // SQLite hands date-times over as text.
         if (!isNumberPattern(format)) {
             QDateTime dt = QDateTime::fromString(v.text.trimmed(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));

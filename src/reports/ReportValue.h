@@ -13,12 +13,17 @@ struct Value {
     enum class Type { Null, Number, Text, DateTime, Bool };
     Type type = Type::Null;
     Decimal number;
+    // Text values; for a number read from text or a double, the decimal it was
+    // read from, so formats round once from it and not again from `number`.
     QString text;
     QDateTime dateTime;
     bool boolean = false;
 
     static Value null() { return {}; }
     static Value num(Decimal d) { Value v; v.type = Type::Number; v.number = d; return v; }
+    // A number written as decimal text ("0.99499"); a Text value when it is none
+    // or beyond Decimal's range.
+    static Value numText(const QString& decimalText);
     static Value str(const QString& s) { Value v; v.type = Type::Text; v.text = s; return v; }
     static Value date(const QDateTime& dt) { Value v; v.type = Type::DateTime; v.dateTime = dt; return v; }
     static Value boolean_(bool b) { Value v; v.type = Type::Bool; v.boolean = b; return v; }
@@ -42,6 +47,10 @@ int compareValues(const Value& a, const Value& b);
 // rounded to the fen: 0 → 零元整, 0.5 → 伍角, 10.05 → 壹拾元零伍分,
 // 1000000.10 → 壹佰万元壹角, 1000 → 壹仟元整, -12 → 负壹拾贰元整.
 QString capitalAmount(Decimal amount);
+// The same for a number value, rounded once from the text it was read from.
+QString capitalAmount(const Value& amount);
+// A number value rounded to `places` (0..4), once from the text it was read from.
+Decimal roundedValue(const Value& v, int places);
 
 // Display formats:
 //   numbers: "0", "0.00", "0.##", "#,##0.00" (thousands separators), literal text

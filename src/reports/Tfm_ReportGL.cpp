@@ -1,6 +1,7 @@
 #include "reports/Tfm_ReportGL.h"
 
 #include "app/Database.h"
+#include "app/Messages.h"
 #include "app/Notifier.h"
 #include "app/Paths.h"
 
@@ -119,7 +120,7 @@ void Tfm_ReportGL::btn_NewClick() {
 void Tfm_ReportGL::btn_EditClick() {
     const TemplateRow* row = currentRow();
     if (!row) {
-        Notifier::info(this, QStringLiteral("对不起,当前无数据!"));
+        Notifier::info(this, text(Text::NoData));
         return;
     }
     Tfm_UpReport dlg(ctx(), this);
@@ -133,7 +134,7 @@ void Tfm_ReportGL::btn_EditClick() {
 void Tfm_ReportGL::toggle(bool defaultMark) {
     const TemplateRow* row = currentRow();
     if (!row) {
-        Notifier::info(this, QStringLiteral("对不起,当前无数据!"));
+        Notifier::info(this, text(Text::NoData));
         return;
     }
     const bool on = defaultMark ? row->isDefault : row->stopped;
@@ -154,7 +155,7 @@ void Tfm_ReportGL::btn_StopClick() { toggle(false); }
 void Tfm_ReportGL::btn_DelClick() {
     const TemplateRow* row = currentRow();
     if (!row) {
-        Notifier::info(this, QStringLiteral("对不起,当前无数据!"));
+        Notifier::info(this, text(Text::NoData));
         return;
     }
     if (!Notifier::confirm(this, QStringLiteral("请确认是否删除报表〖") + row->code + QStringLiteral("〗"))) return;
@@ -211,6 +212,7 @@ Tfm_UpReport::Tfm_UpReport(AppContext& ctx, QWidget* parent) : Tfm_BaseForm(ctx,
     fileRow->addWidget(edt_File, 1);
     fileRow->addWidget(btn_File);
     form->addRow(QStringLiteral("报表文件："), fileRow);
+    if (auto* l = qobject_cast<QLabel*>(form->labelForField(fileRow))) l->setBuddy(edt_File);
     form->addRow(QStringLiteral("备    注："), edt_Memo);
     auto* checks = new QHBoxLayout;
     checks->addWidget(chk_Defalut);

@@ -1,6 +1,7 @@
 #include "stock/BillNumbering.h"
 
 #include "app/Database.h"
+#include "app/Messages.h"
 
 namespace lnjxc {
 
@@ -43,7 +44,7 @@ BillNumber NextBillNo(Tfm_DM& dm, TBillType kind) {
         out.ok = true;
     } catch (const DbError& e) {
         out.billNo.clear();
-        out.message = QStringLiteral("对不起,读取数据表失败\r\r") + e.providerMessage();
+        out.message = failure(Text::ReadFailed, e);
     }
     return out;
 }

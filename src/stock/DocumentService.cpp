@@ -1,6 +1,7 @@
 #include "stock/DocumentService.h"
 
 #include "app/Database.h"
+#include "app/Messages.h"
 #include "stock/BillNumbering.h"
 #include "stock/StockProcedures.h"
 
@@ -8,7 +9,6 @@ namespace lnjxc {
 
 namespace {
 
-const QString kReadFailed = QStringLiteral("对不起,读取数据表失败\r\r");
 const QString kMissing = QStringLiteral("对不起,当前单据不存在!");
 
 QVariant idOrNull(qint64 id) { return id > 0 ? QVariant(id) : QVariant(QMetaType(QMetaType::LongLong)); }
@@ -76,7 +76,7 @@ BillState DocumentService::state(qint64 id) {
         s.exists = !rs.isEmpty();
         s.approved = s.exists && !rs.first().isNull(QStringLiteral("SHDate"));
     } catch (const DbError& e) {
-        s.message = kReadFailed + e.providerMessage();
+        s.message = failure(Text::ReadFailed, e);
     }
     return s;
 }
@@ -90,7 +90,7 @@ BillOutcome DocumentService::beginEdit(qint64 id) {
         o.version = rs.first().text(QStringLiteral("UpdateTime"));
         return o;
     } catch (const DbError& e) {
-        return fail(kReadFailed + e.providerMessage());
+        return fail(failure(Text::ReadFailed, e));
     }
 }
 
@@ -133,14 +133,18 @@ void DocumentService::computeTotals(BillHeader& h, const std::vector<BillLine>& 
 
 BillOutcome DocumentService::save(BillHeader& header, const std::vector<BillLine>& lines, BillMode mode,
                                   const QString& editVersion) {
-    if (mode == BillMode::View) return fail(QStringLiteral("对不起,当前无数据!"));
+    if (mode == BillMode::View) return fail(text(Text::NoData));
     BillHeader h = header;
     h.BillNo = h.BillNo.trimmed();
     if (h.BillNo.isEmpty()) return fail(QStringLiteral("对不起,单号不能为空!"));
     const bool transfer = h.BillType == TBillType::btDB;
     if (idEmpty(h.StoreID)) return fail(transfer ? QStringLiteral("对不起,出库仓库不能为空!") : QStringLiteral("对不起,仓库不能为空!"));
     if (transfer && idEmpty(h.StoreID2)) return fail(QStringLiteral("对不起,入库仓库不能为空!"));
-    computeTotals(h, lines);
+    try {
+        computeTotals(h, lines);
+    } catch (const ValueOutOfRange& e) {
+        return fail(failure(Text::WriteFailed, e));  // the range text alone
+    }
 
     enum class Step { Other, DeleteLines, InsertLines };
     Step step = Step::Other;
@@ -232,7 +236,7 @@ BillOutcome DocumentService::save(BillHeader& header, const std::vector<BillLine
         case Step::InsertLines: return fail(QStringLiteral("对不起,写入库明细表失败!\r\r") + e.providerMessage());
         case Step::Other: break;
         }
-        return fail(QStringLiteral("对不起,写数据表失败\r\r") + e.providerMessage());
+        return fail(failure(Text::WriteFailed, e));
     }
     header = h;
     return succeed(QStringLiteral("保存成功!"), h.AutoID);
@@ -281,7 +285,7 @@ BillOutcome DocumentService::approve(qint64 id, const QString& approverName) {
         writing = false;
         tx.commit();
     } catch (const DbError& e) {
-        return fail((writing ? QStringLiteral("对不起,写数据表失败!\r\r") : QStringLiteral("对不起,审核失败\r\r")) + e.providerMessage());
+        return fail(writing ? failure(Text::WriteFailedEx, e) : failure(QStringLiteral("对不起,审核失败"), e));
     }
     return succeed(QStringLiteral("审核成功!"), id);
 }
@@ -316,7 +320,7 @@ BillOutcome DocumentService::unapprove(qint64 id) {
         writing = false;
         tx.commit();
     } catch (const DbError& e) {
-        return fail((writing ? QStringLiteral("对不起,写数据表失败!\r\r") : QStringLiteral("对不起,弃审失败\r\r")) + e.providerMessage());
+        return fail(writing ? failure(Text::WriteFailedEx, e) : failure(QStringLiteral("对不起,弃审失败"), e));
     }
     return succeed(QStringLiteral("弃审成功!"), id);
 }
@@ -331,14 +335,14 @@ BillOutcome DocumentService::remove(qint64 id) {
         dm_.exec(QStringLiteral("DELETE FROM tRKMaster WHERE AutoID = ?"), {id});
         tx.commit();
     } catch (const DbError& e) {
-        return fail(QStringLiteral("对不起,删除失败!\r\r") + e.providerMessage());
+        return fail(failure(Text::DeleteFailedEx, e));
     }
     return succeed(QStringLiteral("删除成功!"), id);
 }
 
 Decimal DocumentService::currentStock(qint64 storeId, qint64 spid, const QString& status) {
-    return Decimal::fromVariant(dm_.scalar(QStringLiteral("SELECT sl FROM tStoreBalance WHERE StoreID = ? AND SPID = ? AND Status = ?"),
-                                           {storeId, spid, status.trimmed()}));
+    return dm_.dialect().decimal(dm_.scalar(QStringLiteral("SELECT sl FROM tStoreBalance WHERE StoreID = ? AND SPID = ? AND Status = ?"),
+                                            {storeId, spid, status.trimmed()}));
 }
 
 std::optional<qint64> DocumentService::browse(TBillType kind, BillStep step, qint64 currentId, QString* message) {
@@ -362,7 +366,7 @@ std::optional<qint64> DocumentService::browse(TBillType kind, BillStep step, qin
         if (message && step == BillStep::Previous) *message = QStringLiteral("当前已是第一条记录!");
         if (message && step == BillStep::Next) *message = QStringLiteral("当前已是最后一条记录!");
     } catch (const DbError& e) {
-        if (message) *message = kReadFailed + e.providerMessage();
+        if (message) *message = failure(Text::ReadFailed, e);
     }
     return std::nullopt;
 }

@@ -140,7 +140,7 @@ public:
     Decimal currentCost(const Key& k) {
         const Balance& b = at(k);
         if (!b.dj.isZero()) return b.dj;
-        return Decimal::fromVariant(dm_.scalar(QStringLiteral("SELECT zxjj FROM tProduct WHERE AutoID = ?"), {k.spid}));
+        return dm_.dialect().decimal(dm_.scalar(QStringLiteral("SELECT zxjj FROM tProduct WHERE AutoID = ?"), {k.spid}));
     }
 
     QString shortage(const Key& k, Decimal have, Decimal need) {

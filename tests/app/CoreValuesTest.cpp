@@ -1,4 +1,4 @@
-// Values without a database: cipher, decimal, INI file, Config.ini keys, system parameters.
+// Values without a database: cipher, INI file, Config.ini keys, system parameters.
 #include "app/Cipher.h"
 #include "app/Config.h"
 #include "app/Decimal.h"
@@ -64,25 +64,6 @@ TEST(Cipher, RoundTripsAndPrefixes) {
     }
     // A dangling letter is ignored.
     EXPECT_EQ(DecodePassword(EncodePassword(QStringLiteral("ab")) + QStringLiteral("Q")), QStringLiteral("ab"));
-}
-
-TEST(Decimal, ParsesRoundsAndFormats) {
-    struct Case {
-        const char* in;
-        int places;
-        const char* out;
-    } cases[] = {
-        {"0", 2, "0.00"},        {"1.005", 2, "1.01"},   {"-1.005", 2, "-1.01"},  {"12345.6789", 2, "12345.68"},
-        {"0.00005", 4, "0.0001"}, {"-0.4", 0, "0"},      {"1000000.10", 2, "1000000.10"},
-    };
-    for (const Case& c : cases) {
-        const Decimal d = Decimal::fromString(QString::fromLatin1(c.in));
-        EXPECT_EQ(d.rounded(c.places).toString(c.places), QString::fromLatin1(c.out)) << c.in;
-    }
-    // Sums stay exact where doubles drift.
-    Decimal sum;
-    for (int i = 0; i < 10; ++i) sum = sum + Decimal::fromString(QStringLiteral("0.1"));
-    EXPECT_EQ(sum, Decimal::fromString(QStringLiteral("1")));
 }
 
 TEST_F(ProgramDir, ConfigDefaultsWhenFileMissing) {
@@ -154,18 +135,21 @@ TEST(SysParams, RowValuesAndFallbacks) {
         const char* value;
         bool approve;
         int months;
-        double rateA;
+        const char* rateA;
     } cases[] = {
-        {1, "1", true, 0, 0.0},    {1, " 1 ", true, 0, 0.0}, {1, "2", false, 0, 0.0}, {1, "yes", false, 0, 0.0},
-        {15, "3", false, 3, 0.0},  {15, "abc", false, 1, 0.0}, {15, "", false, 1, 0.0},
-        {16, "1.5", false, 0, 1.5}, {16, "fast", false, 0, 1.0}, {99, "1", false, 0, 0.0},
+        {1, "1", true, 0, "0"},    {1, " 1 ", true, 0, "0"}, {1, "2", false, 0, "0"}, {1, "yes", false, 0, "0"},
+        {15, "3", false, 3, "0"},  {15, "abc", false, 1, "0"}, {15, "", false, 1, "0"},
+        {16, "1.5", false, 0, "1.5"}, {16, "fast", false, 0, "1"}, {99, "1", false, 0, "0"},
+        // Rates are exact and rounded once to four places; no group separators, nothing out of range.
+        {16, "0.12345", false, 0, "0.1235"}, {16, "1,5", false, 0, "1"}, {16, "1e20", false, 0, "1"},
+        {16, "inf", false, 0, "1"},
     };
     for (const Case& c : cases) {
         Session s;
         SysParam::apply(s, c.id, QString::fromUtf8(c.value));
         EXPECT_EQ(s.AutoApprove(1), c.approve) << c.id << " " << c.value;
         EXPECT_EQ(s.DefaultQueryMonths, c.months) << c.id << " " << c.value;
-        EXPECT_DOUBLE_EQ(s.GradeRateA, c.rateA) << c.id << " " << c.value;
+        EXPECT_EQ(s.GradeRateA, Decimal::fromString(QString::fromLatin1(c.rateA))) << c.id << " " << c.value;
     }
     Session s;
     EXPECT_FALSE(s.AutoApprove(0));

@@ -167,13 +167,18 @@ TEST_P(DataModule, ChildCodesAndTheirLimit) {
     EXPECT_EQ(full.message, QStringLiteral("对不起,该节点下的编码已用完(最多999个下级)!"));
 }
 
-TEST_P(DataModule, RecordExistsAnswersTrueWhenItCannotCheck) {
+TEST_P(DataModule, RecordExistsTellsAFailedCheckFromAFoundRow) {
     add(QStringLiteral("A'1"));
-    EXPECT_TRUE(RecordExists(dm(), QStringLiteral("tCodeTest"), QStringLiteral("Code"), QStringLiteral("A'1")));
-    EXPECT_FALSE(RecordExists(dm(), QStringLiteral("tCodeTest"), QStringLiteral("Code"), QStringLiteral("B")));
-    QString message;
-    EXPECT_TRUE(RecordExists(dm(), QStringLiteral("tNoSuchTable"), QStringLiteral("Code"), 1, &message));
-    EXPECT_TRUE(message.startsWith(QStringLiteral("对不起,读取数据表失败!")));
+    EXPECT_EQ(RecordExists(dm(), QStringLiteral("tCodeTest"), QStringLiteral("Code"), QStringLiteral("A'1")), Existence::Yes);
+    EXPECT_EQ(RecordExists(dm(), QStringLiteral("tCodeTest"), QStringLiteral("Code"), QStringLiteral("B")), Existence::No);
+    // A missing table or column is an error to report, never "in use".
+    for (const auto& [table, field] : {std::pair{QStringLiteral("tNoSuchTable"), QStringLiteral("Code")},
+                                       std::pair{QStringLiteral("tCodeTest"), QStringLiteral("NoSuchColumn")}}) {
+        QString message;
+        EXPECT_EQ(RecordExists(dm(), table, field, 1, &message), Existence::Failed) << table.toStdString();
+        EXPECT_TRUE(message.startsWith(QStringLiteral("对不起,读取数据表失败!\r\r"))) << message.toStdString();
+        EXPECT_GT(message.size(), QStringLiteral("对不起,读取数据表失败!\r\r").size());
+    }
 }
 
 TEST_P(DataModule, RightsFollowTheGrantedRows) {

@@ -183,9 +183,9 @@ TEST_P(Login, LoadsOperatorCompanyAndParameters) {
     EXPECT_FALSE(s.AutoApprove(2));
     EXPECT_TRUE(s.AutoApprove(14));
     EXPECT_EQ(s.DefaultQueryMonths, 1);   // letters: 1 month
-    EXPECT_DOUBLE_EQ(s.GradeRateA, 1.25);
-    EXPECT_DOUBLE_EQ(s.GradeRateB, 0.0);  // missing row: the start value
-    EXPECT_DOUBLE_EQ(s.GradeRateC, 1.0);
+    EXPECT_EQ(s.GradeRateA, Decimal::fromString(QStringLiteral("1.25")));
+    EXPECT_EQ(s.GradeRateB, Decimal(0));  // missing row: the start value
+    EXPECT_EQ(s.GradeRateC, Decimal(1));
 }
 
 TEST_P(Login, DialogListsOperatorsAndLogsInWithEnter) {
@@ -224,7 +224,7 @@ TEST(ConnectDialog, ValidatesSavesAndEndsTheProgram) {
     ScriptedNotifier notes;
     {
         Tfm_Connet dlg(AppContext::program());
-        EXPECT_EQ(dlg.edt_SeverName->text(), QStringLiteral("127.0.0.1"));
+        EXPECT_EQ(dlg.edt_SeverName->text(), QStringLiteral("."));
         EXPECT_EQ(dlg.edt_UserName->text(), QStringLiteral("sa"));
         EXPECT_EQ(dlg.edt_Port->text(), QStringLiteral("1433"));
         EXPECT_EQ(dlg.edt_Alias->text(), QStringLiteral("LNJXC"));

@@ -329,6 +329,116 @@ TEST_P(MainWindow, LeavingAsksAndSendsTheRecordFolderToTheTrash) {
     qunsetenv("XDG_DATA_HOME");
 }
 
+// Desktop entries follow whether their form is part of the program, as the menu
+// does; the operator's right is still asked at the click.
+TEST_P(MainWindow, DesktopEntriesOfMissingFormsAreDisabled) {
+    ASSERT_TRUE(loginAs(dm(), QStringLiteral("ADMIN"), QStringLiteral("516273")));
+    StandIns standIns;
+    FormRegistry::unregisterForm(QStringLiteral("Tfm_CGGLEdit"));  // 采购进货
+    FormRegistry::unregisterForm(QStringLiteral("Tfm_CGJHCX"));    // 采购单据查询
+    openMain();
+    ScriptedNotifier notes;
+    Tfm_Navigate* nav = desktop();
+    ASSERT_NE(nav, nullptr);
+    auto entry = [nav](const char* name) { return nav->findChild<QWidget*>(QLatin1String(name)); };
+    ASSERT_NE(entry("btn_CGGL"), nullptr);
+    EXPECT_FALSE(entry("btn_CGGL")->isEnabled());
+    EXPECT_FALSE(entry("lbl_CGDJCX")->isEnabled());
+    EXPECT_TRUE(entry("btn_JHTH")->isEnabled());     // 采购退货: its form is there
+    EXPECT_TRUE(entry("btn_ChangePWD")->isEnabled());
+    EXPECT_EQ(entry("btn_CGGL")->isEnabled(), main->action(QStringLiteral("act_CGGL"))->isEnabled());
+    nav->showPage(QStringLiteral("CG"));
+    EXPECT_FALSE(nav->clickEntry(QStringLiteral("采购进货")));
+    EXPECT_TRUE(notes.infos.isEmpty());
+    EXPECT_EQ(subWindowNames(), QStringList({desktopChildName()}));
+    // A form registered later is offered once the rights are applied again.
+    FormRegistry::registerForm(QStringLiteral("Tfm_CGJHCX"), [](AppContext& c, QWidget* p) -> QWidget* { return new StandInList(c, p); });
+    main->applyRights();
+    EXPECT_TRUE(entry("lbl_CGDJCX")->isEnabled());
+}
+
+TEST_P(MainWindow, DesktopCannotBeMinimised) {
+    ASSERT_TRUE(loginAs(dm(), QStringLiteral("ADMIN"), QStringLiteral("516273")));
+    openMain();
+    QMdiSubWindow* frame = main->mdiArea()->subWindowList().first();
+    ASSERT_EQ(frame->widget()->objectName(), desktopChildName());
+    EXPECT_TRUE(frame->isMaximized());
+    EXPECT_FALSE(frame->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_TRUE(frame->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(frame->windowFlags() & Qt::WindowSystemMenuHint);
+    for (QAction* a : frame->systemMenu()->actions()) {
+        if (a->isVisible()) {
+            EXPECT_FALSE(a->text().contains(QStringLiteral("inimize"))) << a->text().toStdString();
+        }
+    }
+    // However it is asked to, it comes back maximised.
+    frame->showMinimized();
+    QApplication::processEvents();
+    EXPECT_TRUE(frame->isMaximized());
+    EXPECT_FALSE(frame->isMinimized());
+    // The title shows the program's name once, with the desktop's caption.
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("蓝岭.进销存财务一体化管理软件 - [导航窗体]"));
+}
+
+TEST_P(MainWindow, BackupAndRestoreQuestionsCarryTheQuestionIcon) {
+    ASSERT_TRUE(loginAs(dm(), QStringLiteral("ADMIN"), QStringLiteral("516273")));
+    openMain();
+    const QString file = QDir(home->dir()).filePath(QStringLiteral("there.BAK"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("old");
+    f.close();
+    ScriptedNotifier notes;
+    notes.answers = {false, false};
+    main->backupTo(file);
+    main->restoreFrom(file);
+    EXPECT_EQ(notes.questions, QStringList({QStringLiteral("备份文件已存在,请确认是否覆盖"), QStringLiteral("请确认是否恢复数据")}));
+    EXPECT_EQ(notes.questionIcons, std::vector<bool>({true, true}));
+    EXPECT_TRUE(notes.infos.isEmpty());  // No: nothing was done
+    QFile again(file);
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    EXPECT_EQ(again.readAll(), QByteArray("old"));
+
+    Tfm_SysSet sysSet(ctx());
+    sysSet.show();
+    notes.answers = {false};
+    sysSet.save();
+    EXPECT_EQ(notes.questions.last(), QStringLiteral("请确认是否保存设置!"));
+    EXPECT_TRUE(notes.questionIcons.back());
+}
+
+// Without a data folder of the desktop there is no trash to use: the folder
+// stays where it is and no trash folders appear where the program was started.
+TEST(RecordFolder, StaysWhereNoTrashCanBeFound) {
+    QTemporaryDir dir;
+    const QString record = QDir(dir.path()).filePath(QStringLiteral("Record"));
+    ASSERT_TRUE(QDir().mkpath(record));
+    const QString cwd = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    const QByteArray home = qgetenv("HOME"), data = qgetenv("XDG_DATA_HOME");
+    qunsetenv("XDG_DATA_HOME");
+    for (const QByteArray& h : {QByteArray(), QDir(dir.path()).filePath(QStringLiteral("no-such-home")).toUtf8()}) {
+        if (h.isEmpty()) qunsetenv("HOME");
+        else qputenv("HOME", h);
+        EXPECT_FALSE(Tfm_Main::DeleteRecordFolder(record)) << h.constData();
+        EXPECT_TRUE(QDir(record).exists());
+        EXPECT_FALSE(QDir(dir.path()).exists(QStringLiteral("files")));
+        EXPECT_FALSE(QDir(dir.path()).exists(QStringLiteral("info")));
+    }
+    // With a data folder the folder goes to a trash.
+    const QString xdg = QDir(dir.path()).filePath(QStringLiteral("share"));
+    ASSERT_TRUE(QDir().mkpath(xdg));
+    qputenv("XDG_DATA_HOME", xdg.toUtf8());
+    EXPECT_TRUE(Tfm_Main::DeleteRecordFolder(record));
+    EXPECT_FALSE(QDir(record).exists());
+    EXPECT_FALSE(QDir(dir.path()).exists(QStringLiteral("files")));
+    QDir::setCurrent(cwd);
+    if (home.isNull()) qunsetenv("HOME");
+    else qputenv("HOME", home);
+    if (data.isNull()) qunsetenv("XDG_DATA_HOME");
+    else qputenv("XDG_DATA_HOME", data);
+}
+
 // Pictures of the main window with the desktop, written when LNJXC_SHOT_DIR names a folder.
 // Renders the desktop pages and the dialogs; the pictures are kept in
 // LNJXC_SHOT_DIR when that names a folder.

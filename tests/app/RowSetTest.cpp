@@ -17,7 +17,7 @@ TEST_P(RowSetTest, CellsReadBackAsTheEngineHandsThemOver) {
     dm().exec(dm().dialect().ddl(QStringLiteral("CREATE TABLE tCells (id {BIGINT}, amount {NUM:18,4}, name {TEXT:50}, at {DATETIME}, pic {BLOB})")));
     const QByteArray bytes("\x00\x01\xfe\xff", 4);
     dm().exec(QStringLiteral("INSERT INTO tCells VALUES (?, ?, ?, ?, ?)"),
-              {qint64(9007199254740993LL), QStringLiteral("12.5"), QStringLiteral(" 彩电 O'Neil "), QDateTime(QDate(2026, 3, 31), QTime(23, 59, 30)),
+              {qint64(9007199254740993LL), QVariant::fromValue(Decimal::fromString(QStringLiteral("12.5"))), QStringLiteral(" 彩电 O'Neil "), QDateTime(QDate(2026, 3, 31), QTime(23, 59, 30)),
                bytes});
     dm().exec(QStringLiteral("INSERT INTO tCells (id) VALUES (?)"), {2});
     const RowSet rs = dm().rows(QStringLiteral("SELECT id, amount, name, at, pic, amount + amount AS twice FROM tCells ORDER BY id DESC"));

@@ -5,6 +5,7 @@
 #include "app/BackupService.h"
 #include "app/Connection.h"
 #include "app/LoginService.h"
+#include "app/Messages.h"
 #include "app/Paths.h"
 #include "app/Session.h"
 #include "app/ShellServices.h"
@@ -54,12 +55,12 @@ TEST_P(ShellServices, PasswordChangeRules) {
         {"empty new password", QStringLiteral("ABC"), QString(), QString(), {}},
     };
     for (const Case& c : cases) {
-        const ServiceOutcome out = service.check(c.oldPwd, c.newPwd, c.confirm);
+        const Outcome out = service.check(c.oldPwd, c.newPwd, c.confirm);
         EXPECT_EQ(out.ok, c.message.isEmpty()) << c.name;
         EXPECT_EQ(out.message, c.message) << c.name;
     }
     // The empty password is stored as the empty cipher and logs in from then on.
-    const ServiceOutcome applied = service.apply(QString());
+    const Outcome applied = service.apply(QString());
     EXPECT_TRUE(applied.ok);
     EXPECT_EQ(applied.message, QStringLiteral("修改密码成功!"));
     EXPECT_EQ(dm().scalar(QStringLiteral("SELECT OptPWD FROM tUser WHERE OptCode='B01'")).toString(), StoredPassword(QString()));
@@ -69,7 +70,9 @@ TEST_P(ShellServices, PasswordChangeRules) {
     // The operator's row has gone meanwhile.
     dm().exec(QStringLiteral("DELETE FROM tUser WHERE OptCode='B01'"));
     EXPECT_EQ(service.check(QString(), QStringLiteral("x"), QStringLiteral("x")).message, QStringLiteral("对不起,该用户不存在!"));
-    EXPECT_FALSE(service.apply(QStringLiteral("x")).ok);
+    const Outcome gone = service.apply(QStringLiteral("x"));
+    EXPECT_FALSE(gone.ok);
+    EXPECT_EQ(gone.message, text(Text::ChangedByOther));
 }
 
 TEST_P(ShellServices, SystemParametersAreSavedTogetherAndReadAtNextLogin) {
@@ -85,16 +88,16 @@ TEST_P(ShellServices, SystemParametersAreSavedTogetherAndReadAtNextLogin) {
     SysSetRow first = rows[0], missing = rows[1];
     first.value = QStringLiteral("1");
     missing.autoId = 99;
-    const ServiceOutcome failed = service.save({first, missing});
+    const Outcome failed = service.save({first, missing});
     EXPECT_FALSE(failed.ok);
-    EXPECT_TRUE(failed.message.startsWith(QStringLiteral("对不起,读取数据表失败\r\r"))) << failed.message.toStdString();
+    EXPECT_EQ(failed.message, text(Text::ChangedByOther)) << "a row that is gone changed nothing";
     EXPECT_EQ(dm().scalar(QStringLiteral("SELECT SetValue FROM tSysSet WHERE AutoID=1")).toString(), QStringLiteral("0"));
 
     // Letters in the query months are saved as typed; the next login makes them 1 month.
     SysSetRow months = rows[14], approve = rows[2];
     months.value = QStringLiteral("abc");
     approve.value = QStringLiteral("1");
-    const ServiceOutcome saved = service.save({months, approve});
+    const Outcome saved = service.save({months, approve});
     EXPECT_TRUE(saved.ok);
     EXPECT_EQ(saved.message, QStringLiteral("设置参数成功!"));
     EXPECT_EQ(dm().scalar(QStringLiteral("SELECT SetValue FROM tSysSet WHERE AutoID=15")).toString(), QStringLiteral("abc"));
@@ -122,7 +125,7 @@ TEST_P(ShellServices, CompanyDetailsAndSmsAccount) {
     EXPECT_EQ(d.companyId, 0);
     CompanyRecord c = d.company;
     c.name = QStringLiteral("东方五金");
-    ServiceOutcome out = service.save(d, d.sms, c);
+    Outcome out = service.save(d, d.sms, c);
     EXPECT_TRUE(out.ok);
     EXPECT_EQ(out.message, QStringLiteral("保存成功!"));
     EXPECT_EQ(companyName(), QStringLiteral("东方五金"));
@@ -161,6 +164,31 @@ TEST_P(ShellServices, CompanyDetailsAndSmsAccount) {
     c.name = QStringLiteral("别的名字");
     EXPECT_EQ(service.save(d, d.sms, c).message, QStringLiteral("对不起,您无该项操作权限!"));
     EXPECT_EQ(companyName(), QStringLiteral("东方五金"));
+}
+
+// The account row and the company row are written together: a company row
+// deleted by another operator after the dialog read it leaves both as they were.
+TEST_P(ShellServices, CompanySaveWritesBothRowsOrNeither) {
+    ASSERT_TRUE(loginAs(dm(), QStringLiteral("ADMIN"), QStringLiteral("516273")));
+    CompanyService service(dm());
+    CompanyData d = service.load();
+    ASSERT_TRUE(d.loaded);
+    ASSERT_GT(d.companyId, 0);
+    const QString accountBefore = dm().scalar(QStringLiteral("SELECT name FROM tBase WHERE ccode=9999")).toString();
+    auto other = home->openSecondConnection(QStringLiteral("other"));
+    ASSERT_EQ(other->exec(QStringLiteral("DELETE FROM tCompany WHERE AutoID=?"), {d.companyId}), 1);
+    other.reset();
+
+    CompanyRecord c = d.company;
+    c.name = QStringLiteral("新名称");
+    SmsAccount sms = d.sms;
+    sms.user = QStringLiteral("新用户");
+    const Outcome out = service.save(d, sms, c);
+    EXPECT_FALSE(out.ok);
+    EXPECT_EQ(out.message, text(Text::ChangedByOther));
+    EXPECT_EQ(dm().scalar(QStringLiteral("SELECT COUNT(*) FROM tCompany")).toInt(), 0) << "no row was made up";
+    EXPECT_EQ(dm().scalar(QStringLiteral("SELECT name FROM tBase WHERE ccode=9999")).toString(), accountBefore)
+        << "the account row was rolled back with it";
 }
 
 TEST(BackupName, ProposedName) {
@@ -231,18 +259,31 @@ TEST_P(ShellServices, RestoringAFileThatIsNoBackupChangesNothing) {
 }
 
 // Another workstation on the database: the server ends its session; the
-// embedded file is not swapped while another program is writing to it.
+// embedded file is not swapped while another instance has it open, even one
+// that has not written anything, and the program goes on.
 TEST_P(ShellServices, RestoreWithAnotherWorkstationConnected) {
     const QString file = QDir(BackupService::backupFolder()).filePath(QStringLiteral("sessions.BAK"));
     ASSERT_TRUE(BackupService(dm()).backup(file).ok);
     auto other = home->openSecondConnection(QStringLiteral("other_workstation"));
     EXPECT_NO_THROW(other->scalar(QStringLiteral("SELECT 1")));
     if (GetParam() == Engine::SQLite) {
-        other->exec(QStringLiteral("UPDATE tCompany SET Name=?"), {QStringLiteral("另一台")});
+        const QString live = ConnectionService::embeddedPath(home->settings());
         const BackupOutcome refused = BackupService(dm()).restore(file);
         EXPECT_FALSE(refused.ok);
+        EXPECT_FALSE(refused.terminate) << "nothing was let go: the program goes on";
         EXPECT_TRUE(refused.message.contains(QStringLiteral("数据库正被其他程序使用"))) << refused.message.toStdString();
-        EXPECT_EQ(other->scalar(QStringLiteral("SELECT Name FROM tCompany")).toString(), QStringLiteral("另一台"));
+        ASSERT_TRUE(dm().isOpen());
+        EXPECT_NO_THROW(dm().exec(QStringLiteral("UPDATE tCompany SET Name=?"), {QStringLiteral("本机")}));
+        EXPECT_EQ(other->scalar(QStringLiteral("SELECT Name FROM tCompany")).toString(), QStringLiteral("本机"));
+        EXPECT_FALSE(QFile::exists(live + QStringLiteral(".restore")));
+
+        // Once the other instance has ended, the restore goes through.
+        other->close();
+        const BackupOutcome r = BackupService(dm()).restore(file);
+        ASSERT_TRUE(r.ok) << r.message.toStdString();
+        EXPECT_TRUE(r.terminate);
+        reconnect();
+        EXPECT_EQ(companyName(), QStringLiteral("本单位"));
         return;
     }
     const BackupOutcome r = BackupService(dm()).restore(file);

@@ -2,6 +2,7 @@
 #include "TestCatalogues.h"
 #include "TestDb.h"
 
+#include "app/Messages.h"
 #include "frameworks/RecordBuffer.h"
 
 #include <QCheckBox>
@@ -79,6 +80,31 @@ TEST_P(EditBaseTest, BufferWritesOnlyTheChangedColumns) {
     EXPECT_GT(add.key().toLongLong(), id);
     EXPECT_EQ(dm().scalar(QStringLiteral("SELECT code FROM tBase WHERE AutoID=?"), {add.key().toLongLong()}).toString(),
               QStringLiteral("N1"));
+}
+
+// The row being edited was deleted by another operator: the save changes
+// nothing and says so, never "操作成功!".
+TEST_P(EditBaseTest, SavingARowDeletedMeanwhileIsRefused) {
+    const qint64 id = addItem(dm(), QStringLiteral("G1"), QStringLiteral("甲"));
+    auto other = home->openSecondConnection(QStringLiteral("other"));
+
+    RecordBuffer buf(QStringLiteral("tBase"), QStringLiteral("SELECT * FROM tBase WHERE AutoID=?"));
+    buf.open(dm(), TRecordId(id));
+    buf.edit();
+    buf.setValue(QStringLiteral("name"), QStringLiteral("乙"));
+    ASSERT_EQ(other->exec(QStringLiteral("DELETE FROM tBase WHERE AutoID=?"), {id}), 1);
+    EXPECT_THROW(buf.save(dm()), RowChangedError);
+    EXPECT_TRUE(buf.editing()) << "the edits are kept";
+
+    const qint64 second = addItem(dm(), QStringLiteral("G2"), QStringLiteral("丙"));
+    auto d = dialog(TOpenMode::Edit, TRecordId(second));
+    d->editor<QPlainTextEdit>(QStringLiteral("memo"))->setPlainText(QStringLiteral("改"));
+    ASSERT_EQ(other->exec(QStringLiteral("DELETE FROM tBase WHERE AutoID=?"), {second}), 1);
+    d->btn_Save->click();
+    EXPECT_EQ(notes.lastInfo(), text(Text::ChangedByOther));
+    EXPECT_FALSE(notes.infos.contains(QStringLiteral("操作成功!")));
+    EXPECT_EQ(d->result(), toInt(TModalResult::Cancel));
+    EXPECT_EQ(itemCount(), 0) << "nothing was written back";
 }
 
 TEST_P(EditBaseTest, TheBuilderLaysOutTheDeclaredFields) {

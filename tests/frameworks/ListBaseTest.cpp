@@ -5,6 +5,7 @@
 #include "app/Config.h"
 #include "app/Connection.h"
 #include "app/DataChanges.h"
+#include "app/Messages.h"
 #include "app/Shell.h"
 #include "frameworks/GridModel.h"
 #include "frameworks/ListPrinting.h"
@@ -14,6 +15,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QSqlQuery>
 #include <QHeaderView>
 #include <QTableView>
 #include <QLineEdit>
@@ -191,6 +193,33 @@ TEST_P(ListBaseTest, TreeDeletesTheCurrentNode) {
     EXPECT_EQ(notes.questions.last(), QStringLiteral("请确认是否删除当前记录"));
     EXPECT_EQ(notes.lastInfo(), QStringLiteral("删除记录成功!"));
     EXPECT_EQ(dm().scalar(QStringLiteral("SELECT COUNT(*) FROM tDepartment")).toInt(), 1);
+}
+
+// Rows deleted by another operator after the list was read: nothing is deleted
+// and the operator is told why, never "删除记录成功!".
+TEST_P(ListBaseTest, DeletingRowsAnotherOperatorDeletedIsRefused) {
+    const qint64 a = addItem(dm(), QStringLiteral("D1"), QStringLiteral("甲"));
+    const qint64 b = addItem(dm(), QStringLiteral("D2"), QStringLiteral("乙"));
+    auto list = open<ItemList>(QStringLiteral("fm_Xchild"));
+    TGridBase* g = list->grid();
+    ASSERT_EQ(g->rowCount(), 2);
+    g->setCurrentRow(0);
+    g->selectRow(0);
+    g->selectRow(1);
+    // Another workstation: its commit is not announced in this program.
+    auto other = home->openSecondConnection(QStringLiteral("other"));
+    QSqlQuery q(other->ado_Con());
+    ASSERT_TRUE(q.prepare(QStringLiteral("DELETE FROM tBase WHERE AutoID=?")));
+    q.addBindValue(b);
+    ASSERT_TRUE(q.exec());
+    ASSERT_EQ(g->rowCount(), 2);
+
+    notes.answers = {true};
+    list->act_DelExecute();
+    EXPECT_FALSE(list->DeleteOK);
+    EXPECT_EQ(notes.lastInfo(), QStringLiteral("删除记录失败,\r") + text(Text::ChangedByOther));
+    EXPECT_EQ(dm().scalar(QStringLiteral("SELECT COUNT(*) FROM tBase WHERE AutoID=?"), {a}).toInt(), 1)
+        << "the remaining row is not deleted on its own";
 }
 
 TEST_P(ListBaseTest, OperationsWithoutTheirRightAreRefused) {

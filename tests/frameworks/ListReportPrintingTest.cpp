@@ -2,13 +2,20 @@
 #include "TestCatalogues.h"
 #include "TestDb.h"
 
+#include "app/Rights.h"
 #include "frameworks/ListPrinting.h"
+#include "reports/ReportDefaults.h"
+#include "reports/ReportDesign.h"
 #include "reports/ListReportPrinting.h"
 #include "reports/ReportFlows.h"
 #include "reports/ReportPreview.h"
+#include "reports/ReportTemplates.h"
+#include "reports/Tfm_ReportDesign.h"
+#include "reports/Tfm_ReportGL.h"
 
 #include <QHeaderView>
 #include <QTableView>
+#include <QTableWidget>
 
 using namespace lnjxc;
 using namespace lnjxc::test;
@@ -26,6 +33,16 @@ protected:
             const reports::ReportDocument& doc = p.document();
             for (int i = 0; i < doc.pageCount(); ++i) pages << doc.pageTexts(i).join(QLatin1Char('|'));
         };
+        hooks.chooser = [this](reports::Tfm_ReportGL& d) {
+            chooserCanManage << d.CanManage;
+            d.gd_List->setCurrentCell(0, 0);
+            d.btn_SelectClick();
+            return d.result();
+        };
+        hooks.designer = [this](reports::Tfm_ReportDesign& d) {
+            ++designs;
+            if (designer) designer(d);
+        };
         reports::ReportFlows::setHooks(hooks);
     }
     void TearDown() override {
@@ -33,8 +50,33 @@ protected:
         ListPrinting::install(nullptr);
         DbTest::TearDown();
     }
+    // Uploads a file as the form's default template.
+    void upload(const QString& code, const QString& file) {
+        reports::TemplateUpload u;
+        u.reportKey = QStringLiteral("fm_TestItem");
+        u.code = code;
+        u.name = QStringLiteral("测试目录表");
+        u.isDefault = true;
+        u.filePath = file;
+        QString msg;
+        ASSERT_TRUE(reports::ReportTemplates(dm()).upload(u, &msg)) << msg.toStdString();
+    }
+    // The column under the grid report's rows for a field of the tree.
+    static void dropAsColumn(reports::Tfm_ReportDesign& d, const QString& caption) {
+        QTreeWidgetItem* item = d.tv_Data->find(QStringLiteral("报表字段"), caption);
+        ASSERT_TRUE(item) << caption.toStdString();
+        const auto& bands = d.design()->reportTemplate().bands;
+        int rows = -1;
+        for (size_t i = 0; i < bands.size(); ++i)
+            if (bands[i].kind == reports::BandKind::MasterData) rows = int(i);
+        ASSERT_GE(rows, 0);
+        d.design()->dropField(rows, {10, 0}, *d.tv_Data->fieldOf(item));
+    }
     ScriptedNotifier notes;
     QStringList pages;
+    QList<bool> chooserCanManage;
+    int designs = 0;
+    std::function<void(reports::Tfm_ReportDesign&)> designer;
 };
 
 TEST_P(ListReportPrinting, ListWithoutTemplatePrintsItsVisibleColumnsInScreenOrder) {
@@ -44,7 +86,7 @@ TEST_P(ListReportPrinting, ListWithoutTemplatePrintsItsVisibleColumnsInScreenOrd
     list.setObjectName(QStringLiteral("fm_Xchild"));
     list.show();
     EXPECT_TRUE(list.act_Print->isEnabled());
-    EXPECT_FALSE(list.act_Design->isEnabled()) << "no designer yet";
+    EXPECT_TRUE(list.act_Design->isEnabled());
     list.flatGrid()->table()->horizontalHeader()->setSectionHidden(2, true);
     list.flatGrid()->sortBy(0, Qt::DescendingOrder);
     list.btn_PrintClick();
@@ -55,6 +97,74 @@ TEST_P(ListReportPrinting, ListWithoutTemplatePrintsItsVisibleColumnsInScreenOrd
     EXPECT_TRUE(page.contains(QStringLiteral("名称")));
     EXPECT_TRUE(page.contains(QStringLiteral("收费标准")));
     EXPECT_FALSE(page.contains(QStringLiteral("助记码"))) << "hidden column";
+}
+
+// A list without templates designs its grid report; the data tree offers
+// every field the list declares, and a field hidden in this workstation's
+// grid prints once a template shows it.
+TEST_P(ListReportPrinting, DesignOffersEveryFieldAndAHiddenFieldStillPrints) {
+    addItem(dm(), QStringLiteral("A1"), QStringLiteral("甲号物品"), QStringLiteral("JHWP"));
+    addItem(dm(), QStringLiteral("B2"), QStringLiteral("乙号物品"), QStringLiteral("YHWP"));
+    TestItemList list(ctx());
+    list.setObjectName(QStringLiteral("fm_Xchild"));
+    list.show();
+    list.flatGrid()->table()->horizontalHeader()->setSectionHidden(2, true);  // 助记码
+    const QString file = reports::ReportTemplates::cacheFile(QStringLiteral("001"));
+    designer = [&](reports::Tfm_ReportDesign& d) {
+        EXPECT_TRUE(d.FileName.isEmpty()) << "no template yet: saved where the operator says";
+        EXPECT_EQ(d.ProposedFile, file) << "named by the code the upload will propose";
+        const reports::ReportTemplate& t = d.design()->reportTemplate();
+        EXPECT_EQ(t.title, QStringLiteral("测试目录"));
+        QStringList offered;
+        for (const reports::ReportField& f : d.design()->dataSets().at(0).fields()) offered << f.caption;
+        EXPECT_EQ(offered, (QStringList{QStringLiteral("编码"), QStringLiteral("名称"), QStringLiteral("助记码"), QStringLiteral("收费标准"),
+                                        QStringLiteral("是否停用"), QStringLiteral("备注")}));
+        EXPECT_EQ(d.design()->dataSets().at(0).rowCount(), 2);
+        ASSERT_TRUE(d.tv_Data->find(reports::reportVariableCategory(), QStringLiteral("操作员")));
+        dropAsColumn(d, QStringLiteral("助记码"));
+        ASSERT_TRUE(d.saveAs(file)) << notes.lastInfo().toStdString();
+    };
+    list.btn_DesignClick();
+    ASSERT_EQ(designs, 1);
+    EXPECT_TRUE(chooserCanManage.isEmpty()) << "nothing to choose from";
+
+    upload(QStringLiteral("001"), file);
+    list.btn_PrintClick();
+    ASSERT_EQ(pages.size(), 1) << notes.lastInfo().toStdString();
+    EXPECT_TRUE(pages.first().contains(QStringLiteral("JHWP"))) << pages.first().toStdString();
+    EXPECT_TRUE(pages.first().contains(QStringLiteral("YHWP")));
+}
+
+TEST_P(ListReportPrinting, DesignNeedsItsRightAndSavesTheChosenTemplatesFile) {
+    addItem(dm(), QStringLiteral("A1"), QStringLiteral("甲号物品"), QStringLiteral("JHWP"));
+    loginOperator(dm(), {QStringLiteral("020405")});
+    TestItemList list(ctx());
+    list.setObjectName(QStringLiteral("fm_Xchild"));
+    list.show();
+    list.btn_DesignClick();
+    EXPECT_EQ(notes.lastInfo(), noRightMessage());
+    EXPECT_EQ(designs, 0);
+
+    // The grid report uploaded as the form's template; designed again, the
+    // chosen template's cached file is what the designer saves.
+    reports::ReportTemplate grid = reports::defaultListTemplate(QStringLiteral("测试目录"), {{QStringLiteral("code"), QStringLiteral("编码")}});
+    const QString file = home->path(QStringLiteral("grid.rmf"));
+    ASSERT_TRUE(reports::ReportDesign::writeFile(file, grid, nullptr));
+    upload(QStringLiteral("007"), file);
+    loginOperator(dm(), allRights(QStringLiteral("0204")));
+    designer = [&](reports::Tfm_ReportDesign& d) {
+        EXPECT_EQ(d.FileName, reports::ReportTemplates::cacheFile(QStringLiteral("007")));
+        EXPECT_EQ(d.design()->reportTemplate().bands.size(), grid.bands.size());
+        dropAsColumn(d, QStringLiteral("助记码"));
+        ASSERT_TRUE(d.save());
+    };
+    list.btn_DesignClick();
+    ASSERT_EQ(designs, 1);
+    EXPECT_EQ(chooserCanManage, QList<bool>{false}) << "managing templates is for administrators";
+    // The next print on this workstation uses the saved file (the stored version is the same).
+    list.btn_PrintClick();
+    ASSERT_EQ(pages.size(), 1) << notes.lastInfo().toStdString();
+    EXPECT_TRUE(pages.first().contains(QStringLiteral("JHWP")));
 }
 
 LNJXC_DB_SUITE(ListReportPrinting);

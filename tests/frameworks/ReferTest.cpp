@@ -57,7 +57,7 @@ protected:
         unit("U002", u"乙客户", u"客户");
         blankUnit = unit("U003", u"丙无类型", u" ");
         repair = dm().insert(QStringLiteral("INSERT INTO tBase (code, name, py, stop, ccode, spdl, sfbz, sfzx) VALUES (?, ?, ?, 0, 20, ?, ?, ?)"),
-                             {QStringLiteral("R01"), QStringLiteral("换屏"), QStringLiteral("HP"), QStringLiteral("手机"), 120.5,
+                             {QStringLiteral("R01"), QStringLiteral("换屏"), QStringLiteral("HP"), QStringLiteral("手机"), Decimal::fromString(QStringLiteral("120.5")).toVariant(),
                               QStringLiteral("材料费")});
         dm().insert(QStringLiteral("INSERT INTO tBase (code, name, py, stop, ccode, spdl) VALUES (?, ?, ?, 0, 20, ?)"),
                     {QStringLiteral("R02"), QStringLiteral("换电池"), QStringLiteral("HDC"), QStringLiteral("电脑")});

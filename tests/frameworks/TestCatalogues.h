@@ -33,9 +33,9 @@ inline void loginOperator(Tfm_DM& dm, const QStringList& rights) {
     s.OperatorCode = QStringLiteral("T01");
     s.OperatorName = QStringLiteral("测试员");
     s.OperatorIsAdmin = false;
-    s.GradeRateA = 3.0;
-    s.GradeRateB = 2.5;
-    s.GradeRateC = 2.0;
+    s.GradeRateA = Decimal(3);
+    s.GradeRateB = Decimal::fromString(QStringLiteral("2.5"));
+    s.GradeRateC = Decimal(2);
     Session::assign(s);
     dm.exec(QStringLiteral("DELETE FROM TRUAUTH WHERE PID=?"), {s.OperatorCode});
     for (const QString& r : rights)
@@ -149,9 +149,13 @@ protected:
     TEditBase* CreateEditor() override { return new TestDeptEdit(ctx(), this); }
     bool RefuseDelete() override {
         const std::optional<Row> row = grid()->currentRecord();
-        if (!row || !RecordExists(ctx().dm, QStringLiteral("tDepartment"), QStringLiteral("pid"), row->id(QStringLiteral("AutoID"))))
-            return false;
-        info(QStringLiteral("对不起,当前部门有下级部门,不能删除!"));
+        if (!row) return false;
+        QString failed;
+        switch (RecordExists(ctx().dm, QStringLiteral("tDepartment"), QStringLiteral("pid"), row->id(QStringLiteral("AutoID")), &failed)) {
+        case Existence::No: return false;
+        case Existence::Yes: info(QStringLiteral("对不起,当前部门有下级部门,不能删除!")); return true;
+        case Existence::Failed: info(failed); return true;  // a guard that cannot check refuses, and says why
+        }
         return true;
     }
 };

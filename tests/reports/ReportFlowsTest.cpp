@@ -17,6 +17,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <FormChecks.h>
 #include <TestDb.h>
 
 using namespace lnjxc;
@@ -268,13 +269,44 @@ TEST_P(ReportFlowsTest, UploadOverTheChosenTemplateAndDesignPreparation) {
 
     // Design: the new version is fetched and the variables declared for the designer.
     ReportEngine e;
-    ASSERT_TRUE(ReportFlows::prepareDesign(host, e, &ReportFlows::DefineReportVariables));
+    ASSERT_TRUE(ReportFlows::prepareDesign(host, e, {&ReportFlows::DefineReportVariables, {}}));
     EXPECT_EQ(e.reportTemplate().title, QStringLiteral("第二版"));
     ASSERT_EQ(e.reportTemplate().variables.size(), 2u);
     EXPECT_EQ(e.reportTemplate().variables[0].category, QStringLiteral("报表变量"));
     EXPECT_EQ(e.reportTemplate().variables[0].name, QStringLiteral("单位名称"));
     EXPECT_EQ(Config::reportVersion(QStringLiteral("001")), 2);
-    EXPECT_FALSE(ReportFlows::designAvailable());
+}
+
+TEST_P(ReportFlowsTest, FormWithoutTemplatesDesignsItsStartingReportWithItsData) {
+    ReportFlows::DesignRequest request;
+    request.data = [](ReportEngine& e) {
+        e.addDataSet(ReportDataSet::fromRowSet(QStringLiteral("报表字段"), makeRows(2), {{QStringLiteral("Code"), QStringLiteral("编码")}}));
+        ReportFlows::DefineReportVariables(e);
+    };
+    ReportEngine e;
+    ASSERT_TRUE(ReportFlows::prepareDesign(host, e, request));
+    EXPECT_EQ(chooserRuns, 0) << "nothing to choose";
+    EXPECT_TRUE(host.ReportCode.isEmpty());
+    EXPECT_TRUE(e.reportTemplate().bands.empty()) << "no starting report: an empty page";
+    ASSERT_EQ(e.dataSets().size(), 1u);
+    EXPECT_EQ(e.dataSets()[0].rowCount(), 2);
+    EXPECT_EQ(e.reportTemplate().variables.size(), 2u);
+
+    request.fallback = [] { return defaultListTemplate(QStringLiteral("员工列表"), {{QStringLiteral("Code"), QStringLiteral("编码")}}); };
+    ReportEngine withGrid;
+    ASSERT_TRUE(ReportFlows::prepareDesign(host, withGrid, request));
+    EXPECT_EQ(withGrid.reportTemplate().title, QStringLiteral("员工列表"));
+
+    // Once the form has a template, the chooser opens (managing for administrators).
+    uploadTemplate(QStringLiteral("001"), QStringLiteral("甲"), false);
+    chooseRow = 0;
+    chooserCanManage = false;
+    ReportEngine chosen;
+    ASSERT_TRUE(ReportFlows::prepareDesign(host, chosen, request));
+    EXPECT_EQ(chooserRuns, 1);
+    EXPECT_TRUE(chooserCanManage);
+    EXPECT_EQ(host.ReportCode, QStringLiteral("001"));
+    EXPECT_EQ(chosen.reportTemplate().title, QStringLiteral("甲"));
 }
 
 TEST_P(ReportFlowsTest, ManagerListsMarksAndDeletes) {
@@ -322,6 +354,7 @@ TEST_P(ReportFlowsTest, ManagerListsMarksAndDeletes) {
     up.OpenMode = TOpenMode::Add;
     up.FormShow();
     EXPECT_EQ(up.edt_Code->text(), QStringLiteral("003"));
+    EXPECT_EQ(test::unlabelledEditors(&up), QStringList()) << "every box is named by its label";
 
     // An empty list answers the row buttons with the no-data notice.
     Tfm_ReportGL none(ctx());

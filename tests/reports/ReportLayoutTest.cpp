@@ -1,5 +1,6 @@
 // Layout of bands over pages, groups and sums, growing text, master and
 // detail, the stored template format, and output as images and PDF.
+#include "ReportTestKit.h"
 #include "reports/ReportDefaults.h"
 #include "reports/ReportEngine.h"
 
@@ -17,44 +18,13 @@ using namespace lnjxc::reports;
 
 namespace {
 
-RowSet makeRows(const QStringList& columns, const std::vector<QVariantList>& values) {
-    auto cols = std::make_shared<const Columns>(columns);
-    std::vector<Row> rows;
-    for (const QVariantList& v : values) rows.emplace_back(cols, std::vector<QVariant>(v.begin(), v.end()));
-    return RowSet(cols, std::move(rows));
-}
-
-ReportObject text(int x, int w, const QString& t, int h = 50) {
-    ReportObject o;
-    o.kind = ObjectKind::Text;
-    o.x = x;
-    o.width = w;
-    o.height = h;
-    o.text = t;
-    o.padding = 0;
-    o.font.pointSize = 8;
-    return o;
-}
-
-ReportBand band(BandKind k, int height, std::vector<ReportObject> objects, const QString& ds = {}) {
-    ReportBand b;
-    b.kind = k;
-    b.height = height;
-    b.dataSet = ds;
-    b.objects = std::move(objects);
-    return b;
-}
+using test::band;
+using test::makeRows;
+using test::text;
 
 // A 100 mm square page with 5 mm margins: 15 rows of 5 mm fit below the page
 // and column headers and above the page footer.
-ReportTemplate smallPage() {
-    ReportTemplate t;
-    t.page.paper = QStringLiteral("Custom");
-    t.page.width = 1000;
-    t.page.height = 1000;
-    t.page.marginLeft = t.page.marginTop = t.page.marginRight = t.page.marginBottom = 50;
-    return t;
-}
+ReportTemplate smallPage() { return test::smallPage(); }
 
 // Rows "R01".."Rnn" with amounts 0.1, 0.2, ... and departments.
 ReportDataSet listRows(int n, const QString& alias = QStringLiteral("报表字段")) {

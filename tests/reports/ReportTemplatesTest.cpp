@@ -1,6 +1,7 @@
 // The template store on both engines: upload, versions, the workstation's
 // cache, damaged and foreign files, and the manager's marks.
 #include "app/Config.h"
+#include "app/Messages.h"
 #include "app/Paths.h"
 #include "app/Session.h"
 #include "reports/ReportEngine.h"
@@ -8,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <functional>
 #include <TestDb.h>
 
 using namespace lnjxc;
@@ -236,6 +238,35 @@ TEST_P(ReportTemplatesTest, DefaultsStopsAndDelete) {
     ASSERT_TRUE(store.list(QStringLiteral("fm_Employee"), &rows, &msg));
     EXPECT_EQ(rows.size(), 1u);
     EXPECT_EQ(store.defaultTemplate(QStringLiteral("fm_Employee"), &code, &msg), ReportTemplates::Choice::Choose);
+}
+
+// A template deleted by another operator after the list was read: every write
+// on it reports that, and none reports success.
+TEST_P(ReportTemplatesTest, WritesOnATemplateDeletedMeanwhileFail) {
+    ReportTemplates store(dm());
+    QString msg;
+    const QString file = templateFile(QStringLiteral("t"));
+    ASSERT_TRUE(store.upload(newUpload(QStringLiteral("021"), file), &msg));
+    TemplateRow row;
+    ASSERT_TRUE(store.find(QStringLiteral("021"), &row, &msg));
+    auto other = home->openSecondConnection(QStringLiteral("other"));
+    ASSERT_EQ(other->exec(QStringLiteral("DELETE FROM tReport WHERE AutoID=?"), {row.autoId}), 1);
+
+    TemplateUpload edit = newUpload(QStringLiteral("021"), file);
+    edit.openMode = TOpenMode::Edit;
+    edit.autoId = row.autoId;
+    const std::vector<std::pair<const char*, std::function<bool()>>> writes = {
+        {"toggleDefault", [&] { return store.toggleDefault(row.autoId, &msg); }},
+        {"toggleStopped", [&] { return store.toggleStopped(row.autoId, &msg); }},
+        {"remove", [&] { return store.remove(row.autoId, &msg); }},
+        {"upload", [&] { return store.upload(edit, &msg); }},
+    };
+    for (const auto& [name, write] : writes) {
+        msg.clear();
+        EXPECT_FALSE(write()) << name;
+        EXPECT_EQ(msg, text(Text::ChangedByOther)) << name;
+    }
+    EXPECT_EQ(dm().scalar(QStringLiteral("SELECT COUNT(*) FROM tReport")).toInt(), 0) << "the upload made no new row";
 }
 
 LNJXC_DB_SUITE(ReportTemplatesTest);

@@ -127,6 +127,32 @@ QString eval(MapContext& ctx, const QString& text) {
 
 }  // namespace
 
+// A value is rounded once, from what it was given, to the places a format or
+// the capital amount needs: 0.99499 is 0.99 at two places, not 0.9950 first.
+TEST(FormatValue, RoundsOnceFromTheGivenValue) {
+    struct Case {
+        Value value;
+        const char* format;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {Value::numText(QStringLiteral("0.99499")), "CAPITAL", "玖角玖分"},
+        {Value::numText(QStringLiteral("1.00499")), "CAPITAL", "壹元整"},
+        {Value::numText(QStringLiteral("-1.00499")), "CAPITAL", "负壹元整"},
+        {Value::numText(QStringLiteral("0.99499")), "0.00", "0.99"},
+        {Value::numText(QStringLiteral("-0.00499")), "0.00", "0.00"},
+        {Value::str(QStringLiteral("1.00499")), "0.00", "1.00"},  // numeric text from the server
+        {Value::str(QStringLiteral("0.99499")), "大写", "玖角玖分"},
+        {Value::fromVariant(QVariant(0.99499)), "0.00", "0.99"},  // a double variable
+        {Value::fromVariant(QVariant(1.005)), "0.00", "1.01"},     // as written, not as the binary fraction
+        {Value::num(Decimal::max()), "CAPITAL", "壹佰万亿元整"},  // the largest amount rounds past the range
+        {Value::num(Decimal::max()), "0.00", "100000000000000.00"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(formatValue(c.value, QString::fromUtf8(c.format)), QString::fromUtf8(c.expected)) << c.format << " " << c.value.text.toStdString();
+    EXPECT_EQ(capitalAmount(Value::numText(QStringLiteral("0.99499"))), QStringLiteral("玖角玖分"));
+}
+
 TEST(Expression, FieldsVariablesOperatorsAndFunctions) {
     MapContext ctx;
     ctx.fields[QStringLiteral("明细字段.数量")] = Value::num(Decimal(3));
@@ -158,6 +184,11 @@ TEST(Expression, FieldsVariablesOperatorsAndFunctions) {
         {"PAGE & '/' & PAGES", "2/7"},
         {"不存在的字段", ""},
         {"SUM(明细字段.数量 * 明细字段.单价)", "99"},
+        {"CAPITAL(0.99499)", "玖角玖分"},
+        {"ROUND(1.00499, 2)", "1"},
+        {"FORMAT(0.99499, '0.00')", "0.99"},
+        {"99999999999999.9999 + 0.0001", "####"},  // beyond the range: marked, never wrapped
+        {"99999999999999.9999 * 明细字段.数量", "####"},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(eval(ctx, QString::fromUtf8(text)), QString::fromUtf8(expected)) << text;
     EXPECT_EQ(ctx.lastAggregate, Aggregate::Sum);

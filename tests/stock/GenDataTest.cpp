@@ -26,7 +26,7 @@ protected:
     QString fingerprint(Tfm_DM& db) {
         return db.scalar(QStringLiteral("SELECT COUNT(*) FROM tRKMaster")).toString() + QLatin1Char('/') +
                db.scalar(QStringLiteral("SELECT COUNT(*) FROM tRKDetail")).toString() + QLatin1Char('/') +
-               Decimal::fromVariant(db.scalar(QStringLiteral("SELECT SUM(sl) FROM tStoreBalance"))).toString(4) +
+               db.dialect().decimal(db.scalar(QStringLiteral("SELECT SUM(sl) FROM tStoreBalance"))).toString(4) +
                QLatin1Char('/') + db.scalar(QStringLiteral("SELECT MAX(BillNo) FROM tRKMaster")).toString();
     }
 };
@@ -40,7 +40,23 @@ TEST_P(GenData, SmallRunIsConsistentAndRepeatable) {
     // Every balance is the sum of the movements its approvals recorded.
     EXPECT_EQ(dm().scalar(QStringLiteral(
                               "SELECT COUNT(*) FROM tStoreBalance B WHERE ABS(B.sl - COALESCE((SELECT SUM(M.sl) FROM "
-                              "tStockMove M WHERE M.StoreID=B.StoreID AND M.SPID=B.SPID AND M.Status=B.Status),0)) > 0.00001"))
+                              "tStockMove M WHERE M.StoreID=B.StoreID AND M.SPID=B.SPID AND M.Status=B.Status),0)) <> 0"))
+                  .toInt(),
+              0);
+    // Sums in SQL are exact: over every line they equal the Decimal sum of the
+    // lines read one by one, and each balance's value is its movements' value.
+    Decimal sl, je;
+    for (const Row& r : dm().rows(QStringLiteral("SELECT sl, je FROM tRKDetail"))) {
+        sl += r.decimal(QStringLiteral("sl"));
+        je += r.decimal(QStringLiteral("je"));
+    }
+    const Row sums = dm().rows(QStringLiteral("SELECT SUM(sl) AS sl, SUM(je) AS je FROM tRKDetail")).first();
+    EXPECT_EQ(sums.decimal(QStringLiteral("sl")), sl);
+    EXPECT_EQ(sums.decimal(QStringLiteral("je")), je);
+    EXPECT_GT(je, Decimal(100000));
+    EXPECT_EQ(dm().scalar(QStringLiteral(
+                              "SELECT COUNT(*) FROM tStoreBalance B WHERE B.je <> COALESCE((SELECT SUM(M.je) FROM "
+                              "tStockMove M WHERE M.StoreID=B.StoreID AND M.SPID=B.SPID AND M.Status=B.Status),0)"))
                   .toInt(),
               0);
     const QString first = fingerprint(dm());

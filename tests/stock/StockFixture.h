@@ -61,15 +61,19 @@ protected:
         return out;
     }
 
-    // Saves a new document; returns its AutoID (0 and a test failure when refused).
-    qint64 saveDoc(TBillType kind, qint64 store, const std::vector<L>& lines, qint64 store2 = 0, Tfm_DM* on = nullptr) {
+    // Saves a new document and answers the save's outcome.
+    BillOutcome trySave(TBillType kind, qint64 store, const std::vector<L>& lines, qint64 store2 = 0, Tfm_DM* on = nullptr) {
         Tfm_DM& d = on ? *on : dm();
         DocumentService svc(d);
         NewBill nb = svc.newBill(kind, QStringLiteral("测试员"));
         EXPECT_TRUE(nb.numbered) << nb.message.toStdString();
         nb.header.StoreID = store;
         nb.header.StoreID2 = store2;
-        const BillOutcome o = svc.save(nb.header, toLines(lines), BillMode::Add);
+        return svc.save(nb.header, toLines(lines), BillMode::Add);
+    }
+    // Saves a new document; returns its AutoID (0 and a test failure when refused).
+    qint64 saveDoc(TBillType kind, qint64 store, const std::vector<L>& lines, qint64 store2 = 0, Tfm_DM* on = nullptr) {
+        const BillOutcome o = trySave(kind, store, lines, store2, on);
         EXPECT_TRUE(o.ok) << o.message.toStdString();
         return o.id;
     }
