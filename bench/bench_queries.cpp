@@ -12,6 +12,7 @@
 #include "app/Database.h"
 #include "app/NativeFetch.h"
 #include "app/Notifier.h"
+#include "app/Schema.h"
 #include "app/Session.h"
 #include "app/Shell.h"
 #include "frameworks/Grid.h"
@@ -27,7 +28,6 @@
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 using namespace lnjxc;
 
@@ -75,6 +75,14 @@ Bench& bench() {
     }
     b.dm = std::make_unique<Tfm_DM>(QStringLiteral("bench_queries"));
     if (!b.dm->open(target, &b.error)) return b;
+    // Brought to the program's schema as a connection of the program would
+    // (a database generated before money was stored exactly is converted once).
+    try {
+        Schema::migrate(*b.dm);
+    } catch (const DbError& e) {
+        b.error = e.providerMessage();
+        return b;
+    }
     registerQueryForms();
     b.session.OperatorName = QStringLiteral("测试员");
     b.session.OperatorIsAdmin = true;
@@ -163,16 +171,37 @@ void runBare(benchmark::State& state, const char* cls, const QueryFilterValues& 
     state.counters["rows"] = rows;
 }
 
-// ---- the two side by side: runs alternate and the quickest of each counts,
-// so that other work on the machine weighs on neither.
-void runRatio(benchmark::State& state, const char* cls, const QueryFilterValues& v, int rounds) {
+// The query form of a class over the period of `v`, not shown.
+std::unique_ptr<Tfm_BaseOperate> formOf(const char* cls, const QueryFilterValues& v) {
+    Bench& b = bench();
+    QWidget* w = FormRegistry::create(QString::fromLatin1(cls), *b.ctx);
+    std::unique_ptr<Tfm_BaseOperate> form(qobject_cast<Tfm_BaseOperate*>(w));
+    form->setObjectName(form->definition().formName + QStringLiteral("child"));
+    form->resize(1280, 720);
+    form->filterEditor<TOptionalDateEdit>(QStringLiteral("dt_Begin"))->setValue(v.begin);
+    form->filterEditor<TOptionalDateEdit>(QStringLiteral("dt_End"))->setValue(v.end);
+    return form;
+}
+
+// The form's load: filter, fetch, grid and every footer item.
+QString loadWithFooter(Tfm_BaseOperate& form, const QStringList& sums) {
+    form.LoadList();
+    QString footer;
+    for (const QString& s : sums) footer = form.flatGrid()->footerText(form.grid()->columnIndex(s));
+    return footer;
+}
+
+// ---- side by side: runs alternate and the quickest of each counts, so that
+// other work on the machine weighs on none of them.
+void runRatio(benchmark::State& state, const char* cls, const QueryFilterValues& v, const QStringList& sums, int rounds) {
     Bench& b = bench();
     if (!b.ok) return state.SkipWithError(b.error.toStdString().c_str());
     const QueryDefinition& def = queries::query(cls);
     const SqlFilter where = QuerySql::buildWhere(def, v);
     const SqlStatement st = QuerySql::compose(def, b.dm->dialect(), where, true);
     const QVariant h = b.dm->ado_Con().driver()->handle();
-    double bare = 1e18, typed = 1e18;
+    std::unique_ptr<Tfm_BaseOperate> form = formOf(cls, v);
+    double bare = 1e18, typed = 1e18, whole = 1e18;
     int rows = 0;
     for (auto _ : state) {
         for (int i = 0; i < rounds; ++i) {
@@ -185,15 +214,24 @@ void runRatio(benchmark::State& state, const char* cls, const QueryFilterValues&
                 benchmark::DoNotOptimize(barePostgres(*static_cast<PGconn* const*>(h.constData()), st, b.dm->dialect(), &rows));
             bare = std::min(bare, double(t.nsecsElapsed()) / 1e6);
             t.restart();
-            RowSet r = QuerySql::load(*b.dm, def, where, true);
+            {
+                RowSet r = QuerySql::load(*b.dm, def, where, true);
+                benchmark::DoNotOptimize(r.size());
+            }
             typed = std::min(typed, double(t.nsecsElapsed()) / 1e6);
-            benchmark::DoNotOptimize(r.size());
+            t.restart();
+            benchmark::DoNotOptimize(loadWithFooter(*form, sums));
+            whole = std::min(whole, double(t.nsecsElapsed()) / 1e6);
         }
     }
+    if (!b.notifier.last.isEmpty()) return state.SkipWithError(b.notifier.last.toStdString().c_str());
     state.counters["rows"] = rows;
     state.counters["bare_ms"] = bare;
-    state.counters["typed_ms"] = typed;
-    state.counters["ratio"] = typed / bare;
+    state.counters["fetch_ms"] = typed;
+    state.counters["form_ms"] = whole;
+    state.counters["fetch_ratio"] = typed / bare;
+    state.counters["form_ratio"] = whole / bare;
+    state.counters["bytes_per_row"] = form->grid()->rowCount() ? double(form->grid()->rows().memoryBytes()) / form->grid()->rowCount() : 0.0;
 }
 
 // ---- Qt's fetch: a QVariant per cell, kept as the lists kept them before.
@@ -223,13 +261,6 @@ void runQt(benchmark::State& state, const char* cls, const QueryFilterValues& v)
     state.counters["rows"] = double(rows);
 }
 
-long residentBytes() {
-    QFile f(QStringLiteral("/proc/self/statm"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    const QList<QByteArray> parts = f.readAll().split(' ');
-    return parts.size() > 1 ? parts[1].toLong() * sysconf(_SC_PAGESIZE) : 0;
-}
-
 // ---- the program's fetch into typed cells (with the computed columns)
 void runTyped(benchmark::State& state, const char* cls, const QueryFilterValues& v) {
     Bench& b = bench();
@@ -246,41 +277,31 @@ void runTyped(benchmark::State& state, const char* cls, const QueryFilterValues&
     state.counters["bytes_per_row"] = rows.isEmpty() ? 0.0 : double(rows.memoryBytes()) / rows.size();
 }
 
-// ---- releasing a large result
+// ---- releasing a large result (its blocks go back to the pool)
 void runRelease(benchmark::State& state, const char* cls, const QueryFilterValues& v) {
     Bench& b = bench();
     if (!b.ok) return state.SkipWithError(b.error.toStdString().c_str());
     const QueryDefinition& def = queries::query(cls);
     const SqlFilter where = QuerySql::buildWhere(def, v);
-    long held = 0;
     int n = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const long before = residentBytes();
         auto rows = std::make_unique<RowSet>(QuerySql::load(*b.dm, def, where, true));
-        held = residentBytes() - before;
         n = rows->size();
         state.ResumeTiming();
         rows.reset();
     }
     state.counters["rows"] = n;
-    state.counters["rss_bytes_per_row"] = n ? double(held) / n : 0.0;
 }
 
 // ---- the form: filter, fetch, grid and footer sums
 void runForm(benchmark::State& state, const char* cls, const QueryFilterValues& v, const QStringList& sums) {
     Bench& b = bench();
     if (!b.ok) return state.SkipWithError(b.error.toStdString().c_str());
-    QWidget* w = FormRegistry::create(QString::fromLatin1(cls), *b.ctx);
-    std::unique_ptr<Tfm_BaseOperate> form(qobject_cast<Tfm_BaseOperate*>(w));
-    form->setObjectName(form->definition().formName + QStringLiteral("child"));
-    form->resize(1280, 720);
-    form->filterEditor<TOptionalDateEdit>(QStringLiteral("dt_Begin"))->setValue(v.begin);
-    form->filterEditor<TOptionalDateEdit>(QStringLiteral("dt_End"))->setValue(v.end);
+    std::unique_ptr<Tfm_BaseOperate> form = formOf(cls, v);
     QString footer;
     for (auto _ : state) {
-        form->LoadList();
-        for (const QString& s : sums) footer = form->flatGrid()->footerText(form->grid()->columnIndex(s));
+        footer = loadWithFooter(*form, sums);
         benchmark::DoNotOptimize(footer);
     }
     if (!b.notifier.last.isEmpty()) state.SkipWithError(b.notifier.last.toStdString().c_str());
@@ -330,10 +351,10 @@ BENCHMARK(BM_YearLines_Typed)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_YearLines_Release)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_YearLines_FormWithSums)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void BM_Ratio_MonthDocuments(benchmark::State& s) { runRatio(s, "Tfm_CGJHCX", october(), 20); }
-void BM_Ratio_MonthLines(benchmark::State& s) { runRatio(s, "Tfm_CGJHMXCX", october(), 10); }
-void BM_Ratio_YearByGoods(benchmark::State& s) { runRatio(s, "Tfm_CGHZCXProduct", year(), 5); }
-void BM_Ratio_YearLines(benchmark::State& s) { runRatio(s, "Tfm_CGJHMXCX", year(), 5); }
+void BM_Ratio_MonthDocuments(benchmark::State& s) { runRatio(s, "Tfm_CGJHCX", october(), kDocumentSums, 20); }
+void BM_Ratio_MonthLines(benchmark::State& s) { runRatio(s, "Tfm_CGJHMXCX", october(), kLineSums, 10); }
+void BM_Ratio_YearByGoods(benchmark::State& s) { runRatio(s, "Tfm_CGHZCXProduct", year(), kGroupSums, 5); }
+void BM_Ratio_YearLines(benchmark::State& s) { runRatio(s, "Tfm_CGJHMXCX", year(), kLineSums, 3); }
 BENCHMARK(BM_Ratio_MonthDocuments)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Ratio_MonthLines)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Ratio_YearByGoods)->Unit(benchmark::kMillisecond)->Iterations(1);
