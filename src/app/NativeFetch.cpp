@@ -50,20 +50,10 @@ void bindSqlite(const SqliteStatement& st, const Dialect& dialect, const QString
         int rc = SQLITE_OK;
         if (!v.isValid() || v.isNull()) {
             rc = sqlite3_bind_null(s, at);
+        } else if (isIntegerType(v.metaType().id()) || v.metaType().id() == QMetaType::Bool) {
+            rc = sqlite3_bind_int64(s, at, v.toLongLong());
         } else {
             switch (v.metaType().id()) {
-            case QMetaType::Bool:
-            case QMetaType::Int:
-            case QMetaType::UInt:
-            case QMetaType::LongLong:
-            case QMetaType::ULongLong:
-            case QMetaType::Short:
-            case QMetaType::UShort:
-            case QMetaType::Long:
-            case QMetaType::ULong:
-            case QMetaType::Char:
-            case QMetaType::SChar:
-            case QMetaType::UChar: rc = sqlite3_bind_int64(s, at, v.toLongLong()); break;
             case QMetaType::Double:
             case QMetaType::Float: rc = sqlite3_bind_double(s, at, v.toDouble()); break;
             case QMetaType::QByteArray: {

@@ -352,6 +352,23 @@ quint64 fnv1a(const char* p, qsizetype n) {
 
 }  // namespace
 
+bool isIntegerType(int id) {
+    switch (id) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar: return true;
+    default: return false;
+    }
+}
+
 // ---------------------------------------------------------------- builder
 
 struct RowSetBuilder::Impl {
@@ -428,19 +445,9 @@ void RowSetBuilder::addBool(int column, bool v) { d->put(column, CellType::Bool,
 void RowSetBuilder::addVariant(int column, const QVariant& v) {
     if (!v.isValid() || v.isNull()) return addNull(column);
     if (v.metaType() == QMetaType::fromType<Decimal>()) return d->put(column, CellType::Decimal, quint64(v.value<Decimal>().raw()));
+    if (isIntegerType(v.metaType().id())) return addInteger(column, v.toLongLong());
     switch (v.metaType().id()) {
     case QMetaType::Bool: return addBool(column, v.toBool());
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar: return addInteger(column, v.toLongLong());
     case QMetaType::Double:
     case QMetaType::Float: return addReal(column, v.toDouble());
     case QMetaType::QByteArray: {

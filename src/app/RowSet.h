@@ -50,6 +50,9 @@ enum class CellType : quint8 {
     Bool,      // PostgreSQL boolean
 };
 
+// Whether a meta type is one of Qt's integer types (bool is not).
+bool isIntegerType(int metaTypeId);
+
 namespace rowdata {
 struct Data;
 }

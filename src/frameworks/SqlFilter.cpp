@@ -50,17 +50,26 @@ SqlFilter SqlFilter::typeFilter(const QString& column, const QStringList& types)
                      values);
 }
 
-SqlFilter SqlFilter::contains(const QStringList& columns, const QString& typed) {
+namespace {
+
+// "c1 LIKE ? OR c2 LIKE ? ..." with the pattern bound to each, the escape clause after each when given.
+SqlFilter anyLike(const QStringList& columns, const QString& pattern, const QString& escape) {
     if (columns.isEmpty()) return {};
-    const QString& op = kLike;
-    const QString pattern = Dialect::containsPattern(typed);
     QStringList terms;
     QVariantList values;
     for (const QString& c : columns) {
-        terms << c + QLatin1Char(' ') + op + QStringLiteral(" ?");
+        terms << c + QLatin1Char(' ') + kLike + QStringLiteral(" ?") + escape;
         values << pattern;
     }
     return SqlFilter(terms.join(QStringLiteral(" OR ")), values);
+}
+
+const QString kEscape = QStringLiteral(" ESCAPE '\\'");
+
+}  // namespace
+
+SqlFilter SqlFilter::contains(const QStringList& columns, const QString& typed) {
+    return anyLike(columns, Dialect::containsPattern(typed), QString());
 }
 
 QString SqlFilter::escapeLike(const QString& text) {
@@ -74,20 +83,11 @@ QString SqlFilter::escapeLike(const QString& text) {
 }
 
 SqlFilter SqlFilter::containsLiteral(const QStringList& columns, const QString& typed) {
-    if (columns.isEmpty()) return {};
-    const QString pattern = QLatin1Char('%') + escapeLike(typed) + QLatin1Char('%');
-    QStringList terms;
-    QVariantList values;
-    for (const QString& c : columns) {
-        terms << c + QLatin1Char(' ') + kLike + QStringLiteral(" ? ESCAPE '\\'");
-        values << pattern;
-    }
-    return SqlFilter(terms.join(QStringLiteral(" OR ")), values);
+    return anyLike(columns, QLatin1Char('%') + escapeLike(typed) + QLatin1Char('%'), kEscape);
 }
 
 SqlFilter SqlFilter::startsWithLiteral(const QString& column, const QString& prefix) {
-    const QString condition = column + QLatin1Char(' ') + kLike + QStringLiteral(" ? ESCAPE '\\'");
-    return SqlFilter(condition, {QString(escapeLike(prefix) + QLatin1Char('%'))});
+    return anyLike({column}, escapeLike(prefix) + QLatin1Char('%'), kEscape);
 }
 
 QStringList SqlFilter::parseQuotedList(const QString& text) {

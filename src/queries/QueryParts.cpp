@@ -25,6 +25,36 @@ QueryFilter choice(const QString& name, const QString& caption, const QString& c
 }
 }  // namespace
 
+QueryDefinition declare(const Names& n, const QueryFamily& family, QueryShape shape) {
+    QueryDefinition d;
+    d.className = QString::fromLatin1(n.className);
+    d.formName = QString::fromLatin1(n.formName);
+    d.title = QString::fromUtf8(n.title);
+    d.rightsPrefix = QString::fromLatin1(n.rights);
+    d.shape = shape;
+    d.family = family;
+    d.kindVariable = family.choosable;
+    switch (shape) {
+    case QueryShape::Documents:
+        d.deleteTable = QStringLiteral("tRKMaster");
+        d.sql.select = documentSelect();
+        d.sql.orderBy = QStringLiteral("A.dtDate, A.AutoID");
+        d.watch = documentTables();
+        break;
+    case QueryShape::Lines:
+        d.deleteTable = QStringLiteral("tRKMaster");
+        d.keyField = QStringLiteral("autoid_1");
+        d.sql.select = lineSelect();
+        d.sql.orderBy = QStringLiteral("A.dtDate, A.AutoID, B.autoid");
+        d.watch = lineTables();
+        break;
+    case QueryShape::Groups:
+        d.watch = lineTables();
+        break;
+    }
+    return d;
+}
+
 QueryFilter period(const QString& caption) { return make(FilterKind::Period, QStringLiteral("dt_Begin"), caption, QStringLiteral("A.dtDate")); }
 QueryFilter billNo() { return make(FilterKind::Contains, QStringLiteral("edt_BillNo"), QStringLiteral("单据编号："), QStringLiteral("A.BillNo")); }
 

@@ -6,6 +6,18 @@
 
 namespace lnjxc::queries::parts {
 
+// A query's identity: class, form name, title and right module.
+struct Names {
+    const char* className;
+    const char* formName;
+    const char* title;
+    const char* rights;
+};
+// A declaration of that identity and shape over the documents of `family`:
+// the shape's statement head, order, reloads and row key; document and line
+// rows can be deleted and approved (tRKMaster).
+QueryDefinition declare(const Names& n, const QueryFamily& family, QueryShape shape);
+
 // ---- filter editors
 QueryFilter period(const QString& caption = QStringLiteral("单据日期："));
 QueryFilter billNo();

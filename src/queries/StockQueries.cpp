@@ -9,35 +9,6 @@ namespace {
 
 using namespace parts;
 
-struct Names {
-    const char* className;
-    const char* formName;
-    const char* title;
-    const char* rights;
-};
-
-QueryDefinition named(const Names& n, const QueryFamily& family, QueryShape shape) {
-    QueryDefinition d;
-    d.className = QString::fromLatin1(n.className);
-    d.formName = QString::fromLatin1(n.formName);
-    d.title = QString::fromUtf8(n.title);
-    d.rightsPrefix = QString::fromLatin1(n.rights);
-    d.shape = shape;
-    d.family = family;
-    d.deleteTable = QStringLiteral("tRKMaster");
-    if (shape == QueryShape::Lines) {
-        d.keyField = QStringLiteral("autoid_1");
-        d.sql.select = lineSelect();
-        d.sql.orderBy = QStringLiteral("A.dtDate, A.AutoID, B.autoid");
-        d.watch = lineTables();
-    } else {
-        d.sql.select = documentSelect();
-        d.sql.orderBy = QStringLiteral("A.dtDate, A.AutoID");
-        d.watch = documentTables();
-    }
-    return d;
-}
-
 std::vector<GridColumn> lineTail() {
     return {textColumn(QStringLiteral("memo"), QStringLiteral("明细备注"), 100), textColumn(QStringLiteral("OptName"), QStringLiteral("制单人"), 80),
             textColumn(QStringLiteral("PMemo"), QStringLiteral("单据备注"), 100), textColumn(QStringLiteral("SHNAME"), QStringLiteral("审核人"), 80),
@@ -61,8 +32,7 @@ CaptionSet otherDocumentCaptions(const QString& source, bool issue) {
 }
 
 QueryDefinition otherDocuments() {
-    QueryDefinition d = named({"Tfm_QTCRKDJCX", "fm_QTCRKDJCX", "其他出入库单据查询", "0613"}, otherFamily(), QueryShape::Documents);
-    d.kindVariable = true;
+    QueryDefinition d = declare({"Tfm_QTCRKDJCX", "fm_QTCRKDJCX", "其他出入库单据查询", "0613"}, otherFamily(), QueryShape::Documents);
     d.sql.select += QStringLiteral(", A.yhe AS yhe, A.fkfs AS fkfs, A.fkje AS fkje, A.wfje AS wfje, A.InvoiceNo AS InvoiceNo, A.wply AS wply");
     d.sql.from = QStringLiteral("tRKMaster A LEFT JOIN tBase B ON A.StoreID = B.AutoID");
     d.filters = {period(), billNo(), store(QStringLiteral("B.Name")), sourceOrUse(QStringLiteral("物品来源/用途：")), handler(), kind(), approval()};
@@ -86,8 +56,7 @@ QueryDefinition otherDocuments() {
 }
 
 QueryDefinition otherDetails() {
-    QueryDefinition d = named({"Tfm_QTCRKMXCX", "fm_QTCRKMXCX", "其他出入库明细查询", "0614"}, otherFamily(), QueryShape::Lines);
-    d.kindVariable = true;
+    QueryDefinition d = declare({"Tfm_QTCRKMXCX", "fm_QTCRKMXCX", "其他出入库明细查询", "0614"}, otherFamily(), QueryShape::Lines);
     d.sql.select += QStringLiteral(", A.wply AS WPLY");
     d.sql.from = lineFrom(false, false);
     d.filters = {period(), billNo(), store(QStringLiteral("D.Name"))};
@@ -139,7 +108,7 @@ std::vector<QueryFilter> singleFilters(const Single& s, bool lines) {
 }
 
 QueryDefinition singleDocuments(const Single& s, const Names& n) {
-    QueryDefinition d = named(n, s.family, QueryShape::Documents);
+    QueryDefinition d = declare(n, s.family, QueryShape::Documents);
     d.sql.from = QStringLiteral("tRKMaster A LEFT JOIN tBase B ON A.StoreID = B.AutoID");
     if (s.transfer) {
         d.sql.select += QStringLiteral(", A.StoreID2 AS StoreID2, C.Name AS StoreName2");
@@ -155,7 +124,7 @@ QueryDefinition singleDocuments(const Single& s, const Names& n) {
 }
 
 QueryDefinition singleDetails(const Single& s, const Names& n, const QString& extraSelect, const std::vector<GridColumn>& values) {
-    QueryDefinition d = named(n, s.family, QueryShape::Lines);
+    QueryDefinition d = declare(n, s.family, QueryShape::Lines);
     d.sql.select += extraSelect;
     if (s.transfer) d.sql.select += QStringLiteral(", G.Name AS StoreName2");
     d.sql.from = lineFrom(false, s.transfer);

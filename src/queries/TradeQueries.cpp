@@ -21,128 +21,109 @@ struct Trade {
     QString detailClass, detailForm, drillRight, emptyPartner;
 };
 
-struct Names {
-    const char* className;
-    const char* formName;
-    const char* title;
-    const char* rights;
-};
-
 CaptionSet moneyCaptions(const QString& way, const QString& paid, const QString& open) {
     return {{QStringLiteral("fkfs"), way}, {QStringLiteral("fkje"), paid}, {QStringLiteral("wfje"), open}};
 }
 
-QueryDefinition named(const Names& n) {
-    QueryDefinition d;
-    d.className = QString::fromLatin1(n.className);
-    d.formName = QString::fromLatin1(n.formName);
-    d.title = QString::fromUtf8(n.title);
-    d.rightsPrefix = QString::fromLatin1(n.rights);
-    return d;
+// The filters after the store and goods ones: partner, contact text (document
+// and detail queries of customers), handler, memo (customers), kind, approval.
+void appendPartyFilters(std::vector<QueryFilter>& f, const Trade& t, const QString& partnerColumn, bool withContact) {
+    f.push_back(partner(partnerColumn, t.partnerFilter, t.partnerTypes));
+    if (t.contact && withContact) f.push_back(text(QStringLiteral("edt_SHXX"), QStringLiteral("联系信息："), QStringLiteral("A.SHXX")));
+    f.push_back(handler());
+    if (t.contact) f.push_back(text(QStringLiteral("edt_Memo"), QStringLiteral("备注："), QStringLiteral("A.memo")));
+    f.push_back(kind());
+    f.push_back(approval());
 }
 
+// The first columns of document and line rows: number, kind, date, store,
+// partner, the customer's contact text, handler.
+std::vector<GridColumn> headColumns(const Trade& t) {
+    std::vector<GridColumn> c = {billNoColumn(), kindColumn(t.family), dateColumn(), textColumn(QStringLiteral("StoreName"), QStringLiteral("仓库"), 100),
+                                 textColumn(QStringLiteral("UnitName"), t.partner, 100)};
+    if (t.contact) c.push_back(textColumn(QStringLiteral("SHXX"), QStringLiteral("联系信息"), 100));
+    c.push_back(textColumn(QStringLiteral("Handler"), QStringLiteral("经手人"), 80));
+    return c;
+}
+
+QString contactColumn(const Trade& t) { return t.contact ? QStringLiteral(", A.SHXX AS SHXX") : QString(); }
+
 QueryDefinition documents(const Trade& t, const Names& n) {
-    QueryDefinition d = named(n);
-    d.shape = QueryShape::Documents;
-    d.family = t.family;
-    d.deleteTable = QStringLiteral("tRKMaster");
-    d.kindVariable = true;
-    d.sql.select = documentSelect() + QStringLiteral(", A.yhe AS yhe, A.fkfs AS fkfs, A.fkje AS fkje, A.wfje AS wfje, "
-                                                     "A.InvoiceNo AS InvoiceNo, A.UnitID AS UnitID, C.Name AS UnitName") +
-                   (t.contact ? QStringLiteral(", A.SHXX AS SHXX") : QString());
+    QueryDefinition d = declare(n, t.family, QueryShape::Documents);
+    d.sql.select += QStringLiteral(", A.yhe AS yhe, A.fkfs AS fkfs, A.fkje AS fkje, A.wfje AS wfje, A.InvoiceNo AS InvoiceNo, "
+                                   "A.UnitID AS UnitID, C.Name AS UnitName") +
+                    contactColumn(t);
     d.sql.from = QStringLiteral("tRKMaster A LEFT JOIN tBase B ON A.StoreID = B.AutoID LEFT JOIN tUnit C ON A.UnitID = C.AutoID");
-    d.sql.orderBy = QStringLiteral("A.dtDate, A.AutoID");
-    d.filters = {period(), billNo(), store(QStringLiteral("B.Name")), partner(QStringLiteral("C.Name"), t.partnerFilter, t.partnerTypes)};
-    if (t.contact) d.filters.push_back(text(QStringLiteral("edt_SHXX"), QStringLiteral("联系信息："), QStringLiteral("A.SHXX")));
-    d.filters.push_back(handler());
-    if (t.contact) d.filters.push_back(text(QStringLiteral("edt_Memo"), QStringLiteral("备注："), QStringLiteral("A.memo")));
-    d.filters.push_back(kind());
-    d.filters.push_back(approval());
-    d.columns = {billNoColumn(), kindColumn(t.family), dateColumn(), textColumn(QStringLiteral("StoreName"), QStringLiteral("仓库"), 100),
-                 textColumn(QStringLiteral("UnitName"), t.partner, 100)};
-    if (t.contact) d.columns.push_back(textColumn(QStringLiteral("SHXX"), QStringLiteral("联系信息"), 100));
+    d.filters = {period(), billNo(), store(QStringLiteral("B.Name"))};
+    appendPartyFilters(d.filters, t, QStringLiteral("C.Name"), true);
+    d.columns = headColumns(t);
     d.columns.insert(d.columns.end(),
-                     {textColumn(QStringLiteral("Handler"), QStringLiteral("经手人"), 80), quantity(QStringLiteral("zsl"), QStringLiteral("总数量")),
-                      money(QStringLiteral("zje"), QStringLiteral("总金额")), money(QStringLiteral("yhe"), QStringLiteral("优惠金额")),
-                      textColumn(QStringLiteral("fkfs"), t.issueMoney[0].second, 80), money(QStringLiteral("fkje"), t.issueMoney[1].second),
-                      textColumn(QStringLiteral("InvoiceNo"), QStringLiteral("发票号"), 100),
+                     {quantity(QStringLiteral("zsl"), QStringLiteral("总数量")), money(QStringLiteral("zje"), QStringLiteral("总金额")),
+                      money(QStringLiteral("yhe"), QStringLiteral("优惠金额")), textColumn(QStringLiteral("fkfs"), t.issueMoney[0].second, 80),
+                      money(QStringLiteral("fkje"), t.issueMoney[1].second), textColumn(QStringLiteral("InvoiceNo"), QStringLiteral("发票号"), 100),
                       money(QStringLiteral("wfje"), t.issueMoney[2].second).hidden(),
                       textColumn(QStringLiteral("OptName"), QStringLiteral("制单人"), 80), textColumn(QStringLiteral("memo"), QStringLiteral("备注"), 100),
                       textColumn(QStringLiteral("SHName"), QStringLiteral("审核人"), 80), approvedAt(QStringLiteral("审核时间"))});
     d.captionsByKind = {t.issueMoney, t.issueMoney, t.returnMoney};
-    d.watch = documentTables();
     return d;
 }
 
 QueryDefinition details(const Trade& t, const Names& n) {
-    QueryDefinition d = named(n);
-    d.shape = QueryShape::Lines;
-    d.family = t.family;
-    d.deleteTable = QStringLiteral("tRKMaster");
-    d.kindVariable = true;
-    d.keyField = QStringLiteral("autoid_1");
-    d.sql.select = lineSelect() + QStringLiteral(", E.Name AS UnitName") + (t.contact ? QStringLiteral(", A.SHXX AS SHXX") : QString());
+    QueryDefinition d = declare(n, t.family, QueryShape::Lines);
+    d.sql.select += QStringLiteral(", E.Name AS UnitName") + contactColumn(t);
     d.sql.from = lineFrom(true, false);
-    d.sql.orderBy = QStringLiteral("A.dtDate, A.AutoID, B.autoid");
     d.filters = {period(), billNo(), store(QStringLiteral("D.Name"))};
     for (const QueryFilter& g : goods()) d.filters.push_back(g);
-    d.filters.push_back(partner(QStringLiteral("E.Name"), t.partnerFilter, t.partnerTypes));
-    if (t.contact) d.filters.push_back(text(QStringLiteral("edt_SHXX"), QStringLiteral("联系信息："), QStringLiteral("A.SHXX")));
-    d.filters.push_back(handler());
-    if (t.contact) d.filters.push_back(text(QStringLiteral("edt_Memo"), QStringLiteral("备注："), QStringLiteral("A.memo")));
-    d.filters.push_back(kind());
-    d.filters.push_back(approval());
-    d.columns = {billNoColumn(), kindColumn(t.family), dateColumn(), textColumn(QStringLiteral("StoreName"), QStringLiteral("仓库"), 100),
-                 textColumn(QStringLiteral("UnitName"), t.partner, 100)};
-    if (t.contact) d.columns.push_back(textColumn(QStringLiteral("SHXX"), QStringLiteral("联系信息"), 100));
-    d.columns.push_back(textColumn(QStringLiteral("Handler"), QStringLiteral("经手人"), 80));
+    appendPartyFilters(d.filters, t, QStringLiteral("E.Name"), true);
+    d.columns = headColumns(t);
     for (const GridColumn& g : goodsColumns()) d.columns.push_back(g);
     d.columns.insert(d.columns.end(),
                      {quantity(QStringLiteral("sl"), QStringLiteral("数量")), money(QStringLiteral("dj"), QStringLiteral("单价"), false),
                       money(QStringLiteral("je"), QStringLiteral("金额")), textColumn(QStringLiteral("memo"), QStringLiteral("明细备注"), 100),
                       textColumn(QStringLiteral("OptName"), QStringLiteral("制单人"), 80), textColumn(QStringLiteral("PMemo"), QStringLiteral("单据备注"), 100),
                       textColumn(QStringLiteral("SHNAME"), QStringLiteral("审核人"), 80), approvedAt(QStringLiteral("审核日期"))});
-    d.watch = lineTables();
     return d;
 }
 
-// The filters of a summary: the detail query's, without the contact text.
-std::vector<QueryFilter> summaryFilters(const Trade& t) {
-    std::vector<QueryFilter> f = {period(), billNo(), store(QStringLiteral("D.Name"))};
-    for (const QueryFilter& g : goods()) f.push_back(g);
-    f.push_back(partner(QStringLiteral("E.Name"), t.partnerFilter, t.partnerTypes));
-    f.push_back(handler());
-    if (t.contact) f.push_back(text(QStringLiteral("edt_Memo"), QStringLiteral("备注："), QStringLiteral("A.memo")));
-    f.push_back(kind());
-    f.push_back(approval());
-    return f;
-}
+// How a summary groups the lines: the row's key, the inner grouping and the
+// outer columns with their joins and order.
+struct Grouping {
+    QString key;
+    QString groupSelect;
+    QString groupBy;
+    QString outerSelect;
+    QString outerFrom;
+    QString orderBy;
+};
 
-QueryDefinition summary(const Trade& t, const Names& n) {
-    QueryDefinition d = named(n);
-    d.shape = QueryShape::Groups;
-    d.family = t.family;
-    d.kindVariable = true;
-    d.filters = summaryFilters(t);
+QueryDefinition summary(const Trade& t, const Names& n, const Grouping& grouping) {
+    QueryDefinition d = declare(n, t.family, QueryShape::Groups);
+    d.keyField = grouping.key;
+    d.sql.groupSelect = grouping.groupSelect;
+    d.sql.groupBy = grouping.groupBy;
+    d.sql.outerSelect = grouping.outerSelect;
+    d.sql.outerFrom = grouping.outerFrom;
+    d.sql.orderBy = grouping.orderBy;
+    // The detail query's filters without the contact text.
+    d.filters = {period(), billNo(), store(QStringLiteral("D.Name"))};
+    for (const QueryFilter& g : goods()) d.filters.push_back(g);
+    appendPartyFilters(d.filters, t, QStringLiteral("E.Name"), false);
     d.sql.from = lineFrom(true, false);
     d.sql.sums = {QStringLiteral("B.sl"), QStringLiteral("B.je")};
     d.hiddenActions = {QStringLiteral("act_Add"), QStringLiteral("act_Edit"), QStringLiteral("act_Del"), QStringLiteral("act_View"),
                        QStringLiteral("act_Auth")};
     d.computed = {{QStringLiteral("dj"), [](const Row& r) { return averagePrice(r.decimal(QStringLiteral("je")), r.decimal(QStringLiteral("sl"))); }}};
-    d.watch = lineTables();
     return d;
 }
 
 QueryDefinition goodsSummary(const Trade& t, const Names& n) {
-    QueryDefinition d = summary(t, n);
-    d.keyField = QStringLiteral("spid");
-    d.sql.groupSelect = QStringLiteral("B.spid AS spid, B.status AS status");
-    d.sql.groupBy = QStringLiteral("B.spid, B.status");
-    d.sql.outerSelect = QStringLiteral(
-        "G.spid AS spid, G.status AS Status, C.Code AS SPCode, C.Name AS SPName, C.PY AS SPPY, C.prop AS prop, C.spdl AS spdl, "
-        "C.sppp AS sppp, C.spxh AS spxh, C.spdw AS spdw, F.Name AS TypeName, G.sl AS sl, G.je AS je");
-    d.sql.outerFrom = QStringLiteral("LEFT JOIN tProduct C ON G.spid = C.AutoID LEFT JOIN tProductClass F ON C.TypeID = F.AutoID");
-    d.sql.orderBy = QStringLiteral("{text:C.Code}, G.spid, G.status");
+    QueryDefinition d = summary(
+        t, n,
+        {QStringLiteral("spid"), QStringLiteral("B.spid AS spid, B.status AS status"), QStringLiteral("B.spid, B.status"),
+         QStringLiteral("G.spid AS spid, G.status AS Status, C.Code AS SPCode, C.Name AS SPName, C.PY AS SPPY, C.prop AS prop, "
+                        "C.spdl AS spdl, C.sppp AS sppp, C.spxh AS spxh, C.spdw AS spdw, F.Name AS TypeName, G.sl AS sl, G.je AS je"),
+         QStringLiteral("LEFT JOIN tProduct C ON G.spid = C.AutoID LEFT JOIN tProductClass F ON C.TypeID = F.AutoID"),
+         QStringLiteral("{text:C.Code}, G.spid, G.status")});
     d.columns = goodsColumns();
     d.columns.front().count();
     d.columns.insert(d.columns.end(), {quantity(QStringLiteral("sl"), QStringLiteral("数量")), money(QStringLiteral("dj"), QStringLiteral("单价"), false),
@@ -153,13 +134,10 @@ QueryDefinition goodsSummary(const Trade& t, const Names& n) {
 }
 
 QueryDefinition partnerSummary(const Trade& t, const Names& n) {
-    QueryDefinition d = summary(t, n);
-    d.keyField = QStringLiteral("Autoid");
-    d.sql.groupSelect = QStringLiteral("E.AutoID AS Autoid");
-    d.sql.groupBy = QStringLiteral("E.AutoID");
-    d.sql.outerSelect = QStringLiteral("G.Autoid AS Autoid, U.Code AS Code, U.Name AS Name, U.PY AS PY, G.sl AS sl, G.je AS je");
-    d.sql.outerFrom = QStringLiteral("LEFT JOIN tUnit U ON G.Autoid = U.AutoID");
-    d.sql.orderBy = QStringLiteral("{text:U.Code}, G.Autoid");
+    QueryDefinition d = summary(t, n,
+                                {QStringLiteral("Autoid"), QStringLiteral("E.AutoID AS Autoid"), QStringLiteral("E.AutoID"),
+                                 QStringLiteral("G.Autoid AS Autoid, U.Code AS Code, U.Name AS Name, U.PY AS PY, G.sl AS sl, G.je AS je"),
+                                 QStringLiteral("LEFT JOIN tUnit U ON G.Autoid = U.AutoID"), QStringLiteral("{text:U.Code}, G.Autoid")});
     d.columns = {textColumn(QStringLiteral("Code"), t.partner + QStringLiteral("编码"), 80).count(),
                  textColumn(QStringLiteral("Name"), t.partner + QStringLiteral("名称"), 198), textColumn(QStringLiteral("PY"), QStringLiteral("助记码"), 91),
                  quantity(QStringLiteral("sl"), QStringLiteral("数量")), money(QStringLiteral("dj"), QStringLiteral("单价"), false),

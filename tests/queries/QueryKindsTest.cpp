@@ -1,6 +1,7 @@
 // What the families beyond purchase add: the item source or use of other
 // receipts and issues, the receiving store of transfers, plain sums of
 // stocktaking, the customers' contact text; and the three shapes rendered.
+#include "FormChecks.h"
 #include "QueryFixture.h"
 
 #include "app/DocumentForm.h"
@@ -161,12 +162,7 @@ TEST_P(QueryKinds, ThreeShapesRender) {
     save({TBillType::btCT, QDate::currentDate(), main, vendor, {{goods, "2", "5"}}, QStringLiteral("李四")});
     QTemporaryDir temp;
     const QString dir = qEnvironmentVariable("LNJXC_SHOT_DIR").isEmpty() ? temp.path() : qEnvironmentVariable("LNJXC_SHOT_DIR");
-    auto colours = [](const QImage& img) {
-        QSet<QRgb> seen;
-        for (int y = 0; y < img.height(); y += 3)
-            for (int x = 0; x < img.width(); x += 3) seen.insert(img.pixel(x, y));
-        return seen.size();
-    };
+    const auto colours = &distinctColours;
     std::vector<std::unique_ptr<Tfm_BaseOperate>> forms;
     forms.push_back(open<Tfm_CGJHCX>());
     forms.push_back(open<Tfm_CGJHMXCX>());
