@@ -135,6 +135,7 @@ void Tfm_BaseOperate::FormShow() {
     Tfm_BaseForm::FormShow();
     if (shown()) return;
     if (SelectMode != TSelectMode::Picker) SelectMode = TSelectMode::List;
+    ReportCode.clear();
     showRows();
     if (firstShow_) {
         // The combos of names are filled after the first load, once per showing.
