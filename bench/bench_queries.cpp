@@ -309,10 +309,11 @@ void runForm(benchmark::State& state, const char* cls, const QueryFilterValues& 
     state.SetLabel(footer.toStdString());
 }
 
-const QStringList kDocumentSums = {QStringLiteral("zje"), QStringLiteral("yhe"), QStringLiteral("fkje"), QStringLiteral("wfje"),
-                                   QStringLiteral("zsl"), QStringLiteral("BillNo")};
-const QStringList kLineSums = {QStringLiteral("je"), QStringLiteral("sl"), QStringLiteral("BillNo")};
-const QStringList kGroupSums = {QStringLiteral("je"), QStringLiteral("sl"), QStringLiteral("SPCode")};
+// Every footer item; the last one is shown as the case's label.
+const QStringList kDocumentSums = {QStringLiteral("BillNo"), QStringLiteral("yhe"), QStringLiteral("fkje"), QStringLiteral("wfje"),
+                                   QStringLiteral("zsl"), QStringLiteral("zje")};
+const QStringList kLineSums = {QStringLiteral("BillNo"), QStringLiteral("sl"), QStringLiteral("je")};
+const QStringList kGroupSums = {QStringLiteral("SPCode"), QStringLiteral("sl"), QStringLiteral("je")};
 
 void BM_MonthDocuments_BareC(benchmark::State& s) { runBare(s, "Tfm_CGJHCX", october()); }
 void BM_MonthDocuments_QtFetch(benchmark::State& s) { runQt(s, "Tfm_CGJHCX", october()); }
