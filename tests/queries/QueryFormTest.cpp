@@ -189,6 +189,16 @@ TEST_P(QueryForms, DrillListsExactlyTheLinesOfTheGroup) {
     EXPECT_EQ(drill->grid()->rowCount(), 2);
     drill->close();
     QApplication::processEvents();
+    // The goods' damaged row drills into its one damaged line.
+    for (int i = 0; i < summary->grid()->rowCount(); ++i)
+        if (summary->grid()->rows().at(i).text(QStringLiteral("Status")) == statusDamaged()) summary->grid()->setCurrentRow(i);
+    summary->gd_ListCellDblClick();
+    auto* damaged = summary->findChild<Tfm_BaseOperate*>(QStringLiteral("fm_CGJHMXCX"));
+    ASSERT_NE(damaged, nullptr);
+    ASSERT_EQ(damaged->grid()->rowCount(), 1);
+    EXPECT_EQ(damaged->grid()->rows().at(0).text(QStringLiteral("status")), statusDamaged());
+    damaged->close();
+    QApplication::processEvents();
 
     login(rightsOf({QStringLiteral("0405")}));  // no view right of the detail query
     summary->gd_ListCellDblClick();
