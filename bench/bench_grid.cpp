@@ -1,5 +1,6 @@
 // The list grid on 100,000 goods rows: loading, sorting and scrolling, each
 // beside the bare query that feeds it.
+#include "BenchSupport.h"
 #include "app/AppContext.h"
 #include "app/Connection.h"
 #include "app/Database.h"
@@ -29,23 +30,10 @@ const QString kListSql = QStringLiteral(
 void ensureDatabase() {
     static bool ready = false;
     if (ready) return;
-    static int argc = 1;
-    static char arg0[] = "lnjxc_bench";
-    static char* argv[] = {arg0, nullptr};
-    if (!qApp) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        new QApplication(argc, argv);
-    }
+    bench::ensureApplication();
     static QTemporaryDir dir;
-    Paths::overrideProgramDir(dir.path());
-    const QString file = QDir(dir.path()).filePath(QStringLiteral("bench.db"));
-    QString error;
-    if (!ConnectionService::createEmbedded(file, &error)) throw std::runtime_error(error.toStdString());
-    ConnectionTarget t;
-    t.engine = Engine::SQLite;
-    t.sqliteFile = file;
     Tfm_DM& dm = Tfm_DM::instance();
-    if (!dm.open(t, &error)) throw std::runtime_error(error.toStdString());
+    bench::openNewDatabase(dm, dir.path(), QStringLiteral("bench.db"));
     Transaction tx(dm);
     dm.exec(QStringLiteral("INSERT INTO tProductClass (id, code, name, pid, stop) VALUES ('001', '001', '整机', 0, 0)"));
     PreparedStatement add = dm.prepare(QStringLiteral(

@@ -34,7 +34,8 @@ public:
     ~SqliteStatement() { sqlite3_finalize(st_); }
     sqlite3_stmt* get() const { return st_; }
     [[noreturn]] void fail(const QString& sql) const {
-        throwStatementError(QString::fromUtf8(sqlite3_errmsg(db_)).trimmed(), QString::number(sqlite3_extended_errcode(db_)), sql);
+        throwStatementError(Engine::SQLite, QString::fromUtf8(sqlite3_errmsg(db_)).trimmed(),
+                            QString::number(sqlite3_extended_errcode(db_)), sql);
     }
 
 private:
@@ -76,7 +77,7 @@ RowSet fetchSqlite(sqlite3* db, const Dialect& dialect, const QString& sql, cons
     SqliteStatement st(db, sql);
     sqlite3_stmt* s = st.get();
     if (sqlite3_bind_parameter_count(s) != params.size())
-        throwStatementError(QStringLiteral("bind parameter count mismatch: %1 placeholders, %2 values")
+        throwStatementError(Engine::SQLite, QStringLiteral("bind parameter count mismatch: %1 placeholders, %2 values")
                                 .arg(sqlite3_bind_parameter_count(s))
                                 .arg(params.size()),
                             QString(), sql);
@@ -286,7 +287,7 @@ RowSet fetchPostgres(PGconn* conn, const Dialect& dialect, const QString& sql, c
         QString message = QString::fromUtf8(PQerrorMessage(conn));
         const QString code = QString::fromLatin1(PQresultErrorField(res.r, PG_DIAG_SQLSTATE));
         if (!code.isEmpty()) message += QStringLiteral("(%1)").arg(code);
-        throwStatementError(message.trimmed(), code, sql);
+        throwStatementError(Engine::PostgreSQL, message.trimmed(), code, sql);
     }
     const int columns = PQnfields(res.r);
     const int rows = PQntuples(res.r);

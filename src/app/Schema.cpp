@@ -13,6 +13,7 @@ const std::vector<Migration>& Schema::migrations() {
         appendStockMigrations(m);
         appendFinanceMigrations(m);
         appendExactDecimalMigrations(m);
+        appendServiceMigrations(m);
         return m;
     }();
     return all;
@@ -50,6 +51,8 @@ void Schema::migrate(Tfm_DM& dm) {
     syncRightsCatalog(dm);
     tx.commit();
 }
+
+void Schema::ddl(Tfm_DM& dm, const QString& source) { dm.exec(dm.dialect().ddl(source)); }
 
 void Schema::resetIdentity(Tfm_DM& dm, const QString& table, const QString& column) {
     if (!dm.dialect().isPostgres()) return;

@@ -22,6 +22,7 @@ void appendStockMigrations(std::vector<Migration>& out);    // stock documents, 
 void appendFinanceMigrations(std::vector<Migration>& out);  // receipts, payments, other income and expense
 // Money and quantities of databases made before they were stored exactly (SchemaDecimal.cpp).
 void appendExactDecimalMigrations(std::vector<Migration>& out);
+void appendServiceMigrations(std::vector<Migration>& out);  // service job tickets and their staff
 
 // Brings the rights catalogue (TAUTHLIST) in step with the codes the program
 // checks; Schema::migrate runs it on every connection.
@@ -39,6 +40,8 @@ public:
     // True when the connected database carries our schema table.
     static bool isOurs(Tfm_DM& dm);
 
+    // Runs one statement of schema source, its type markers expanded for the connection's engine.
+    static void ddl(Tfm_DM& dm, const QString& source);
     // The money and quantity columns of a table ({NUM:p,s}) with their scale,
     // keyed by the lower-case column name.
     static QHash<QString, int> decimalColumns(Tfm_DM& dm, const QString& table);

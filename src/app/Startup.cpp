@@ -9,6 +9,8 @@
 #include "app/Tfm_BaseForm.h"
 #include "app/Tfm_Login.h"
 #include "app/Tfm_Main.h"
+#include "documents/DocumentForms.h"
+#include "masterdata/MasterdataForms.h"
 #include "masterdata/Tfm_SMS.h"
 #include "queries/QueryForms.h"
 #include "reports/ListReportPrinting.h"
@@ -28,6 +30,8 @@ void initialiseApplication(QApplication& app) {
     Log::installMessageHandler();
     AppStyle::apply(app);
     registerAppForms();
+    registerMasterdataForms();
+    documents::registerDocumentForms();
     registerQueryForms();
     registerSmsForms();
     reports::installListPrinting();

@@ -51,7 +51,11 @@ TModalResult TLookupEdit::pick() {
     busy_ = true;
     TRefer refer(ctx_);
     const TModalResult r = refer.SelectRecord(formName_, filter_);
-    if (r == TModalResult::Ok) accept(refer.values());
+    if (r == TModalResult::Ok) {
+        ReferValues v = refer.values();
+        if (pickAppends_ && !storedText_.trimmed().isEmpty()) v.Name = storedText_.trimmed() + QLatin1Char(',') + v.Name;
+        accept(v);
+    }
     refer.CloseRefer(formName_);
     busy_ = false;
     setFocus();

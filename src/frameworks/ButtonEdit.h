@@ -38,6 +38,9 @@ public:
 
     void setCatalogue(const QString& formName, const PickFilter& filter = {}, int mustPick = 1);
     void setFilter(const PickFilter& filter) { filter_ = filter; }
+    // A choice from the picker is appended to the stored text, separated by a
+    // comma (several goods categories); a typed text still replaces it.
+    void setPickAppends(bool on) { pickAppends_ = on; }
     const QString& formName() const { return formName_; }
 
     // The value the box stands for (shown as its text).
@@ -63,6 +66,7 @@ private:
     QString formName_;
     PickFilter filter_;
     int mustPick_ = 1;
+    bool pickAppends_ = false;
     TRecordId storedId_;
     QString storedText_;
     bool busy_ = false;

@@ -60,6 +60,13 @@ QString DisplayFormat::number(const Decimal& value, const QString& format) {
     return prefix + body + suffix;
 }
 
+QString DisplayFormat::numberExact(const Decimal& value, const QString& format) {
+    const QString shown = number(value, format);
+    bool ok = false;
+    const Decimal back = Decimal::fromString(shown, &ok);
+    return ok && back != value ? value.toShortString() : shown;
+}
+
 QString DisplayFormat::dateTime(const QVariant& value, const QString& format) {
     if (!value.isValid() || value.isNull()) return {};
     QDateTime dt;

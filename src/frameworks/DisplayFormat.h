@@ -14,6 +14,10 @@ namespace lnjxc {
 class DisplayFormat {
 public:
     static QString number(const Decimal& value, const QString& format);
+    // The same, but never hiding a decimal the value holds (editors and entry
+    // grids, where "0.00" must not show 1.2345 as 1.23): such a value is shown
+    // in full.
+    static QString numberExact(const Decimal& value, const QString& format);
     static QString dateTime(const QVariant& value, const QString& format);
 };
 

@@ -5,27 +5,30 @@
 #include "app/Messages.h"
 #include "frameworks/ButtonEdit.h"
 #include "frameworks/DisplayFormat.h"
+#include "frameworks/FieldEditors.h"
 #include "frameworks/Pinyin.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace lnjxc {
 
 namespace {
-// A date box shows its minimum date as empty: the column is NULL.
-const QDate kNoDate(1900, 1, 1);
-
+// A date column's value as a date (SQLite gives text, PostgreSQL a timestamp).
+QDate dateOf(const QVariant& v) {
+    if (v.isNull()) return {};
+    QDate d = v.toDate();
+    if (!d.isValid()) d = QDate::fromString(v.toString().left(10), QStringLiteral("yyyy-MM-dd"));
+    return d;
+}
 }  // namespace
 
 TEditBase::TEditBase(AppContext& ctx, const EditDefinition& definition, bool tree, QWidget* parent)
@@ -93,32 +96,24 @@ void TEditBase::buildFields() {
             w = c;
             break;
         }
-        case FieldKind::Date: {
-            auto* d = new QDateEdit(pnl_Edit);
-            d->setCalendarPopup(true);
-            d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-            d->setMinimumDate(kNoDate);
-            d->setSpecialValueText(QStringLiteral(" "));
-            d->setDate(kNoDate);
-            w = d;
-            break;
-        }
+        case FieldKind::Date: w = new TDateEdit(pnl_Edit); break;
         case FieldKind::Number: {
-            auto* e = new QLineEdit(pnl_Edit);
-            static const QRegularExpression number(QStringLiteral(R"(-?\d{0,14}(\.\d{0,4})?)"));
-            e->setValidator(new QRegularExpressionValidator(number, e));
-            e->setAlignment(Qt::AlignRight);
+            auto* e = new TDecimalEdit(pnl_Edit);
+            e->setScale(f.scale);
+            e->setDisplayFormat(f.format);
             w = e;
             break;
         }
         case FieldKind::Lookup: {
             auto* box = new TLookupEdit(ctx(), pnl_Edit);
             box->setCatalogue(f.catalogue, f.filter, f.mustPick);
+            box->setPickAppends(f.pickAppends);
             w = box;
             break;
         }
         }
         w->setObjectName(f.objectName.isEmpty() ? QStringLiteral("edt_") + f.shown() : f.objectName);
+        if (f.kind != FieldKind::Check && f.kind != FieldKind::Memo) w->setMinimumWidth(130);  // room for a code or a name
         auto* label = new QLabel(f.label, pnl_Edit);
         label->setBuddy(w);
         labels_.insert(f.shown().toLower(), label);
@@ -152,11 +147,12 @@ void TEditBase::buildFields() {
 void TEditBase::bindField(const QString& column, QWidget* editor) {
     editors_.insert(column.toLower(), editor);
     auto changed = [this, column] { writeBack(column); };
-    if (auto* e = qobject_cast<QLineEdit*>(editor)) connect(e, &QLineEdit::textEdited, this, changed);
+    if (auto* d = qobject_cast<TDateEdit*>(editor)) connect(d, &TDateEdit::dateEdited, this, changed);
+    else if (auto* n = qobject_cast<TDecimalEdit*>(editor)) connect(n, &TDecimalEdit::valueEdited, this, changed);
+    else if (auto* e = qobject_cast<QLineEdit*>(editor)) connect(e, &QLineEdit::textEdited, this, changed);
     else if (auto* p = qobject_cast<QPlainTextEdit*>(editor)) connect(p, &QPlainTextEdit::textChanged, this, changed);
     else if (auto* c = qobject_cast<QComboBox*>(editor)) connect(c, &QComboBox::currentTextChanged, this, changed);
     else if (auto* k = qobject_cast<QCheckBox*>(editor)) connect(k, &QCheckBox::toggled, this, changed);
-    else if (auto* d = qobject_cast<QDateEdit*>(editor)) connect(d, &QDateEdit::dateChanged, this, changed);
 }
 
 void TEditBase::bindLookup(TLookupEdit* box, const QString& idColumn, const QString& nameColumn) {
@@ -173,8 +169,14 @@ QVariant TEditBase::field(const QString& column) const { return buffer_->value(c
 
 void TEditBase::setField(const QString& column, const QVariant& value) {
     if (!buffer_->setValue(column, value)) return;
-    refreshEditors();
+    // Only the editors of this column: the one the operator is typing in keeps its text.
+    refreshColumn(column);
     columnChanged(column);
+}
+
+void TEditBase::setFieldVisible(const QString& column, bool visible) {
+    if (QWidget* w = editorOf(column)) w->setVisible(visible);
+    if (QLabel* l = labelOf(column)) l->setVisible(visible);
 }
 
 void TEditBase::setFieldReadOnly(const QString& column, bool ro) {
@@ -189,22 +191,20 @@ void TEditBase::writeBack(const QString& column) {
     if (refreshing_ || !buffer_->editing()) return;
     QWidget* w = editorOf(column);
     const EditField* f = def_.field(column);
+    Q_UNUSED(f);
     QVariant v;
-    if (auto* e = qobject_cast<QLineEdit*>(w)) {
-        if (f && f->kind == FieldKind::Number) {
-            Decimal d;  // never throws: text out of range is no number either
-            v = Decimal::parse(e->text(), &d) == Decimal::Parse::Ok ? d.toVariant() : QVariant();
-        } else {
-            v = e->text();
-        }
+    if (auto* d = qobject_cast<TDateEdit*>(w)) {
+        if (!d->isEmpty()) v = QDateTime(d->date(), QTime(0, 0));  // empty: NULL
+    } else if (auto* n = qobject_cast<TDecimalEdit*>(w)) {
+        if (n->value()) v = n->value()->toVariant();
+    } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        v = e->text();  // as typed: trimmed when saved
     } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
         v = p->toPlainText();
     } else if (auto* c = qobject_cast<QComboBox*>(w)) {
         v = c->currentText();
     } else if (auto* k = qobject_cast<QCheckBox*>(w)) {
         v = k->isChecked() ? 1 : 0;
-    } else if (auto* d = qobject_cast<QDateEdit*>(w)) {
-        if (d->date() != kNoDate) v = QDateTime(d->date(), QTime(0, 0));
     }
     // An empty text box over a NULL column leaves the column NULL.
     const QVariant old = buffer_->value(column);
@@ -221,34 +221,65 @@ void TEditBase::columnChanged(const QString& column) {
     FieldChanged(column);
 }
 
+void TEditBase::showValue(const QString& column, QWidget* w) {
+    const QVariant v = buffer_->value(column);
+    if (auto* d = qobject_cast<TDateEdit*>(w)) {
+        d->setDate(dateOf(v));
+    } else if (auto* n = qobject_cast<TDecimalEdit*>(w)) {
+        n->setValue(v.isNull() ? std::nullopt : std::optional<Decimal>(Decimal::fromVariant(v)));
+    } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        const QString t = v.toString();
+        if (e->text() != t) e->setText(t);
+    } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
+        if (p->toPlainText() != v.toString()) p->setPlainText(v.toString());
+    } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+        c->setCurrentText(v.toString().trimmed());
+    } else if (auto* k = qobject_cast<QCheckBox*>(w)) {
+        k->setChecked(v.toString().trimmed() == QLatin1String("1"));
+    }
+}
+
+void TEditBase::showLookup(const LookupBinding& l) {
+    l.box->setStored(l.idColumn.isEmpty() ? TRecordId() : TRecordId::fromVariant(buffer_->value(l.idColumn)),
+                     l.nameColumn.isEmpty() ? QString() : buffer_->text(l.nameColumn));
+}
+
+void TEditBase::refreshColumn(const QString& column) {
+    refreshing_ = true;
+    QWidget* w = editorOf(column);
+    if (w && !qobject_cast<TLookupEdit*>(w)) showValue(column, w);
+    for (const LookupBinding& l : lookups_)
+        if (l.idColumn.compare(column, Qt::CaseInsensitive) == 0 || l.nameColumn.compare(column, Qt::CaseInsensitive) == 0)
+            showLookup(l);
+    refreshing_ = false;
+}
+
 void TEditBase::refreshEditors() {
     refreshing_ = true;
-    for (auto it = editors_.cbegin(); it != editors_.cend(); ++it) {
-        const QVariant v = buffer_->value(it.key());
-        QWidget* w = it.value();
-        if (qobject_cast<TLookupEdit*>(w)) continue;  // below
-        const EditField* f = def_.field(it.key());
-        if (auto* e = qobject_cast<QLineEdit*>(w)) {
-            const QString t = f && f->kind == FieldKind::Number && !v.isNull()
-                                  ? DisplayFormat::number(Decimal::fromVariant(v), f->format)
-                                  : v.toString().trimmed();
-            if (e->text() != t) e->setText(t);
-        } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
-            if (p->toPlainText() != v.toString()) p->setPlainText(v.toString());
-        } else if (auto* c = qobject_cast<QComboBox*>(w)) {
-            c->setCurrentText(v.toString().trimmed());
-        } else if (auto* k = qobject_cast<QCheckBox*>(w)) {
-            k->setChecked(v.toString().trimmed() == QLatin1String("1"));
-        } else if (auto* d = qobject_cast<QDateEdit*>(w)) {
-            QDate date = v.toDate();
-            if (!date.isValid()) date = QDate::fromString(v.toString().left(10), QStringLiteral("yyyy-MM-dd"));
-            d->setDate(date.isValid() ? date : kNoDate);
-        }
-    }
-    for (const LookupBinding& l : lookups_)
-        l.box->setStored(l.idColumn.isEmpty() ? TRecordId() : TRecordId::fromVariant(buffer_->value(l.idColumn)),
-                         l.nameColumn.isEmpty() ? QString() : buffer_->text(l.nameColumn));
+    for (auto it = editors_.cbegin(); it != editors_.cend(); ++it)
+        if (!qobject_cast<TLookupEdit*>(it.value())) showValue(it.key(), it.value());
+    for (const LookupBinding& l : lookups_) showLookup(l);
     refreshing_ = false;
+}
+
+void TEditBase::trimTexts() {
+    for (const QString& c : buffer_->modifiedColumns()) {
+        const QVariant v = buffer_->value(c);
+        if (v.metaType().id() != QMetaType::QString) continue;
+        const QString t = v.toString().trimmed();
+        if (t != v.toString()) buffer_->setValue(c, t);
+    }
+    refreshEditors();
+}
+
+void TEditBase::focusStart() {
+    // The name box once the code box holds text, else the code box.
+    const QString first = def_.fields.empty() ? QString() : def_.fields.front().shown();
+    QWidget* code = editorOf(first);
+    QWidget* name = editorOf(def_.pinyinOf);
+    auto* codeBox = qobject_cast<QLineEdit*>(code);
+    QWidget* target = codeBox && !codeBox->text().trimmed().isEmpty() && name ? name : code;
+    if (target && target->isEnabled()) target->setFocus();
 }
 
 void TEditBase::applyReadOnly() {
@@ -285,11 +316,12 @@ void TEditBase::startNewRecord() {
     buffer_->append();
     for (const auto& [column, value] : def_.defaults) buffer_->setValue(column, value);
     const CodeRule& rule = def_.code;
+    codeRefusal_.clear();
     if (rule.kind != CodeRule::Kind::None) {
-        const CodeResult code = rule.kind == CodeRule::Kind::Next
-                                    ? GetNextCode(ctx().dm, def_.table, rule.column, rule.orderField, CodeScope())
-                                    : GetNextChildCode(ctx().dm, def_.table, rule.column, ParentID.value(), rule.width);
+        const CodeResult code = proposeCode(ctx().dm, def_, CodeScope(), ParentID);
         if (!code.ok) info(code.message);
+        // A tree node without its id cannot be saved: its place in the tree would be lost or repeated.
+        if (!code.ok && rule.kind == CodeRule::Kind::Child) codeRefusal_ = code.message;
         buffer_->setValue(rule.column, code.code.isEmpty() ? QVariant() : QVariant(code.code));
         if (!rule.copyTo.isEmpty()) buffer_->setValue(rule.copyTo, code.code.trimmed());
         if (rule.kind == CodeRule::Kind::Child) buffer_->setValue(rule.parentColumn, ParentID.value());
@@ -327,6 +359,7 @@ void TEditBase::FormShow() {
     }
     refreshEditors();
     applyReadOnly();
+    focusStart();
 }
 
 bool TEditBase::checkRequired() {
@@ -342,32 +375,25 @@ bool TEditBase::checkRequired() {
 }
 
 bool TEditBase::checkUnique() {
-    const UniqueColumn& u = def_.unique;
-    if (u.column.isEmpty()) return true;
-    TRecordId found;
-    try {
-        found = TRecordId::fromVariant(ctx().dm.scalar(QStringLiteral("SELECT ") + def_.key + QStringLiteral(" FROM ") + def_.table +
-                                                           QStringLiteral(" WHERE ") + u.column + QStringLiteral("=?"),
-                                                       {buffer_->text(u.column)}));
-    } catch (const DbError& e) {
-        info(failure(Text::ReadFailed, e));
-        return false;
-    }
-    if (found.isNone()) return true;
-    if (buffer_->state() == RecordBuffer::State::Insert) {
-        info(u.exists);
-        return false;
-    }
-    if (found != TRecordId::fromText(buffer_->key())) {
-        info(u.duplicate);
-        return false;
-    }
-    return true;
+    if (def_.unique.column.isEmpty()) return true;
+    QString failure;
+    const UniqueVerdict v = lnjxc::checkUnique(ctx().dm, def_, buffer_->text(def_.unique.column),
+                                               buffer_->state() == RecordBuffer::State::Insert, TRecordId::fromText(buffer_->key()), &failure);
+    if (v == UniqueVerdict::Free) return true;
+    info(uniqueRefusal(def_, v, failure));
+    return false;
 }
 
 void TEditBase::btn_ContinueClick(bool continueAdding) {
     if (!loaded_ || !buffer_->isOpen() || buffer_->readOnly()) return;
-    if (buffer_->editing() && (!checkRequired() || !checkUnique() || !BeforeSave())) return;
+    if (buffer_->state() == RecordBuffer::State::Insert && !codeRefusal_.isEmpty()) {
+        info(codeRefusal_);
+        return;
+    }
+    if (buffer_->editing()) {
+        trimTexts();  // what was typed is kept as typed until it is saved
+        if (!checkRequired() || !checkUnique() || !BeforeSave()) return;
+    }
     try {
         buffer_->save(ctx().dm);
     } catch (const DbError& e) {
@@ -382,6 +408,7 @@ void TEditBase::btn_ContinueClick(bool continueAdding) {
     }
     SavedOnce = true;
     startNewRecord();
+    if (QWidget* name = editorOf(def_.pinyinOf)) name->setFocus();
 }
 
 void TEditBase::btn_ExitClick() { done(toInt(TModalResult::Cancel)); }

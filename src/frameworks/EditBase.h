@@ -75,7 +75,8 @@ public:
     QGridLayout* fieldLayout() const { return fields_; }
 
     // Binds a further editor to a column: QLineEdit, QPlainTextEdit, QComboBox
-    // (its text), QCheckBox (1/0), QDateEdit (empty at its minimum date).
+    // (its text), QCheckBox (1/0), TDateEdit (empty: NULL), TDecimalEdit
+    // (empty: NULL). Typed text is written back as typed and trimmed when saved.
     void bindField(const QString& column, QWidget* editor);
     // Binds a lookup box: a choice writes its id to `idColumn` (empty: none) and
     // its name to `nameColumn` (a joined column such as DeptName is shown,
@@ -86,6 +87,8 @@ public:
     QVariant field(const QString& column) const;
     // Makes one bound column read-only (a code in edit mode).
     void setFieldReadOnly(const QString& column, bool ro = true);
+    // Shows or hides a field's editor and label (fields a kind does not use).
+    void setFieldVisible(const QString& column, bool visible);
 
     // ---- virtual steps
     virtual bool LoadRecord();
@@ -121,11 +124,21 @@ public slots:
     void done(int r) override;
 
 private:
+    struct LookupBinding {
+        TLookupEdit* box;
+        QString idColumn;
+        QString nameColumn;
+    };
     void buildFields();
     void startNewRecord();
     bool checkRequired();
     bool checkUnique();
     void refreshEditors();
+    void refreshColumn(const QString& column);
+    void showValue(const QString& column, QWidget* editor);
+    void showLookup(const LookupBinding& l);
+    void trimTexts();
+    void focusStart();
     void writeBack(const QString& column);
     void applyReadOnly();
     void columnChanged(const QString& column);
@@ -134,12 +147,8 @@ private:
     QGridLayout* fields_ = nullptr;
     QHash<QString, QWidget*> editors_;  // lower-case column -> editor
     QHash<QString, QLabel*> labels_;
-    struct LookupBinding {
-        TLookupEdit* box;
-        QString idColumn;
-        QString nameColumn;
-    };
     std::vector<LookupBinding> lookups_;
+    QString codeRefusal_;  // a new tree node got no id: why it cannot be saved
     bool tree_;
     bool loaded_ = false;
     bool shown_ = false;

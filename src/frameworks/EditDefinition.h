@@ -1,5 +1,6 @@
 #pragma once
 #include "app/CodeGen.h"
+#include "app/Vocabulary.h"
 #include "frameworks/ListDefinition.h"
 #include "frameworks/LookupService.h"
 
@@ -8,6 +9,8 @@
 #include <vector>
 
 namespace lnjxc {
+
+class Tfm_DM;
 
 // The editor a field is shown in.
 enum class FieldKind {
@@ -28,9 +31,11 @@ struct EditField {
     QString required;             // the refusal when the trimmed value is empty; empty: optional
     QStringList items;            // Choice
     QString format;               // Number: "0.00", "#.####"
+    int scale = 4;                // Number: the column's decimal places
     QString catalogue;            // Lookup: the picker's form name ("fm_Dept")
     PickFilter filter;            // Lookup
     int mustPick = 1;             // Lookup: 1 a text that is not unique must be picked
+    bool pickAppends = false;     // Lookup: a choice from the picker is appended ("a,b"); typed text replaces
     QString nameColumn;           // Lookup: the name shown (joined, never written) or written (a name column)
     bool readOnlyOnEdit = false;  // a code, once saved, is not changed
     bool hidden = false;          // the editor exists and is bound, but not shown
@@ -102,5 +107,21 @@ struct EditDefinition {
     QString selectSql() const;
     const EditField* field(const QString& column) const;
 };
+
+// The code proposed for a new record by the declared rule: the code after that
+// of the row added last among the rows matching `scope`, or a tree node's id
+// under `parent`. A rule of kind None proposes nothing.
+CodeResult proposeCode(Tfm_DM& dm, const EditDefinition& def, const std::vector<ColumnValue>& scope = {},
+                       TRecordId parent = {});
+
+// Whether a value may be saved in the declared unique column: Free, already
+// there when adding (Exists) or on another row when editing (Duplicate), or the
+// check failed (Failed, `failure` holds the read-failure notice). The value is
+// compared as the database compares codes (without regard to letter case).
+enum class UniqueVerdict { Free, Exists, Duplicate, Failed };
+UniqueVerdict checkUnique(Tfm_DM& dm, const EditDefinition& def, const QString& value, bool adding, TRecordId own,
+                          QString* failure = nullptr);
+// The notice for a verdict (empty for Free).
+QString uniqueRefusal(const EditDefinition& def, UniqueVerdict verdict, const QString& failure = {});
 
 }  // namespace lnjxc

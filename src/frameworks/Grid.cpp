@@ -16,56 +16,47 @@ namespace lnjxc {
 
 // ---------------------------------------------------------------- footer
 
-// One line under the table with each column's summary, aligned to the columns.
-class TGridFooter : public QWidget {
-public:
-    TGridFooter(QTableView* table, TGridModel* model, QWidget* parent) : QWidget(parent), table_(table), model_(model) {
-        setFixedHeight(fontMetrics().height() + 8);
-        QHeaderView* h = table->horizontalHeader();
-        connect(h, &QHeaderView::sectionResized, this, [this] { update(); });
-        connect(h, &QHeaderView::sectionMoved, this, [this] { update(); });
-        connect(table->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { update(); });
-        connect(model, &QAbstractItemModel::modelReset, this, [this] { update(); });
-    }
+TGridFooter::TGridFooter(QTableView* table, Columns columns, Text text, QWidget* parent)
+    : QWidget(parent), table_(table), columns_(std::move(columns)), text_(std::move(text)) {
+    setFixedHeight(fontMetrics().height() + 8);
+    QHeaderView* h = table->horizontalHeader();
+    connect(h, &QHeaderView::sectionResized, this, [this] { update(); });
+    connect(h, &QHeaderView::sectionMoved, this, [this] { update(); });
+    connect(table->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { update(); });
+}
 
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.fillRect(rect(), palette().window());
-        p.setPen(palette().mid().color());
-        p.drawLine(0, 0, width(), 0);
-        p.setPen(palette().windowText().color());
-        QHeaderView* h = table_->horizontalHeader();
-        const int offset = table_->verticalHeader()->isVisible() ? table_->verticalHeader()->width() + table_->frameWidth() : table_->frameWidth();
-        for (int c = 0; c < model_->columnCount(); ++c) {
-            if (h->isSectionHidden(c)) continue;
-            const QString text = model_->summaryText(c);
-            if (text.isEmpty()) continue;
-            const QRect r(offset + h->sectionViewportPosition(c) + 3, 1, h->sectionSize(c) - 6, height() - 2);
-            const ColumnKind k = model_->columns()[size_t(c)].kind;
-            const bool right = (k == ColumnKind::Number || k == ColumnKind::Integer) &&
-                               model_->columns()[size_t(c)].summary == SummaryKind::Sum;
-            p.drawText(r, Qt::AlignVCenter | (right ? Qt::AlignRight : Qt::AlignLeft), text);
-        }
+void TGridFooter::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), palette().window());
+    p.setPen(palette().mid().color());
+    p.drawLine(0, 0, width(), 0);
+    p.setPen(palette().windowText().color());
+    QHeaderView* h = table_->horizontalHeader();
+    const int offset = table_->verticalHeader()->isVisible() ? table_->verticalHeader()->width() + table_->frameWidth() : table_->frameWidth();
+    const std::vector<GridColumn>& cols = columns_();
+    for (int c = 0; c < int(cols.size()); ++c) {
+        if (h->isSectionHidden(c)) continue;
+        const QString text = text_(c);
+        if (text.isEmpty()) continue;
+        const QRect r(offset + h->sectionViewportPosition(c) + 3, 1, h->sectionSize(c) - 6, height() - 2);
+        const ColumnKind k = cols[size_t(c)].kind;
+        const bool right = (k == ColumnKind::Number || k == ColumnKind::Integer) && cols[size_t(c)].summary == SummaryKind::Sum;
+        p.drawText(r, Qt::AlignVCenter | (right ? Qt::AlignRight : Qt::AlignLeft), text);
     }
-
-private:
-    QTableView* table_;
-    TGridModel* model_;
-};
+}
 
 // ---------------------------------------------------------------- base
 
-TGridBase::TGridBase(const QString& viewName, QWidget* parent) : QWidget(parent) { setObjectName(viewName); }
+TGridView::TGridView(const QString& viewName, QWidget* parent) : QWidget(parent) { setObjectName(viewName); }
 
-QString TGridBase::columnName(int column) const {
+QString TGridView::columnName(int column) const {
     const auto& cols = columns();
     if (column < 0 || size_t(column) >= cols.size()) return {};
     const GridColumn& c = cols[size_t(column)];
     return c.name.isEmpty() ? viewName() + c.field : c.name;
 }
 
-int TGridBase::columnIndex(const QString& nameOrField) const {
+int TGridView::columnIndex(const QString& nameOrField) const {
     const auto& cols = columns();
     for (size_t i = 0; i < cols.size(); ++i)
         if (columnName(int(i)).compare(nameOrField, Qt::CaseInsensitive) == 0 ||
@@ -105,12 +96,32 @@ bool TGridBase::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void TGridBase::installHeaderMenu(QHeaderView* header) {
+TGridFooter* TGridView::placeTable(QTableView* table, std::function<QString(int)> text) {
+    table->setWordWrap(false);
+    table->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    QHeaderView* h = table->horizontalHeader();
+    h->setSectionsMovable(true);
+    h->setStretchLastSection(false);
+    h->setHighlightSections(false);
+    auto* footer = new TGridFooter(table, [this]() -> const std::vector<GridColumn>& { return columns(); }, std::move(text), this);
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+    lay->addWidget(table);
+    lay->addWidget(footer);
+    setFocusProxy(table);
+    installHeaderMenu(h);
+    return footer;
+}
+
+void TGridView::installHeaderMenu(QHeaderView* header) {
     header->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(header, &QWidget::customContextMenuRequested, this, [this, header](const QPoint& pos) {
         QMenu menu(this);
         const auto& cols = columns();
         for (size_t i = 0; i < cols.size(); ++i) {
+            if (i < formHidden_.size() && formHidden_[i]) continue;  // the form's to show, not the operator's
             QAction* a = menu.addAction(cols[i].caption.isEmpty() ? cols[i].field : cols[i].caption);
             a->setCheckable(true);
             a->setChecked(!header->isSectionHidden(int(i)));
@@ -132,20 +143,22 @@ void TGridBase::installHeaderMenu(QHeaderView* header) {
     });
 }
 
-int TGridBase::widthOf(const QHeaderView* header, int column) const {
+int TGridView::widthOf(const QHeaderView* header, int column) const {
     if (!header->isSectionHidden(column)) return header->sectionSize(column);
     return column >= 0 && size_t(column) < widths_.size() ? widths_[size_t(column)] : 0;
 }
 
-void TGridBase::rememberWidths(const std::vector<GridColumn>& columns) {
+void TGridView::rememberWidths(const std::vector<GridColumn>& columns) {
     widths_.clear();
     for (const GridColumn& c : columns) widths_.push_back(c.width);
 }
 
 // ---------------------------------------------------------------- flat grid
 
-void TGridBase::showColumns(const std::vector<GridColumn>& cols) {
+void TGridView::showColumns(const std::vector<GridColumn>& cols) {
     rememberWidths(cols);
+    formHidden_.assign(cols.size(), 0);
+    operatorHidden_.assign(cols.size(), 0);
     QHeaderView* h = header();
     for (size_t i = 0; i < cols.size(); ++i) {
         h->resizeSection(int(i), cols[i].width);
@@ -153,15 +166,39 @@ void TGridBase::showColumns(const std::vector<GridColumn>& cols) {
     }
 }
 
-std::vector<ColumnLayout> TGridBase::layout() const {
+std::vector<ColumnLayout> TGridView::layout() const {
     std::vector<ColumnLayout> out;
     QHeaderView* h = header();
-    for (int c = 0; c < int(columns().size()); ++c)
-        out.push_back({columnName(c), widthOf(h, c), h->visualIndex(c), !h->isSectionHidden(c)});
+    for (int c = 0; c < int(columns().size()); ++c) {
+        const bool formHides = size_t(c) < formHidden_.size() && formHidden_[size_t(c)];
+        const bool visible = formHides ? !operatorHidden_[size_t(c)] : !h->isSectionHidden(c);
+        out.push_back({columnName(c), widthOf(h, c), h->visualIndex(c), visible});
+    }
     return out;
 }
 
-void TGridBase::applyLayout(const std::vector<ColumnLayout>& layout) {
+void TGridView::setColumnShown(const QString& field, bool shown) {
+    const int c = columnIndex(field);
+    if (c < 0 || size_t(c) >= formHidden_.size()) return;
+    const bool hide = !shown;
+    if (bool(formHidden_[size_t(c)]) == hide) return;
+    QHeaderView* h = header();
+    programmatic_ = true;
+    if (hide) {
+        operatorHidden_[size_t(c)] = h->isSectionHidden(c);
+        if (!h->isSectionHidden(c)) widths_[size_t(c)] = h->sectionSize(c);
+        h->setSectionHidden(c, true);
+    } else {
+        h->setSectionHidden(c, bool(operatorHidden_[size_t(c)]));
+        if (!operatorHidden_[size_t(c)] && widths_[size_t(c)] > 0) h->resizeSection(c, widths_[size_t(c)]);
+    }
+    formHidden_[size_t(c)] = hide;
+    programmatic_ = false;
+}
+
+bool TGridView::isColumnShown(int column) const { return column >= 0 && column < int(columns().size()) && !header()->isSectionHidden(column); }
+
+void TGridView::applyLayout(const std::vector<ColumnLayout>& layout) {
     programmatic_ = true;
     QHeaderView* h = header();
     std::vector<const ColumnLayout*> byPlace;
@@ -171,7 +208,9 @@ void TGridBase::applyLayout(const std::vector<ColumnLayout>& layout) {
         h->setSectionHidden(c, false);
         h->resizeSection(c, l.width);
         if (size_t(c) < widths_.size() && l.width > 0) widths_[size_t(c)] = l.width;
-        h->setSectionHidden(c, !l.visible);
+        const bool formHides = size_t(c) < formHidden_.size() && formHidden_[size_t(c)];
+        if (formHides) operatorHidden_[size_t(c)] = !l.visible;
+        h->setSectionHidden(c, formHides || !l.visible);
         byPlace.push_back(&l);
     }
     std::stable_sort(byPlace.begin(), byPlace.end(), [](auto* a, auto* b) { return a->index < b->index; });
@@ -186,11 +225,10 @@ void TGridBase::applyLayout(const std::vector<ColumnLayout>& layout) {
     programmatic_ = false;
 }
 
-int TGridBase::visibleColumnCount() const {
+int TGridView::visibleColumnCount() const {
     int n = 0;
-    QHeaderView* h = header();
-    for (int c = 0; c < int(columns().size()); ++c)
-        if (!h->isSectionHidden(c)) ++n;
+    for (const ColumnLayout& l : layout())
+        if (l.visible) ++n;
     return n;
 }
 
@@ -201,22 +239,9 @@ TDataGrid::TDataGrid(QWidget* parent, const QString& viewName)
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setAlternatingRowColors(true);
-    table_->setWordWrap(false);
-    table_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-    table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    table_->horizontalHeader()->setSectionsMovable(true);
-    table_->horizontalHeader()->setStretchLastSection(false);
     table_->horizontalHeader()->setSectionsClickable(true);
-    table_->horizontalHeader()->setHighlightSections(false);
-    footer_ = new TGridFooter(table_, model_, this);
-    auto* lay = new QVBoxLayout(this);
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->setSpacing(0);
-    lay->addWidget(table_);
-    lay->addWidget(footer_);
-    setFocusProxy(table_);
+    footer_ = placeTable(table_, [this](int column) { return model_->summaryText(column); });
     table_->installEventFilter(this);
-    installHeaderMenu(table_->horizontalHeader());
     connect(table_->horizontalHeader(), &QHeaderView::sectionClicked, this, &TDataGrid::onHeaderClicked);
     connect(table_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
         if (i.isValid()) emit rowActivated(model_->sourceRow(i.row()));
@@ -318,6 +343,11 @@ void TDataGrid::setSummarySign(SummarySignFn fn) {
     model_->setSummarySign(std::move(fn));
     footer_->update();
 }
+
+bool TDataGrid::isTicked(int sourceRow, const QString& field) const { return model_->ticked(sourceRow, columnIndex(field)); }
+void TDataGrid::setTicked(int sourceRow, const QString& field, bool on) { model_->setTicked(sourceRow, columnIndex(field), on); }
+void TDataGrid::tickAll(const QString& field, bool on) { model_->tickAll(columnIndex(field), on); }
+std::vector<int> TDataGrid::tickedRows(const QString& field) const { return model_->tickedRows(columnIndex(field)); }
 
 // ---------------------------------------------------------------- tree list
 

@@ -2,6 +2,7 @@
 #include "frameworks/GridColumn.h"
 
 #include <QWidget>
+#include <functional>
 
 class QAbstractItemView;
 class QHeaderView;
@@ -12,24 +13,90 @@ namespace lnjxc {
 
 class TGridModel;
 class TTreeModel;
+
+// What every grid shares, whatever it shows: declared columns with their
+// component names, the column header the operator moves, sizes, shows and
+// hides, and the layout kept in GridStorage.
 class TGridFooter;
 
-// What the list, query and document forms need of a grid, flat or tree. The
-// grid shows a fully fetched row set; rows are addressed by their position in
-// that row set ("source row"), whatever the sort order on screen.
-class TGridBase : public QWidget {
+class TGridView : public QWidget {
     Q_OBJECT
 public:
     // `viewName` names the view (its objectName, "gd_List" / "gd_list"); it
     // prefixes the default column names and names the layout file.
-    TGridBase(const QString& viewName, QWidget* parent);
+    TGridView(const QString& viewName, QWidget* parent);
 
     QString viewName() const { return objectName(); }
-    virtual void setColumns(std::vector<GridColumn> columns) = 0;
     virtual const std::vector<GridColumn>& columns() const = 0;
     // The component name of a column ("gd_Listcode").
     QString columnName(int column) const;
     int columnIndex(const QString& nameOrField) const;
+
+    // Layout: one entry per declared column, in declaration order. Visibility
+    // is the operator's: a column the form hides for the time being keeps the
+    // visibility the operator gave it.
+    std::vector<ColumnLayout> layout() const;
+    virtual void applyLayout(const std::vector<ColumnLayout>& layout);
+    // Columns the operator keeps visible.
+    int visibleColumnCount() const;
+    // The form shows or hides a column (the dictionary's price column by kind):
+    // not the operator's layout, not saved, not offered in the header menu
+    // while hidden this way.
+    void setColumnShown(const QString& field, bool shown);
+    // Whether the column is on screen now (the operator's and the form's choice).
+    bool isColumnShown(int column) const;
+    virtual QAbstractItemView* itemView() const = 0;
+    // The column header of the view.
+    virtual QHeaderView* header() const = 0;
+
+signals:
+    // The operator moved, resized, showed or hid a column.
+    void layoutEdited();
+
+protected:
+    void installHeaderMenu(QHeaderView* header);
+    // Lays a table out with the footer of its summaries under it (`text`
+    // gives a column's summary): one-line rows of fixed height, columns the
+    // operator moves, sizes, shows and hides; the grid's focus goes to the table.
+    TGridFooter* placeTable(QTableView* table, std::function<QString(int column)> text);
+    bool programmatic_ = false;  // layout changes made by the program are not the operator's
+    // Widths of the columns, hidden ones included (a hidden header section reports 0).
+    int widthOf(const QHeaderView* header, int column) const;
+    void rememberWidths(const std::vector<GridColumn>& columns);
+    // Declared widths and visibility onto the header.
+    void showColumns(const std::vector<GridColumn>& columns);
+    std::vector<int> widths_;
+    std::vector<char> formHidden_;    // hidden by the form, per column
+    std::vector<char> operatorHidden_;  // for those: the operator's own choice underneath
+};
+
+// One line under a table with each column's summary, aligned to the columns;
+// sums of number columns to the right. The grid that owns it repaints it when
+// its rows change.
+class TGridFooter : public QWidget {
+public:
+    using Columns = std::function<const std::vector<GridColumn>&()>;
+    using Text = std::function<QString(int column)>;
+    TGridFooter(QTableView* table, Columns columns, Text text, QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    QTableView* table_;
+    Columns columns_;
+    Text text_;
+};
+
+// What the list, query and document forms need of a grid, flat or tree. The
+// grid shows a fully fetched row set; rows are addressed by their position in
+// that row set ("source row"), whatever the sort order on screen.
+class TGridBase : public TGridView {
+    Q_OBJECT
+public:
+    TGridBase(const QString& viewName, QWidget* parent) : TGridView(viewName, parent) {}
+
+    virtual void setColumns(std::vector<GridColumn> columns) = 0;
 
     // Loads rows (the list is then open); `close()` empties and closes it.
     virtual void setRows(RowSet rows) = 0;
@@ -57,32 +124,14 @@ public:
     virtual void clearSort() {}
     virtual void setRowColor(RowColorFn fn) = 0;
 
-    // Layout: one entry per declared column, in declaration order.
-    std::vector<ColumnLayout> layout() const;
-    virtual void applyLayout(const std::vector<ColumnLayout>& layout);
-    int visibleColumnCount() const;
-    virtual QAbstractItemView* itemView() const = 0;
-    // The column header of the view.
-    virtual QHeaderView* header() const = 0;
-
 signals:
-    // The operator moved, resized, showed or hid a column.
-    void layoutEdited();
     void rowActivated(int sourceRow);    // double click
     void charTyped(const QString& text); // a character key in the grid
     void currentRowChanged(int sourceRow);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void installHeaderMenu(QHeaderView* header);
     void setOpen(bool open) { open_ = open; }
-    bool programmatic_ = false;  // layout changes made by the program are not the operator's
-    // Widths of the columns, hidden ones included (a hidden header section reports 0).
-    int widthOf(const QHeaderView* header, int column) const;
-    void rememberWidths(const std::vector<GridColumn>& columns);
-    // Declared widths and visibility onto the header.
-    void showColumns(const std::vector<GridColumn>& columns);
-    std::vector<int> widths_;
 
 private:
     bool open_ = false;
@@ -122,6 +171,12 @@ public:
     void setSummarySign(SummarySignFn fn);
     // A column's header text.
     void setColumnCaption(int column, const QString& caption);
+
+    // Marks of a tickable column (GridColumn::tick), by source row.
+    bool isTicked(int sourceRow, const QString& field) const;
+    void setTicked(int sourceRow, const QString& field, bool on);
+    void tickAll(const QString& field, bool on);
+    std::vector<int> tickedRows(const QString& field) const;
 
 private:
     void onHeaderClicked(int section);

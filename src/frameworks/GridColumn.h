@@ -26,6 +26,7 @@ struct GridColumn {
     QString summaryFormat;  // Count/Sum: number format with literal text ("合计：0"); Label: the text
     // The text shown for a stored value (a kind's short name); null: the value as formatted.
     std::function<QString(const QVariant&)> display;
+    bool tickable = false;  // Check: the operator ticks rows (marks kept in the grid, never written)
 
     static GridColumn text(QString field, QString caption, int width = 90) {
         GridColumn c;
@@ -49,6 +50,13 @@ struct GridColumn {
     static GridColumn check(QString field, QString caption, int width = 60) {
         GridColumn c = text(std::move(field), std::move(caption), width);
         c.kind = ColumnKind::Check;
+        return c;
+    }
+    // A check box column the operator ticks (the SMS marks); the marks start
+    // from the loaded values and last until the next load.
+    static GridColumn tick(QString field, QString caption, int width = 40) {
+        GridColumn c = check(std::move(field), std::move(caption), width);
+        c.tickable = true;
         return c;
     }
     GridColumn& hidden() { visible = false; return *this; }

@@ -17,11 +17,11 @@
 
 namespace lnjxc {
 
-TGridForm::MultiSelectOff::MultiSelectOff(TGridBase* g, bool active) : grid_(active ? g : nullptr) {
+TGridForm::MultiSelectOff::MultiSelectOff(TGridBase* g, bool active) : grid_(active ? g : nullptr), was_(g && g->multiSelect()) {
     if (grid_) grid_->setMultiSelect(false);
 }
 TGridForm::MultiSelectOff::~MultiSelectOff() {
-    if (grid_) grid_->setMultiSelect(true);
+    if (grid_) grid_->setMultiSelect(was_);
 }
 
 TGridForm::TGridForm(AppContext& ctx, QWidget* parent) : Tfm_BaseForm(ctx, parent) {
@@ -257,7 +257,9 @@ PrintColumn printColumnOf(const GridColumn& c, int width) {
 
 std::vector<PrintColumn> TGridForm::printFields() const {
     std::vector<PrintColumn> out;
-    for (const GridColumn& c : grid_->columns()) out.push_back(printColumnOf(c, c.width));
+    // Tick marks are the operator's, not the rows' data: they are not printed.
+    for (const GridColumn& c : grid_->columns())
+        if (!c.tickable) out.push_back(printColumnOf(c, c.width));
     return out;
 }
 
@@ -266,7 +268,7 @@ std::vector<PrintColumn> TGridForm::printColumns() const {
     const std::vector<ColumnLayout> layout = grid_->layout();
     const auto& cols = grid_->columns();
     for (size_t i = 0; i < cols.size() && i < layout.size(); ++i) {
-        if (!layout[i].visible) continue;
+        if (!layout[i].visible || !grid_->isColumnShown(int(i)) || cols[i].tickable) continue;
         placed.push_back({layout[i].index, printColumnOf(cols[i], layout[i].width)});
     }
     std::stable_sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -113,7 +113,8 @@ public slots:
     void done(int r) override;
 
 protected:
-    // The multi-select switch of a flat grid, off for the duration of a scope.
+    // The multi-select switch of a flat grid, off for the duration of a scope
+    // and then back as it was (a picker stays single-select).
     class MultiSelectOff {
     public:
         MultiSelectOff(TGridBase* g, bool active);
@@ -121,6 +122,7 @@ protected:
 
     private:
         TGridBase* grid_;
+        bool was_;
     };
 
     // Called by the descendant's constructor, in this order.

@@ -8,6 +8,10 @@
 
 namespace lnjxc {
 
+namespace {
+constexpr int kFreeLaterRows = 5000;
+}  // namespace
+
 // ---------------------------------------------------------------- cells
 
 void GridCells::setColumns(std::vector<GridColumn> columns) {
@@ -104,6 +108,7 @@ void TGridModel::setColumns(std::vector<GridColumn> columns) {
     cells_.setColumns(std::move(columns));
     cells_.bind(rows_);
     summaries_.clear();
+    resetTicks();
     endResetModel();
 }
 
@@ -119,14 +124,19 @@ void TGridModel::setSummarySign(SummarySignFn fn) {
 
 void TGridModel::setRows(RowSet rows) {
     beginResetModel();
-    rows_ = std::move(rows);
+    RowSet previous = std::exchange(rows_, std::move(rows));
     cells_.bind(rows_);
     order_.resize(size_t(rows_.size()));
     for (int i = 0; i < rows_.size(); ++i) order_[size_t(i)] = i;
     inverse_ = order_;
     summaries_.clear();
+    resetTicks();
     endResetModel();
     if (sortColumn_ >= 0) sortBy(sortColumn_, sortOrder_);
+    // Freeing tens of thousands of rows takes a noticeable moment: a filtered
+    // list is shown first and the rows it replaced go when the program is idle.
+    if (previous.size() > kFreeLaterRows)
+        QMetaObject::invokeMethod(this, [old = std::move(previous)] { Q_UNUSED(old); }, Qt::QueuedConnection);
 }
 
 int TGridModel::sourceRow(int viewRow) const {
@@ -228,12 +238,66 @@ QString TGridModel::computeSummary(int column) const {
     return {};
 }
 
+bool TGridModel::isTickable(int column) const {
+    return column >= 0 && size_t(column) < cells_.columns().size() && cells_.columns()[size_t(column)].tickable;
+}
+
+void TGridModel::resetTicks() {
+    ticks_.assign(cells_.columns().size(), {});
+    for (size_t c = 0; c < ticks_.size(); ++c) {
+        if (!isTickable(int(c))) continue;
+        const int src = cells_.sourceIndex(int(c));
+        ticks_[c].resize(size_t(rows_.size()));
+        for (int r = 0; r < rows_.size(); ++r)
+            ticks_[c][size_t(r)] = rows_.at(r).value(src).toString().trimmed() == QLatin1String("1");
+    }
+}
+
+bool TGridModel::ticked(int sourceRow, int column) const {
+    if (!isTickable(column) || sourceRow < 0 || sourceRow >= rows_.size()) return false;
+    return ticks_[size_t(column)][size_t(sourceRow)];
+}
+
+void TGridModel::setTicked(int sourceRow, int column, bool on) {
+    if (!isTickable(column) || sourceRow < 0 || sourceRow >= rows_.size()) return;
+    ticks_[size_t(column)][size_t(sourceRow)] = on;
+    const QModelIndex i = index(viewRow(sourceRow), column);
+    emit dataChanged(i, i, {Qt::CheckStateRole});
+}
+
+void TGridModel::tickAll(int column, bool on) {
+    if (!isTickable(column) || rows_.isEmpty()) return;
+    std::fill(ticks_[size_t(column)].begin(), ticks_[size_t(column)].end(), char(on));
+    emit dataChanged(index(0, column), index(rows_.size() - 1, column), {Qt::CheckStateRole});
+}
+
+std::vector<int> TGridModel::tickedRows(int column) const {
+    std::vector<int> out;
+    if (!isTickable(column)) return out;
+    for (int r = 0; r < rows_.size(); ++r)
+        if (ticks_[size_t(column)][size_t(r)]) out.push_back(r);
+    return out;
+}
+
+bool TGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (role != Qt::CheckStateRole || !isTickable(index.column())) return false;
+    setTicked(sourceRow(index.row()), index.column(), value.toInt() == Qt::Checked);
+    return true;
+}
+
+Qt::ItemFlags TGridModel::flags(const QModelIndex& index) const {
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (isTickable(index.column())) f |= Qt::ItemIsUserCheckable;
+    return f;
+}
+
 int TGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_.size(); }
 int TGridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(cells_.columns().size()); }
 
 QVariant TGridModel::data(const QModelIndex& index, int role) const {
     const int src = sourceRow(index.row());
     if (src < 0) return {};
+    if (role == Qt::CheckStateRole && isTickable(index.column())) return ticked(src, index.column()) ? Qt::Checked : Qt::Unchecked;
     return cells_.data(rows_.at(src), index.column(), role);
 }
 

@@ -58,14 +58,25 @@ public:
     // receipts); counts are not affected. Null: every row as it is.
     void setSummarySign(SummarySignFn fn);
 
+    // Marks of a tickable column, by source row.
+    bool ticked(int sourceRow, int column) const;
+    void setTicked(int sourceRow, int column, bool on);
+    void tickAll(int column, bool on);
+    std::vector<int> tickedRows(int column) const;
+
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation o, int role) const override;
 
 private:
     QString computeSummary(int column) const;
     qint64 sortNumber(int row, int column) const;
+    bool isTickable(int column) const;
+    void resetTicks();
+    std::vector<std::vector<char>> ticks_;  // per column (tickable ones only), per source row
     RowSet rows_;
     GridCells cells_;
     std::vector<int> order_;    // view row -> source row

@@ -5,7 +5,7 @@
 
 namespace lnjxc {
 
-QString TGirdStorage::fileNameOf(const QString& formName, const TGridBase* grid) {
+QString TGirdStorage::fileNameOf(const QString& formName, const TGridView* grid) {
     return formName + (grid ? grid->viewName() : QString());
 }
 
@@ -19,7 +19,7 @@ bool TGirdStorage::SaveTreeLayout(QString* error) const {
     return GridLayoutFile::save(FileName, GridLayoutFile::Kind::Tree, OwnerName, Tree->viewName(), Tree->layout(), error);
 }
 
-bool TGirdStorage::RestoreLayout(const QString& formName, TGridBase* grid) {
+bool TGirdStorage::RestoreLayout(const QString& formName, TGridView* grid) {
     if (!grid) return false;
     const bool tree = qobject_cast<TTreeGrid*>(grid) != nullptr;
     const std::vector<ColumnLayout> design = grid->layout();

@@ -7,7 +7,7 @@ namespace lnjxc {
 
 class TDataGrid;
 class TTreeGrid;
-class TGridBase;
+class TGridView;
 
 // Saves grid layouts to GridStorage/<FileName> beside the program. The caller
 // fills the fields before each call: OwnerName (the form's instance name),
@@ -16,7 +16,7 @@ class TGirdStorage {
 public:
     QString OwnerName;
     QString FileName;
-    TDataGrid* View = nullptr;
+    TGridView* View = nullptr;
     TTreeGrid* Tree = nullptr;
 
     // Width, Index and Visible of every column of View. False with `error` when
@@ -28,9 +28,9 @@ public:
     // Restores a grid's layout from GridStorage/<form name><view name> when that
     // file exists; a missing, unreadable or damaged file leaves the design.
     // True when a stored layout was applied.
-    static bool RestoreLayout(const QString& formName, TGridBase* grid);
+    static bool RestoreLayout(const QString& formName, TGridView* grid);
     // The layout files of every grid of a form are named formName + view name.
-    static QString fileNameOf(const QString& formName, const TGridBase* grid);
+    static QString fileNameOf(const QString& formName, const TGridView* grid);
 };
 
 }  // namespace lnjxc

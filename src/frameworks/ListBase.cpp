@@ -3,10 +3,12 @@
 #include "app/AppStyle.h"
 #include "app/Config.h"
 #include "app/DataChanges.h"
+#include "app/Messages.h"
 #include "app/Rights.h"
 #include "app/Session.h"
 #include "app/Shell.h"
 #include "frameworks/ButtonEdit.h"
+#include "frameworks/ClassTree.h"
 #include "frameworks/EditBase.h"
 #include "frameworks/Grid.h"
 #include "frameworks/GridModel.h"
@@ -107,6 +109,14 @@ TListBase::TListBase(AppContext& ctx, const ListDefinition& definition, const Li
     connect(edt_Value, &TButtonEdit::buttonClicked, this, [this] { LoadList(); });
     connect(chk_ShowStop, &QCheckBox::clicked, this, [this] { LoadList(); });
 
+    if (def_.classTree.isSet()) {
+        // The class tree is read when the form is created; a click on a node reloads.
+        classTree_ = new TClassTree(ctx, def_.classTree, body_);
+        insertSideWidget(classTree_);
+        body_->setSizes({180, 720});
+        connect(classTree_, &TClassTree::chosen, this, [this] { LoadList(); });
+    }
+
     buildToolbar();
     Label1->setText(def_.title);
     setWindowTitle(def_.title);
@@ -115,6 +125,8 @@ TListBase::TListBase(AppContext& ctx, const ListDefinition& definition, const Li
 }
 
 TListBase::~TListBase() = default;
+
+TTreeGrid* TListBase::treeGrid() const { return qobject_cast<TTreeGrid*>(grid()); }
 
 void TListBase::buildToolbar() {
     if (traits_.tree) {
@@ -154,13 +166,14 @@ bool TListBase::ShowStopped() const { return !isPicker() && chk_ShowStop->isChec
 RowColorFn TListBase::stopRowStyle(const QString& field) { return lnjxc::stopRowStyle(field); }
 
 SqlFilter TListBase::composeWhere() const {
-    SqlFilter where = def_.filter;
-    if (!def_.typeColumn.isEmpty()) where += SqlFilter::typeFilter(ListDefinition::qualified(def_.typeColumn), PickerFilter.types);
-    where += ListFilter();
-    where += ListService::searchFilter(cmb_Query->currentIndex(), edt_Value->text(), def_.search);
-    where += ListService::stopFilter(def_.stopRule, def_.stopColumn, ShowStopped());
-    where += PickerFilter.extra;
-    return where;
+    ListService::ListState state;
+    state.searchKind = cmb_Query->currentIndex();
+    state.searchText = edt_Value->text();
+    state.showStopped = ShowStopped();
+    state.picker = PickerFilter;
+    if (classTree_) state.own = classTree_->filter(ListDefinition::qualified(def_.classTree.column));
+    state.own += ListFilter();
+    return ListService::compose(def_, state);
 }
 
 void TListBase::LoadList() { OpenList(composeWhere()); }
@@ -195,6 +208,7 @@ void TListBase::FormShow() {
         chk_ShowStop->setChecked(Config::showStop(objectName()));
     }
     if (cmb_Query->currentIndex() < 0) cmb_Query->setCurrentIndex(0);
+    if (classTree_) classTree_->clearChoice();
     applyMode();
     showRows();
 }
@@ -202,7 +216,8 @@ void TListBase::FormShow() {
 void TListBase::FormClose() {
     if (!beginClose()) return;
     QString error;
-    Config::setShowStop(objectName(), chk_ShowStop->isChecked(), &error);
+    if (!Config::setShowStop(objectName(), chk_ShowStop->isChecked(), &error))
+        info(failure(Text::ConfigWriteFailed, error));
     saveLayout(traits_.saveLayoutAlways);
 }
 
@@ -269,6 +284,26 @@ void TListBase::act_ViewExecute() {
     if (!row) return;
     OpenEditor(TOpenMode::View, TRecordId::fromVariant(row->value(def_.keyField)));
 }
+
+std::vector<int> TListBase::rowsToDelete() const {
+    std::vector<int> rows = grid()->selectedRows();
+    if (rows.empty() && grid()->currentRow() >= 0) rows.push_back(grid()->currentRow());
+    return rows;
+}
+
+bool TListBase::refuseRowsInUse(const std::vector<UsageCheck>& checks) {
+    if (checks.empty()) return false;
+    const std::vector<int> rows = rowsToDelete();
+    std::vector<Row> tested;
+    for (int r : rows) tested.push_back(grid()->rows().at(r));
+    const ListService::Refusal refusal = ListService::deleteRefusal(ctx().dm, checks, tested);
+    if (!refusal) return false;
+    grid()->setCurrentRow(rows[size_t(refusal.row)]);
+    info(refusal.message);
+    return true;
+}
+
+bool TListBase::RefuseDelete() { return refuseRowsInUse(def_.inUse); }
 
 void TListBase::act_DelExecute() {
     if (!BeforeDelete() || !checkRight(TRightOp::roDelete)) return;

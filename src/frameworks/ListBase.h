@@ -20,8 +20,11 @@
 //       bool RefuseDelete() override;  // a notice and true while the node is in use
 //   };
 //
-// Conditions from the form's state (a class tree beside the grid, a dictionary
-// kind) come from ListFilter(), checks before an operation from Before*().
+// A class tree beside the grid is declared (.classTree = {table, column, root
+// name, caption}); the base reads it, clears its choice on show, reloads on a
+// click and restricts the rows to the chosen class and those below it. Other
+// conditions from the form's state (a dictionary kind) come from ListFilter(),
+// checks before an operation from Before*().
 // Open lists reload by themselves when a change to their tables is committed.
 #include "app/Vocabulary.h"
 #include "frameworks/GridColumn.h"
@@ -42,6 +45,7 @@ class QSplitter;
 namespace lnjxc {
 
 class TButtonEdit;
+class TClassTree;
 class TEditBase;
 class TTreeGrid;
 
@@ -93,8 +97,10 @@ public:
     virtual bool BeforeEdit() { return true; }
     virtual bool BeforeView() { return true; }
     virtual bool BeforeDelete() { return true; }
-    // True stops a delete before the question; the descendant shows its reason.
-    virtual bool RefuseDelete() { return false; }
+    // True stops a delete before the question, with a notice of the reason. The
+    // base tests the declared in-use checks on every row about to be deleted and
+    // stands on the first row refused.
+    virtual bool RefuseDelete();
 
     // ---- handlers
     void FormShow() override;
@@ -118,6 +124,8 @@ public:
     QCheckBox* chk_ShowStop = nullptr;
 
     TTreeGrid* treeGrid() const;  // nullptr in a flat list
+    // The class tree beside the grid (declared by ListDefinition::classTree), or nullptr.
+    TClassTree* classTree() const { return classTree_; }
 
     // ---- helpers for the descendants
     // A widget left of the grid (a class tree beside a flat list).
@@ -126,6 +134,11 @@ public:
     bool ShowStopped() const;
     // The red text of stopped rows (tree descendants install it themselves).
     static RowColorFn stopRowStyle(const QString& field = QStringLiteral("stop"));
+    // The rows a delete would remove (flat: the selected rows in selection
+    // order; tree: the current node), as source rows.
+    std::vector<int> rowsToDelete() const;
+    // Tests `checks` on those rows; a refusal stands on its row, shows its notice and answers true.
+    bool refuseRowsInUse(const std::vector<UsageCheck>& checks);
 
 protected:
     // Loads the rows under the whole condition `where` (kept in CurrentWhere).
@@ -140,6 +153,7 @@ private:
     TRecordId parentForNew() const;
     const ListDefinition def_;
     ListTraits traits_;
+    TClassTree* classTree_ = nullptr;
     QSplitter* body_ = nullptr;
 };
 

@@ -19,7 +19,7 @@ QString ListDefinition::sql(const Dialect& dialect, const SqlFilter& where) cons
 }
 
 QStringList ListDefinition::watchedTables() const {
-    QStringList out{table.toLower(), deleteTableName().toLower()};
+    QStringList out{table.toLower(), deleteTableName().toLower(), classTree.table.toLower()};
     for (const ListJoin& j : joins) out << j.table.toLower();
     for (const QString& t : watch) out << t.toLower();
     out.removeDuplicates();

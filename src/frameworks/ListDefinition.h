@@ -38,6 +38,29 @@ struct SearchColumns {
     bool byKind() const { return !code.isEmpty() || !py.isEmpty(); }
 };
 
+// A class tree beside the grid (departments beside employees, goods classes
+// beside goods, partner classes beside partners): the non-stopped nodes of a
+// tree table under one root node. Choosing a node shows the rows whose `column`
+// names that node or a node below it; the root, or no choice, shows every row.
+struct ClassTreeSpec {
+    QString table;       // "tDepartment"
+    QString column;      // the list's column naming the node ("deptid")
+    QString rootName;    // "部门信息"
+    QString caption;     // heading above the tree ("所在部门")
+    QString objectName;  // "trv_Dept"
+    bool isSet() const { return !table.isEmpty(); }
+};
+
+// A reference that keeps a row from being deleted: a row of `table` whose
+// `column` holds the row's `keyField` value. The message takes the row's code
+// (%1) and name (%2).
+struct UsageCheck {
+    QString table;    // "tRKDetail"
+    QString column;   // "spid"
+    QString message;  // "物品:〖(%1)%2〗在〖进销存明细表〗中已被使用,不能删除!"
+    QString keyField = QStringLiteral("AutoID");
+};
+
 // Everything a catalogue list declares: the base composes the query from it,
 // binds the filters, builds the grid and runs the toolbar's protocol.
 // Written with designated initializers, members in this order (see ListBase.h).
@@ -58,6 +81,7 @@ struct ListDefinition {
     StopRule stopRule = StopRule::ActiveOnly;
     QString typeColumn;                     // a picker's type filter (duties, goods kinds, partner types) tests it
     QString orderBy = QStringLiteral("A.code");
+    ClassTreeSpec classTree;                // a class tree beside the grid, when set
 
     // ---- the grid
     std::vector<GridColumn> columns;
@@ -66,6 +90,7 @@ struct ListDefinition {
 
     // ---- the generic delete and the reloads
     QString deleteTable;  // table of the generic delete; empty: the main table
+    std::vector<UsageCheck> inUse;  // tested in order on each row about to be deleted
     QStringList watch;    // further tables whose committed changes reload the list
 
     // The list's SQL with the whole condition `where` (composed by the base,

@@ -10,6 +10,16 @@ RowSet ListService::load(Tfm_DM& dm, const ListDefinition& list, const SqlFilter
     return dm.rows(list.sql(dm.dialect(), where), where.values());
 }
 
+SqlFilter ListService::compose(const ListDefinition& list, const ListState& state) {
+    SqlFilter where = list.filter;
+    if (!list.typeColumn.isEmpty()) where += SqlFilter::typeFilter(ListDefinition::qualified(list.typeColumn), state.picker.types);
+    where += state.own;
+    where += searchFilter(state.searchKind, state.searchText, list.search);
+    where += stopFilter(list.stopRule, list.stopColumn, state.showStopped);
+    where += state.picker.extra;
+    return where;
+}
+
 SqlFilter ListService::searchFilter(int kind, const QString& typed, const SearchColumns& columns) {
     const QString t = typed.trimmed();
     if (t.isEmpty()) return {};
@@ -32,6 +42,43 @@ SqlFilter ListService::stopFilter(StopRule rule, const QString& column, bool sho
     case StopRule::None: return {};
     case StopRule::ActiveOnly: return SqlFilter(c + QStringLiteral("=0"), {});
     case StopRule::NotStopped: return SqlFilter(QStringLiteral("COALESCE(") + c + QStringLiteral(",0)<>1"), {});
+    }
+    return {};
+}
+
+namespace {
+// %1 the code, %2 the name, in one pass (a code holding "%2" stays as it is).
+QString usageMessage(const QString& pattern, const QString& code, const QString& name) {
+    QString out;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        if (pattern.at(i) == QLatin1Char('%') && i + 1 < pattern.size()) {
+            const QChar n = pattern.at(i + 1);
+            if (n == QLatin1Char('1') || n == QLatin1Char('2')) {
+                out += n == QLatin1Char('1') ? code : name;
+                ++i;
+                continue;
+            }
+        }
+        out += pattern.at(i);
+    }
+    return out;
+}
+}  // namespace
+
+ListService::Refusal ListService::deleteRefusal(Tfm_DM& dm, const std::vector<UsageCheck>& checks, const std::vector<Row>& rows,
+                                                const QString& codeField, const QString& nameField) {
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const Row& row = rows[i];
+        for (const UsageCheck& c : checks) {
+            QString failed;
+            const Existence e = RecordExists(dm, c.table, c.column, row.value(c.keyField), &failed);
+            if (e == Existence::No) continue;
+            // A check that cannot be made refuses too, with its reason.
+            Refusal r;
+            r.row = int(i);
+            r.message = e == Existence::Yes ? usageMessage(c.message, row.text(codeField), row.text(nameField)) : failed;
+            return r;
+        }
     }
     return {};
 }

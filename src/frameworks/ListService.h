@@ -2,6 +2,7 @@
 #include "app/Database.h"
 #include "app/Messages.h"
 #include "frameworks/ListDefinition.h"
+#include "frameworks/LookupService.h"
 #include "frameworks/SqlFilter.h"
 
 #include <QString>
@@ -12,6 +13,19 @@ namespace lnjxc {
 // The list forms' database work, without any window.
 class ListService {
 public:
+    // What a list shows beyond its declaration.
+    struct ListState {
+        int searchKind = 0;    // the search-kind combo's index
+        QString searchText;    // the search box
+        bool showStopped = false;
+        PickFilter picker;     // a picker's types and extra condition
+        SqlFilter own;         // the form's own condition (a chosen class, a dictionary kind)
+    };
+    // The whole condition of a list: its fixed filter, the picker's types, the
+    // form's own condition, the search, the stopped rows, the picker's extra
+    // condition, in that order.
+    static SqlFilter compose(const ListDefinition& list, const ListState& state);
+
     // The rows of a declared list under the whole condition `where`. Throws DbError.
     static RowSet load(Tfm_DM& dm, const ListDefinition& list, const SqlFilter& where);
 
@@ -21,6 +35,19 @@ public:
     static SqlFilter searchFilter(int kind, const QString& typed, const SearchColumns& columns);
     // The term that hides stopped rows; empty when they are shown or the rule is None.
     static SqlFilter stopFilter(StopRule rule, const QString& column, bool showStopped);
+
+    // The first reason why one of `rows` may not be deleted: the rows are taken
+    // in order and each is tested against every check in order. `row` is the
+    // index into `rows` of the row refused, -1 when every row may go. A check
+    // that cannot be made refuses with the read-failure notice.
+    struct Refusal {
+        int row = -1;
+        QString message;
+        explicit operator bool() const { return row >= 0; }
+    };
+    static Refusal deleteRefusal(Tfm_DM& dm, const std::vector<UsageCheck>& checks, const std::vector<Row>& rows,
+                                 const QString& codeField = QStringLiteral("code"),
+                                 const QString& nameField = QStringLiteral("name"));
 
     // Deletes the rows whose key is one of `keys`, in one statement. The table and
     // key column are program constants; the keys are bound. When some of the rows

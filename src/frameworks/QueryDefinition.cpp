@@ -86,8 +86,7 @@ SqlFilter QuerySql::buildWhere(const QueryDefinition& def, const QueryFilterValu
             break;
         }
         case FilterKind::ClassTree:
-            if (!v.classCode.trimmed().isEmpty())
-                where += SqlFilter::startsWithLiteral(f.column, v.classCode.trimmed());
+            where += SqlFilter::inSubtree(f.column, f.column2, v.classCode);
             break;
         case FilterKind::Choice: {
             const int p = v.position(f.name);

@@ -41,7 +41,7 @@ struct QueryFilter {
     QString name;         // component name: "edt_BillNo", "cmb_SH", "dt_Begin"
     QString caption;      // "单据编号："
     QString column;       // SQL over the statement's aliases
-    QString column2;      // Contains: a second column, either matching
+    QString column2;      // Contains: a second column, either matching; ClassTree: the tree table
     QString picker;       // the pick button's catalogue ("fm_Dictionary"); empty: none
     PickFilter pick;      // the picker's dictionary kind or partner types
     QStringList items;    // Choice: the entries, the first one empty

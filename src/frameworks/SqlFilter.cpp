@@ -86,8 +86,12 @@ SqlFilter SqlFilter::containsLiteral(const QStringList& columns, const QString& 
     return anyLike(columns, QLatin1Char('%') + escapeLike(typed) + QLatin1Char('%'), kEscape);
 }
 
-SqlFilter SqlFilter::startsWithLiteral(const QString& column, const QString& prefix) {
-    return anyLike({column}, escapeLike(prefix) + QLatin1Char('%'), kEscape);
+SqlFilter SqlFilter::inSubtree(const QString& column, const QString& treeTable, const QString& nodeId) {
+    const QString id = nodeId.trimmed();
+    if (id.isEmpty()) return {};
+    const QString condition = column + QStringLiteral(" IN (SELECT AutoID FROM ") + treeTable + QStringLiteral(" WHERE id LIKE ?") + kEscape +
+                              QLatin1Char(')');
+    return SqlFilter(condition, {QString(escapeLike(id) + QLatin1Char('%'))});
 }
 
 QStringList SqlFilter::parseQuotedList(const QString& text) {

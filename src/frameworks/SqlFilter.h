@@ -45,10 +45,12 @@ public:
     // The same with the typed text taken literally: its %, _ and \ are plain
     // characters (the query filters).
     static SqlFilter containsLiteral(const QStringList& columns, const QString& typed);
-    // Rows where `column` begins with the text, taken literally (a class and the classes below it).
-    static SqlFilter startsWithLiteral(const QString& column, const QString& prefix);
     // Text with the LIKE wildcards and the escape character escaped by "\".
     static QString escapeLike(const QString& text);
+    // Rows whose `column` names a node of the tree table `treeTable` at or below
+    // the node whose hierarchical id is `nodeId` (a class and every class under
+    // it: their ids begin with the node's id). An empty id gives no condition.
+    static SqlFilter inSubtree(const QString& column, const QString& treeTable, const QString& nodeId);
 
     // The items of a legacy list of quoted values ("'供应商','客户'"); unquoted
     // comma-separated items are taken as they stand.

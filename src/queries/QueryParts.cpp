@@ -87,8 +87,9 @@ QueryFilter sourceOrUse(const QString& caption) {
 }
 
 std::vector<QueryFilter> goods() {
-    QueryFilter classTree = picked(make(FilterKind::ClassTree, QStringLiteral("edt_Type"), QStringLiteral("所属分类："), QStringLiteral("F.id")),
+    QueryFilter classTree = picked(make(FilterKind::ClassTree, QStringLiteral("edt_Type"), QStringLiteral("所属分类："), QStringLiteral("C.TypeID")),
                                    QStringLiteral("fm_ProductClass"));
+    classTree.column2 = QStringLiteral("tProductClass");
     QueryFilter category = picked(make(FilterKind::Contains, QStringLiteral("edt_spdl"), QStringLiteral("大类："), QStringLiteral("C.spdl")),
                                   QStringLiteral("fm_Dictionary"), PickFilter::ofKind(2));
     category.hidden = true;

@@ -1,5 +1,6 @@
 // The record buffer and the edit-dialog bases.
 #include "TestCatalogues.h"
+#include "FormHelpers.h"
 #include "TestDb.h"
 
 #include "app/Messages.h"
@@ -27,12 +28,7 @@ protected:
     // A dialog shown without a modal loop; results are read from it before it is freed.
     template <class Dialog = TestItemEdit>
     std::unique_ptr<Dialog> dialog(TOpenMode mode, TRecordId id = {}) {
-        auto d = std::make_unique<Dialog>(ctx());
-        d->setAttribute(Qt::WA_DeleteOnClose, false);
-        d->OpenMode = mode;
-        d->RecordID = id;
-        d->show();
-        return d;
+        return showDialog<Dialog>(ctx(), mode, id);
     }
     // Types into a declared line editor as the operator would.
     static void type(TEditBase& d, const QString& column, const QString& text) {

@@ -1,5 +1,6 @@
 // Lookup rules, the picker object and the lookup box.
 #include "TestCatalogues.h"
+#include "FormHelpers.h"
 #include "TestDb.h"
 
 #include "app/Shell.h"
@@ -15,26 +16,6 @@ using namespace lnjxc;
 using namespace lnjxc::test;
 
 namespace {
-
-// Stands in for the picker window: records what it was opened with and answers
-// with a scripted result and row.
-class FakeOpener : public PickerOpener {
-public:
-    FakeOpener() { install(this); }
-    ~FakeOpener() override { install(nullptr); }
-    Outcome open(AppContext&, const CatalogueInfo& cat, const PickFilter& filter) override {
-        opened << cat.formName;
-        filters.push_back(filter);
-        Outcome o;
-        o.result = result;
-        o.current = row;
-        return o;
-    }
-    QStringList opened;
-    std::vector<PickFilter> filters;
-    TModalResult result = TModalResult::Cancel;
-    std::optional<Row> row;
-};
 
 class ReferTest : public DbTest {
 protected:
@@ -63,7 +44,7 @@ protected:
                     {QStringLiteral("R02"), QStringLiteral("换电池"), QStringLiteral("HDC"), QStringLiteral("电脑")});
     }
     qint64 zhang = 0, li = 0, blankUnit = 0, repair = 0;
-    FakeOpener opener;
+    ScriptedPicker opener;
     ScriptedNotifier notes;
 };
 

@@ -1,0 +1,285 @@
+#include "documents/DocumentFormBase.h"
+
+#include "app/Rights.h"
+#include "documents/DocumentTexts.h"
+#include "frameworks/Grid.h"
+#include "frameworks/GridStorage.h"
+#include "reports/ReportFlows.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace lnjxc::documents {
+
+// ---------------------------------------------------------------- stamp
+
+TApprovalStamp::TApprovalStamp(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("pnl_SH"));
+    setFixedSize(sizeHint());
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void TApprovalStamp::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor red(0xD0, 0x10, 0x10);
+    p.setPen(QPen(red, 2.5));
+    p.drawEllipse(rect().adjusted(3, 3, -3, -3));
+    QFont f = font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 1.35);
+    p.setFont(f);
+    p.drawText(rect(), Qt::AlignCenter, docText::stamp());
+}
+
+// ---------------------------------------------------------------- form
+
+TDocumentFormBase::TDocumentFormBase(AppContext& ctx, QWidget* parent) : Tfm_BaseForm(ctx, parent) {
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+    buildToolbar();
+    root->addWidget(pnl_Tool);
+
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    headerLayout = new QGridLayout(Panel1);
+    headerLayout->setContentsMargins(8, 6, 8, 4);
+    headerLayout->setHorizontalSpacing(4);
+    headerLayout->setVerticalSpacing(4);
+    pnl_SH = new TApprovalStamp(Panel1);
+    pnl_SH->hide();
+    headerLayout->addWidget(pnl_SH, 0, 6, 1, 2, Qt::AlignCenter);
+    root->addWidget(Panel1);
+
+    body = new QWidget(this);
+    body->setObjectName(QStringLiteral("body"));
+    bodyLayout = new QVBoxLayout(body);
+    bodyLayout->setContentsMargins(4, 0, 4, 0);
+    root->addWidget(body, 1);
+
+    Panel2 = new QWidget(this);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    footLayout = new QGridLayout(Panel2);
+    footLayout->setContentsMargins(8, 4, 8, 6);
+    root->addWidget(Panel2);
+}
+
+QAction* TDocumentFormBase::action(const char* name, const QString& caption, const QKeySequence& key,
+                                   void (TDocumentFormBase::*handler)()) {
+    auto* a = new QAction(caption, this);
+    a->setObjectName(QLatin1String(name));
+    if (!key.isEmpty()) {
+        a->setShortcut(key);
+        a->setShortcutContext(Qt::WindowShortcut);
+        a->setToolTip(caption + QStringLiteral(" (") + key.toString(QKeySequence::NativeText) + QLatin1Char(')'));
+    }
+    addAction(a);
+    connect(a, &QAction::triggered, this, handler);
+    return a;
+}
+
+QToolButton* TDocumentFormBase::button(const char* name, QAction* a) {
+    auto* b = new QToolButton(pnl_Tool);
+    b->setObjectName(QLatin1String(name));
+    b->setDefaultAction(a);
+    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setMinimumWidth(52);
+    pnl_Tool->layout()->addWidget(b);
+    return b;
+}
+
+void TDocumentFormBase::buildToolbar() {
+    pnl_Tool = new QWidget(this);
+    pnl_Tool->setObjectName(QStringLiteral("pnl_Tool"));
+    pnl_Tool->setAutoFillBackground(true);
+    auto* lay = new QHBoxLayout(pnl_Tool);
+    lay->setContentsMargins(4, 2, 4, 2);
+    lay->setSpacing(0);
+    QStyle* s = style();
+    using F = TDocumentFormBase;
+    // Keys for working without the mouse: Alt with the operation's initial.
+    struct Item {
+        const char* action;
+        const char* button;
+        const char16_t* caption;
+        QKeyCombination key;
+        void (F::*handler)();
+        QStyle::StandardPixmap icon;
+        QAction* F::*field;
+        QToolButton* F::*buttonField;
+        bool gapAfter;
+    };
+    const Item items[] = {
+        {"act_First", "btn_First", u"首页", Qt::ALT | Qt::Key_Home, &F::act_FirstExecute, QStyle::SP_MediaSkipBackward, &F::act_First, &F::btn_First, false},
+        {"act_Pre", "btn_Pre", u"上一页", Qt::ALT | Qt::Key_PageUp, &F::act_PreExecute, QStyle::SP_MediaSeekBackward, &F::act_Pre, &F::btn_Pre, false},
+        {"act_Next", "btn_Next", u"下一页", Qt::ALT | Qt::Key_PageDown, &F::act_NextExecute, QStyle::SP_MediaSeekForward, &F::act_Next, &F::btn_Next, false},
+        {"act_End", "btn_End", u"末页", Qt::ALT | Qt::Key_End, &F::act_EndExecute, QStyle::SP_MediaSkipForward, &F::act_End, &F::btn_End, true},
+        {"act_Add", "btn_Add", u"添加", Qt::ALT | Qt::Key_A, &F::act_AddExecute, QStyle::SP_FileIcon, &F::act_Add, &F::btn_Add, false},
+        {"act_Edit", "btn_Edit", u"编辑", Qt::ALT | Qt::Key_E, &F::act_EditExecute, QStyle::SP_FileDialogDetailedView, &F::act_Edit, &F::btn_Edit, false},
+        {"act_Delete", "btn_Del", u"删除", Qt::ALT | Qt::Key_D, &F::act_DeleteExecute, QStyle::SP_TrashIcon, &F::act_Delete, &F::btn_Del, false},
+        {"act_Save", "btn_Save", u"保存", Qt::ALT | Qt::Key_S, &F::act_SaveExecute, QStyle::SP_DialogSaveButton, &F::act_Save, &F::btn_Save, false},
+        {"act_Cancel", "btn_Cancel", u"取消", Qt::ALT | Qt::Key_C, &F::act_CancelExecute, QStyle::SP_DialogCancelButton, &F::act_Cancel, &F::btn_Cancel, true},
+        {"act_SH", "btn_SP", u"审核", Qt::ALT | Qt::Key_H, &F::act_SHExecute, QStyle::SP_DialogApplyButton, &F::act_SH, &F::btn_SP, false},
+        {"act_QS", "btn_QS", u"弃审", Qt::ALT | Qt::Key_Q, &F::act_QSExecute, QStyle::SP_DialogResetButton, &F::act_QS, &F::btn_QS, false},
+    };
+    for (const Item& i : items) {
+        QAction* a = action(i.action, QString::fromUtf16(i.caption), QKeySequence(i.key), i.handler);
+        a->setIcon(s->standardIcon(i.icon));
+        this->*i.field = a;
+        this->*i.buttonField = button(i.button, a);
+        if (i.gapAfter) lay->addSpacing(8);
+    }
+
+    pm_Print = new QMenu(this);
+    pm_Print->setObjectName(QStringLiteral("pm_Print"));
+    btn_Print = pm_Print->addAction(QStringLiteral("报表打印"), this, &TDocumentFormBase::btn_PrintClick);
+    btn_Print->setObjectName(QStringLiteral("btn_Print"));
+    btn_Design = pm_Print->addAction(QStringLiteral("报表设计"), this, &TDocumentFormBase::btn_DesignClick);
+    btn_Design->setObjectName(QStringLiteral("btn_Design"));
+    btn_Up = pm_Print->addAction(QStringLiteral("报表上传"), this, &TDocumentFormBase::btn_UpClick);
+    btn_Up->setObjectName(QStringLiteral("btn_Up"));
+    btn_Down = pm_Print->addAction(QStringLiteral("报表下载"), this, &TDocumentFormBase::btn_DownClick);
+    btn_Down->setObjectName(QStringLiteral("btn_Down"));
+    auto* report = action("act_Report", QStringLiteral("打印"), QKeySequence(Qt::ALT | Qt::Key_P), &F::btn_ReportClick);
+    report->setIcon(s->standardIcon(QStyle::SP_FileDialogContentsView));
+    btn_Report = button("btn_Report", report);
+    btn_Report->setMenu(pm_Print);
+    btn_Report->setPopupMode(QToolButton::MenuButtonPopup);
+
+    auto* exit = action("act_Exit", QStringLiteral("退出"), QKeySequence(Qt::ALT | Qt::Key_X), &F::btn_ExitClick);
+    exit->setIcon(s->standardIcon(QStyle::SP_DialogCloseButton));
+    btn_Exit = button("btn_Exit", exit);
+    lay->addStretch(1);
+}
+
+void TDocumentFormBase::addPair(QGridLayout* layout, int row, int pair, QWidget* label, QWidget* editor) {
+    if (auto* l = qobject_cast<QLabel*>(label)) {
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        l->setBuddy(editor);
+    }
+    layout->addWidget(label, row, pair * 2);
+    layout->addWidget(editor, row, pair * 2 + 1);
+}
+
+void TDocumentFormBase::SetViewMode(bool viewOnly) {
+    viewOnly_ = viewOnly;
+    applyViewMode(viewOnly);
+    refreshActions();
+}
+
+void TDocumentFormBase::refreshActions() {
+    const bool view = !entering();
+    const bool stamped = hasDocument() && approved();
+    for (QAction* a : {act_First, act_Pre, act_Next, act_End, act_Add}) a->setEnabled(view);
+    for (QAction* a : {act_Edit, act_Delete, act_SH}) a->setEnabled(view && !stamped);
+    act_QS->setEnabled(view && stamped);
+    btn_Print->setEnabled(view && stamped);
+    act_Save->setEnabled(!view);
+    act_Cancel->setEnabled(!view);
+    pnl_SH->setVisible(stamped);
+}
+
+void TDocumentFormBase::setInGrid(bool inGrid) {
+    if (InGrid == inGrid) return;
+    InGrid = inGrid;
+    KeyNavigator::exclude(this, inGrid);
+}
+
+void TDocumentFormBase::FormShow() {
+    Tfm_BaseForm::FormShow();
+    if (shown_) return;
+    shown_ = true;
+    if (!fillLists()) return;
+    SetViewMode(true);
+    LoadBill();
+    if (OpenMode == TOpenMode::Add) act_AddExecute();
+    else if (OpenMode == TOpenMode::Edit) act_EditExecute();
+    if (TGridView* grid = lineGrid()) {
+        TGirdStorage::RestoreLayout(objectName(), grid);
+        ColumnCount = grid->visibleColumnCount();
+        LayoutChanged = false;
+        connect(grid, &TGridView::layoutEdited, this, [this] { LayoutChanged = true; });
+    }
+    // The mode decides the columns kept for entering, whatever the stored layout says.
+    SetViewMode(!entering());
+}
+
+void TDocumentFormBase::closeEvent(QCloseEvent* e) {
+    TGridView* grid = lineGrid();
+    if (grid && LayoutChanged) {
+        TGirdStorage storage;
+        storage.OwnerName = objectName();
+        storage.FileName = TGirdStorage::fileNameOf(objectName(), grid);
+        storage.View = grid;
+        storage.SaveGridLayout();
+        LayoutChanged = false;
+    }
+    setInGrid(false);
+    Tfm_BaseForm::closeEvent(e);
+}
+
+void TDocumentFormBase::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        // Esc closes the form, but never over entries not saved yet: those are
+        // kept until the operator saves, cancels or exits.
+        e->accept();
+        if (!(entering() && hasUnsavedChanges())) close();
+        return;
+    }
+    Tfm_BaseForm::keyPressEvent(e);
+}
+
+// ---------------------------------------------------------------- printing
+
+// Runs a printing flow with the form's printing fields and keeps the template it chose.
+void TDocumentFormBase::withReportHost(const std::function<void(reports::ReportHost&)>& flow) {
+    reports::ReportHost host{&ctx(), this, RightsPrefix, ModuleCaption, ReportKey, ReportCode};
+    flow(host);
+    ReportCode = host.ReportCode;
+}
+
+void TDocumentFormBase::btn_ReportClick() {
+    // Only an approved document prints: the menu item is on exactly then.
+    if (btn_Print->isEnabled()) btn_PrintClick();
+    else info(docText::printOnlyApproved());
+}
+
+void TDocumentFormBase::btn_PrintClick() {
+    if (!ctx().hasRight(RightsPrefix, TRightOp::roPrint)) {
+        info(noRightMessage());
+        return;
+    }
+    if (!hasDocument()) {
+        info(docText::noData());
+        return;
+    }
+    reports::ReportFlows::PrintRequest request;
+    request.fill = [this](reports::ReportEngine& e) { fillReport(e, false); };
+    request.fallback = [this] { return defaultReport(); };
+    withReportHost([&request](reports::ReportHost& host) { reports::ReportFlows::print(host, request); });
+}
+
+void TDocumentFormBase::btn_DesignClick() {
+    reports::ReportFlows::DesignRequest request;
+    request.data = [this](reports::ReportEngine& e) { fillReport(e, true); };
+    // A form without templates starts from its own printed document.
+    request.fallback = [this] { return defaultReport(); };
+    withReportHost([&request](reports::ReportHost& host) { reports::ReportFlows::design(host, request); });
+}
+
+void TDocumentFormBase::btn_UpClick() { withReportHost(&reports::ReportFlows::upload); }
+void TDocumentFormBase::btn_DownClick() { withReportHost(&reports::ReportFlows::download); }
+
+}  // namespace lnjxc::documents

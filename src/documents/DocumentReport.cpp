@@ -1,0 +1,184 @@
+#include "documents/DocumentReport.h"
+
+#include "app/Session.h"
+#include "documents/DocumentModel.h"
+#include "reports/ReportDefaults.h"
+
+#include <memory>
+
+namespace lnjxc::documents {
+
+using namespace lnjxc::reports;
+
+namespace {
+
+bool isDecimal(const QVariant& v) { return v.metaType() == QMetaType::fromType<Decimal>(); }
+
+// Header fields printed above the lines, below them, and at the very end, in
+// the order a receipt is read.
+enum class Place { Head, Foot, Signature, None };
+const QStringList& headOrder() {
+    static const QStringList head{QStringLiteral("BillNo"), QStringLiteral("dtDate"), QStringLiteral("StoreName"),
+                                  QStringLiteral("StoreName2"), QStringLiteral("UnitName"), QStringLiteral("wply"),
+                                  QStringLiteral("Handler"), QStringLiteral("InvoiceNo"), QStringLiteral("SHXX")};
+    return head;
+}
+const QStringList& footOrder() {
+    static const QStringList foot{QStringLiteral("zsl"), QStringLiteral("zje"), QStringLiteral("yhe"), QStringLiteral("fkfs"),
+                                  QStringLiteral("fkje"), QStringLiteral("wfje")};
+    return foot;
+}
+Place placeOf(const QString& field) {
+    if (headOrder().contains(field, Qt::CaseInsensitive)) return Place::Head;
+    if (footOrder().contains(field, Qt::CaseInsensitive)) return Place::Foot;
+    if (field.compare(QLatin1String("OptName"), Qt::CaseInsensitive) == 0) return Place::Signature;
+    return Place::None;
+}
+void sortBy(std::vector<ReportAlias>& fields, const QStringList& order) {
+    std::stable_sort(fields.begin(), fields.end(), [&order](const ReportAlias& a, const ReportAlias& b) {
+        return order.indexOf(a.field) < order.indexOf(b.field);
+    });
+}
+
+QString formatOf(const QString& field) {
+    if (field.compare(QLatin1String("dtDate"), Qt::CaseInsensitive) == 0) return QStringLiteral("yyyy-MM-dd");
+    if (field.compare(QLatin1String("zsl"), Qt::CaseInsensitive) == 0) return QStringLiteral("0.##");
+    if (placeOf(field) == Place::Foot && field.compare(QLatin1String("fkfs"), Qt::CaseInsensitive) != 0) return QStringLiteral("0.00##");
+    return {};
+}
+
+ReportObject textObject(int x, int y, int w, int h, const QString& text, double points, bool bold, int align) {
+    ReportObject o = textBox(x, y, w, h, text);
+    o.font.pointSize = points;
+    o.font.bold = bold;
+    o.hAlign = align;
+    o.wordWrap = false;
+    return o;
+}
+
+// "caption：[报表字段.caption]" pairs, three to a row, from `top`; returns the height used.
+int placePairs(std::vector<ReportObject>& out, const std::vector<ReportAlias>& fields, int top, int usable) {
+    const int perRow = 3, rowHeight = 60, w = usable / perRow;
+    int i = 0;
+    for (const ReportAlias& a : fields) {
+        ReportObject o = textObject((i % perRow) * w, top + (i / perRow) * rowHeight, w, rowHeight,
+                                    a.caption + QStringLiteral("：") + fieldTag(headerDataSetName(), a.caption), 10, false, 0);
+        o.format = formatOf(a.field);
+        out.push_back(o);
+        ++i;
+    }
+    return ((i + perRow - 1) / perRow) * rowHeight;
+}
+
+}  // namespace
+
+ReportDataSet headerDataSet(const DocumentModel& doc) {
+    std::vector<ReportField> fields;
+    auto values = std::make_shared<std::vector<QVariant>>();
+    std::vector<ReportAlias> aliases = doc.kind().headerFields;
+    for (const ReportAlias& a : aliases) values->push_back(doc.headerValue(a.field));
+    std::vector<ReportAlias> extra;
+    std::vector<QVariant> extraValues;
+    doc.kind().rulesOrTemplate().reportHeaderExtras(doc, extra, extraValues);
+    for (size_t i = 0; i < extra.size(); ++i) {
+        aliases.push_back(extra[i]);
+        values->push_back(i < extraValues.size() ? extraValues[i] : QVariant());
+    }
+    for (size_t i = 0; i < aliases.size(); ++i) fields.push_back({aliases[i].field, aliases[i].caption, isDecimal((*values)[i])});
+    const int rows = doc.hasDocument() ? 1 : 0;
+    return ReportDataSet(headerDataSetName(), std::move(fields), rows, [values](int, int field) {
+        return field >= 0 && size_t(field) < values->size() ? (*values)[size_t(field)] : QVariant();
+    });
+}
+
+ReportDataSet lineDataSet(const DocumentModel& doc) {
+    const std::vector<ReportAlias>& aliases = doc.kind().lineFields;
+    std::vector<LineField> lineFields;
+    std::vector<ReportField> fields;
+    for (const ReportAlias& a : aliases) {
+        lineFields.push_back(lineFieldOf(a.field));
+        fields.push_back({a.field, a.caption, isNumberField(lineFields.back())});
+    }
+    auto table = std::make_shared<std::vector<std::vector<QVariant>>>();
+    for (int r = 0; r < doc.lineCount(); ++r) {
+        std::vector<QVariant> row;
+        row.reserve(lineFields.size());
+        for (LineField f : lineFields) row.push_back(doc.lineValue(r, f));
+        table->push_back(std::move(row));
+    }
+    const int rows = int(table->size());
+    return ReportDataSet(lineDataSetName(), std::move(fields), rows, [table](int row, int field) {
+        const auto& r = (*table)[size_t(row)];
+        return field >= 0 && size_t(field) < r.size() ? r[size_t(field)] : QVariant();
+    });
+}
+
+void fillDocumentVariables(ReportEngine& e, const Session& s) {
+    e.clearVariables();
+    e.setVariable(QStringLiteral("单位名称"), s.CompanyName);
+    e.setVariable(QStringLiteral("单位地址"), s.CompanyAddress.trimmed());
+    e.setVariable(QStringLiteral("单位电话"), s.CompanyPhone.trimmed());
+    e.setVariable(QStringLiteral("单位传真"), s.CompanyFax.trimmed());
+    e.setVariable(QStringLiteral("操作员"), s.OperatorName.trimmed());
+    e.setVariable(QStringLiteral("Author"), ReportAuthor().trimmed());
+}
+
+void defineDocumentVariables(ReportEngine& e) {
+    e.clearVariables();
+    e.setVariable(QStringLiteral("单位名称"), QStringLiteral("某某商贸有限公司"));
+    e.setVariable(QStringLiteral("单位地址"), QStringLiteral("某市某区某路1号"));
+    e.setVariable(QStringLiteral("单位电话"), QStringLiteral("0571-88886666"));
+    e.setVariable(QStringLiteral("单位传真"), QStringLiteral("0571-88886667"));
+    e.setVariable(QStringLiteral("操作员"), QStringLiteral("张三"));
+    e.setVariable(QStringLiteral("Author"), ReportAuthor().trimmed());
+}
+
+void fillDocumentReport(ReportEngine& e, const DocumentModel& doc, bool design) {
+    e.addDataSet(headerDataSet(doc));
+    e.addDataSet(lineDataSet(doc));
+    if (design) defineDocumentVariables(e);
+    else fillDocumentVariables(e, doc.session());
+}
+
+ReportTemplate defaultDocumentTemplate(const DocumentKind& kind) {
+    // The lines: the grid's shown columns that are offered to templates.
+    std::vector<ListColumn> columns;
+    for (const LineColumn& c : kind.lines) {
+        if (!c.grid.visible || c.entryOnly) continue;
+        const bool offered = std::any_of(kind.lineFields.begin(), kind.lineFields.end(),
+                                         [&c](const ReportAlias& a) { return a.field.compare(c.grid.field, Qt::CaseInsensitive) == 0; });
+        if (!offered) continue;
+        // Money prints every decimal it holds: "0.00" shows two places at least, four at most.
+        const QString format = c.grid.format == QLatin1String("0.00") ? QStringLiteral("0.00##") : c.grid.format;
+        columns.push_back({c.grid.field, c.grid.caption, c.grid.width, format, -1, c.grid.summary == SummaryKind::Sum});
+    }
+    ReportTemplate t = defaultListTemplate(kind.caption, columns, lineDataSetName());
+    const int usable = t.page.paperWidth() - t.page.marginLeft - t.page.marginRight;
+
+    std::vector<ReportAlias> head, foot, signature;
+    for (const ReportAlias& a : kind.headerFields) {
+        switch (placeOf(a.field)) {
+        case Place::Head: head.push_back(a); break;
+        case Place::Foot: foot.push_back(a); break;
+        case Place::Signature: signature.push_back(a); break;
+        case Place::None: break;
+        }
+    }
+    sortBy(head, headOrder());
+    sortBy(foot, footOrder());
+    for (ReportBand& b : t.bands) {
+        if (b.kind == BandKind::ReportTitle) {
+            b.objects.clear();
+            b.objects.push_back(textObject(0, 0, usable, 70, QStringLiteral("[单位名称]"), 12, true, 1));
+            b.objects.push_back(textObject(0, 70, usable, 100, kind.caption, 18, true, 1));
+            b.height = 190 + placePairs(b.objects, head, 190, usable) + 20;
+        } else if (b.kind == BandKind::Summary) {
+            const int top = b.height + 20;
+            const int used = placePairs(b.objects, foot, top, usable);
+            b.height = top + used + 20 + placePairs(b.objects, signature, top + used + 20, usable);
+        }
+    }
+    return t;
+}
+
+}  // namespace lnjxc::documents

@@ -1,0 +1,407 @@
+#include "documents/StockDocumentForm.h"
+
+#include "app/Database.h"
+#include "app/Notifier.h"
+#include "documents/DocumentModel.h"
+#include "documents/DocumentReport.h"
+#include "documents/DocumentTexts.h"
+#include "documents/LineGrid.h"
+#include "frameworks/ButtonEdit.h"
+#include "frameworks/DecimalInput.h"
+#include "frameworks/DisplayFormat.h"
+#include "frameworks/Refer.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace lnjxc::documents {
+
+namespace {
+
+// A date box shows its minimum date as empty.
+const QDate kNoDate(1900, 1, 1);
+const QColor kRequired(0x80, 0x00, 0x00);  // captions of the fields a save requires
+
+QString money(Decimal d) { return DisplayFormat::numberExact(d, QStringLiteral("0.00")); }
+
+// An amount as typed; what reads as no amount is 0.
+Decimal amount(const QString& text) {
+    Decimal d;
+    return Decimal::parse(text, &d) == Decimal::Parse::Ok ? d : Decimal();
+}
+
+void setText(QLineEdit* e, const QString& text) {
+    if (e && e->text() != text) e->setText(text);
+}
+
+void setChoice(QComboBox* box, const QString& text) {
+    if (!box) return;
+    // A value no longer offered (a stopped entry) is still shown.
+    if (!text.isEmpty() && box->findText(text) < 0) box->addItem(text);
+    box->setCurrentIndex(text.isEmpty() ? -1 : box->findText(text));
+}
+
+}  // namespace
+
+// The model speaks to the operator through the form's notifier.
+class TStockDocumentForm::Prompter : public DocumentPrompter {
+public:
+    explicit Prompter(TStockDocumentForm& form) : form_(form) {}
+    void notice(const QString& text) override { form_.info(text); }
+    bool ask(const QString& text) override { return form_.confirm(text); }
+
+private:
+    TStockDocumentForm& form_;
+};
+
+TStockDocumentForm::TStockDocumentForm(AppContext& ctx, const DocumentKind& kind, QWidget* parent)
+    : TDocumentFormBase(ctx, parent), kind_(kind), prompter_(std::make_unique<Prompter>(*this)) {
+    setObjectName(kind.formName);
+    setWindowTitle(kind.caption);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    RightsPrefix = kind.rightsPrefix;
+    ReportCode.clear();
+    ModuleCaption = kind.caption;
+    ReportKey = kind.formName;
+    QFont f = font();
+    f.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Micro Hei")});
+    setFont(f);
+
+    model_ = new DocumentModel(ctx.dm, ctx.session, kind, *prompter_, this);
+    buildHeader();
+    grid_ = new TLineGrid(*model_, body);
+    bodyLayout->addWidget(grid_);
+    buildFoot();
+    // A fixed window, 909 × 478 as the document forms have always been.
+    setFixedSize(909, 478);
+
+    connect(model_, &DocumentModel::documentChanged, this, &TStockDocumentForm::documentChanged);
+    connect(model_, &DocumentModel::headerChanged, this, [this] { showHeader(false); });
+    connect(grid_, &TLineGrid::codeTyped, this, &TStockDocumentForm::dst_DetailCodeSetText);
+    connect(grid_, &TLineGrid::goodsPickRequested, this, &TStockDocumentForm::gd_listCodePropertiesButtonClick);
+    connect(grid_, &TLineGrid::entered, this, [this] { setInGrid(true); });
+    connect(grid_, &TLineGrid::left, this, [this] { setInGrid(false); });
+}
+
+TStockDocumentForm::~TStockDocumentForm() {
+    // The grid, which works on the model, goes first; the model before the
+    // prompter it speaks through.
+    delete grid_;
+    grid_ = nullptr;
+    delete model_;
+    model_ = nullptr;
+}
+
+QLineEdit* TStockDocumentForm::decimalEditor(const char* name) {
+    auto* e = new QLineEdit(Panel1);
+    e->setObjectName(QLatin1String(name));
+    makeDecimalInput(e);
+    return e;
+}
+
+TLookupEdit* TStockDocumentForm::lookupEditor(const char* name) {
+    auto* e = new TLookupEdit(ctx(), Panel1);
+    e->setObjectName(QLatin1String(name));
+    return e;
+}
+
+QLabel* TStockDocumentForm::labelOf(QWidget* editor) const {
+    for (QLabel* l : findChildren<QLabel*>())
+        if (l->buddy() == editor) return l;
+    return nullptr;
+}
+
+void TStockDocumentForm::buildHeader() {
+    auto label = [this](const QString& text, bool required) {
+        auto* l = new QLabel(text, Panel1);
+        if (required) {
+            QPalette p = l->palette();
+            p.setColor(QPalette::WindowText, kRequired);
+            l->setPalette(p);
+        }
+        return l;
+    };
+    edt_BillNo = new QLineEdit(Panel1);
+    edt_BillNo->setObjectName(QStringLiteral("edt_BillNo"));
+    edt_BillNo->setFocusPolicy(Qt::ClickFocus);
+    edt_BillNo->setMaxLength(30);
+    edt_Date = new QDateEdit(Panel1);
+    edt_Date->setObjectName(QStringLiteral("edt_Date"));
+    edt_Date->setCalendarPopup(true);
+    edt_Date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    edt_Date->setMinimumDate(kNoDate);
+    edt_Date->setSpecialValueText(QStringLiteral(" "));
+    edt_Date->setFocusPolicy(Qt::ClickFocus);
+    edt_OptName = new QLineEdit(Panel1);
+    edt_OptName->setObjectName(QStringLiteral("edt_OptName"));
+    edt_OptName->setReadOnly(true);
+    edt_OptName->setFocusPolicy(Qt::NoFocus);
+    for (QLineEdit* grey : {edt_BillNo, edt_OptName}) {
+        QPalette p = grey->palette();
+        p.setColor(QPalette::Base, QColor(0xEE, 0xEE, 0xEE));
+        grey->setPalette(p);
+    }
+    addPair(headerLayout, 0, 0, label(kind_.billNoLabel, true), edt_BillNo);
+    addPair(headerLayout, 0, 1, label(QStringLiteral("单据日期："), true), edt_Date);
+    addPair(headerLayout, 0, 2, label(QStringLiteral("制单员："), true), edt_OptName);
+
+    edt_StoreName = lookupEditor("edt_StoreName");
+    edt_StoreName->setCatalogue(QStringLiteral("fm_Dictionary"), PickFilter::ofKind(1));
+    edt_Unit = lookupEditor("edt_Unit");
+    edt_Unit->setCatalogue(QStringLiteral("fm_Units"), PickFilter::ofTypes(kind_.partnerTypes));
+    cmb_LY = new QComboBox(Panel1);
+    cmb_LY->setObjectName(QStringLiteral("cmb_LY"));
+    edt_Handler = lookupEditor("edt_Handler");
+    // A name that matches no single employee is kept as typed.
+    edt_Handler->setCatalogue(QStringLiteral("fm_Employee"), {}, 0);
+    edt_Handler->setMaxLength(100);
+    edt_yhe = decimalEditor("edt_yhe");
+    cmb_FKFS = new QComboBox(Panel1);
+    cmb_FKFS->setObjectName(QStringLiteral("cmb_FKFS"));
+    edt_fkje = decimalEditor("edt_fkje");
+    edt_InvoiceNo = new QLineEdit(Panel1);
+    edt_InvoiceNo->setObjectName(QStringLiteral("edt_InvoiceNo"));
+    edt_InvoiceNo->setMaxLength(50);
+
+    // The kind's editors in entry order, four to a row below the first.
+    std::vector<std::pair<QLabel*, QWidget*>> pairs;
+    pairs.emplace_back(label(kind_.storeLabel, true), edt_StoreName);
+    if (kind_.has(hpSecondStore)) {
+        edt_StoreName2 = lookupEditor("edt_StoreName2");
+        edt_StoreName2->setCatalogue(QStringLiteral("fm_Dictionary"), PickFilter::ofKind(1));
+        pairs.emplace_back(label(kind_.store2Label, true), edt_StoreName2);
+    }
+    std::vector<std::pair<bool, std::pair<QLabel*, QWidget*>>> optional{
+        {kind_.has(hpPartner), {label(kind_.partnerLabel, true), edt_Unit}},
+        {kind_.has(hpSource), {label(kind_.sourceLabel, false), cmb_LY}},
+    };
+    for (auto& [shown, p] : optional) {
+        if (shown) {
+            pairs.push_back(p);
+        } else {
+            p.first->setBuddy(p.second);
+            p.first->hide();
+            p.second->hide();
+        }
+    }
+    pairs.emplace_back(label(QStringLiteral("经手人："), false), edt_Handler);
+    int row = 1, pair = 0;
+    auto place = [&](QLabel* l, QWidget* e) {
+        addPair(headerLayout, row, pair, l, e);
+        if (++pair == 4) {
+            pair = 0;
+            ++row;
+        }
+    };
+    for (auto& [l, e] : pairs) place(l, e);
+    if (pair != 0) {
+        pair = 0;
+        ++row;
+    }
+    const std::vector<std::tuple<bool, QString, QWidget*>> amounts{
+        {kind_.has(hpDiscount), QStringLiteral("优惠金额："), edt_yhe},
+        {kind_.has(hpPayment), kind_.payMethodLabel, cmb_FKFS},
+        {kind_.has(hpPayment), kind_.paidLabel, edt_fkje},
+        {kind_.has(hpInvoice), QStringLiteral("发票号："), edt_InvoiceNo},
+    };
+    for (const auto& [shown, text, editor] : amounts) {
+        QLabel* l = label(text, false);
+        if (shown) {
+            place(l, editor);
+        } else {
+            l->setBuddy(editor);
+            l->hide();
+            editor->hide();
+        }
+    }
+    for (int c = 1; c < 8; c += 2) headerLayout->setColumnStretch(c, 1);
+}
+
+void TStockDocumentForm::buildFoot() {
+    auto foot = [this](const char* name, bool readOnly) {
+        auto* e = new QLineEdit(Panel2);
+        e->setObjectName(QLatin1String(name));
+        e->setReadOnly(readOnly);
+        if (readOnly) {
+            e->setFocusPolicy(Qt::NoFocus);
+            e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        }
+        return e;
+    };
+    edt_Memo = foot("edt_Memo", false);
+    edt_Memo->setMaxLength(300);
+    edt_zje = foot("edt_zje", true);
+    edt_wfje = foot("edt_wfje", true);
+    addPair(footLayout, 0, 0, new QLabel(QStringLiteral("备注信息："), Panel2), edt_Memo);
+    footLayout->setColumnStretch(1, 1);
+    if (kind_.has(hpTotals)) {
+        addPair(footLayout, 0, 1, new QLabel(QStringLiteral("总 金 额："), Panel2), edt_zje);
+        addPair(footLayout, 0, 2, new QLabel(kind_.openLabel, Panel2), edt_wfje);
+        edt_zje->setFixedWidth(110);
+        edt_wfje->setFixedWidth(110);
+    } else {
+        edt_zje->hide();
+        edt_wfje->hide();
+    }
+
+    // The operator's entries go to the model as they are typed or chosen.
+    connect(edt_BillNo, &QLineEdit::textEdited, this, [this](const QString& t) { model_->setBillNo(t); });
+    connect(edt_Date, &QDateEdit::dateChanged, this, [this](const QDate& d) {
+        if (!refreshing_) model_->setDate(d == kNoDate ? QDate() : d);
+    });
+    connect(edt_StoreName, &TLookupEdit::picked, this, [this](const ReferValues& v) { model_->setStore(v.AutoID, v.Name); });
+    if (edt_StoreName2)
+        connect(edt_StoreName2, &TLookupEdit::picked, this, [this](const ReferValues& v) { model_->setStore2(v.AutoID, v.Name); });
+    connect(edt_Unit, &TLookupEdit::picked, this, [this](const ReferValues& v) { model_->setPartner(v.AutoID, v.Name); });
+    connect(edt_Handler, &TLookupEdit::picked, this, [this](const ReferValues& v) { model_->setHandler(v.Name); });
+    connect(cmb_LY, &QComboBox::textActivated, this, [this](const QString& t) { model_->setSource(t); });
+    connect(cmb_FKFS, &QComboBox::textActivated, this, [this](const QString& t) { model_->setPayMethod(t); });
+    connect(edt_yhe, &QLineEdit::textEdited, this, [this](const QString& t) { model_->setDiscount(amount(t)); });
+    connect(edt_fkje, &QLineEdit::textEdited, this, [this](const QString& t) { model_->setPaid(amount(t)); });
+    // An amount left shows in its format ("1.5" becomes "1.50").
+    connect(edt_yhe, &QLineEdit::editingFinished, this, [this] { setText(edt_yhe, money(model_->header().bill.yhe)); });
+    connect(edt_fkje, &QLineEdit::editingFinished, this, [this] { setText(edt_fkje, money(model_->header().bill.fkje)); });
+    connect(edt_InvoiceNo, &QLineEdit::textEdited, this, [this](const QString& t) { model_->setInvoiceNo(t); });
+    connect(edt_Memo, &QLineEdit::textEdited, this, [this](const QString& t) { model_->setMemo(t); });
+}
+
+// ---------------------------------------------------------------- the model's state on the controls
+
+void TStockDocumentForm::showHeader(bool all) {
+    const DocHeader& h = model_->header();
+    const BillHeader& b = h.bill;
+    // An amount being typed keeps its text ("1." is not yet "1.00"); every
+    // other editor already holds what the model was given.
+    QWidget* typing = all ? nullptr : QApplication::focusWidget();
+    refreshing_ = true;
+    setText(edt_BillNo, b.BillNo);
+    edt_Date->setDate(h.date.isValid() ? h.date : kNoDate);
+    setText(edt_OptName, b.OptName);
+    edt_StoreName->setStored(TRecordId(b.StoreID), h.StoreName);
+    if (edt_StoreName2) edt_StoreName2->setStored(TRecordId(b.StoreID2), h.StoreName2);
+    edt_Unit->setStored(TRecordId(b.UnitID), h.UnitName);
+    edt_Handler->setStored(TRecordId(), b.Handler);
+    setChoice(cmb_LY, b.wply);
+    setChoice(cmb_FKFS, b.fkfs);
+    if (edt_yhe != typing) setText(edt_yhe, money(b.yhe));
+    if (edt_fkje != typing) setText(edt_fkje, money(b.fkje));
+    setText(edt_InvoiceNo, b.InvoiceNo);
+    setText(edt_Memo, b.memo);
+    setText(edt_zje, money(b.zje));
+    setText(edt_wfje, money(b.wfje));
+    refreshing_ = false;
+}
+
+void TStockDocumentForm::documentChanged() {
+    syncBillId();
+    showHeader(true);
+    SetViewMode(!model_->entering());
+}
+
+void TStockDocumentForm::syncBillId() { BillID = model_->billId(); }
+
+void TStockDocumentForm::applyViewMode(bool viewOnly) {
+    for (QLineEdit* e : {static_cast<QLineEdit*>(edt_StoreName), static_cast<QLineEdit*>(edt_Unit),
+                         static_cast<QLineEdit*>(edt_Handler), edt_yhe, edt_fkje, edt_InvoiceNo, edt_Memo})
+        e->setReadOnly(viewOnly);
+    if (edt_StoreName2) edt_StoreName2->setReadOnly(viewOnly);
+    // The number may be overtyped only while a new document is entered.
+    edt_BillNo->setReadOnly(model_->mode() != TOpenMode::Add);
+    edt_Date->setReadOnly(viewOnly);
+    cmb_LY->setEnabled(!viewOnly);
+    cmb_FKFS->setEnabled(!viewOnly);
+    grid_->showEntryColumns(model_->entering());
+}
+
+bool TStockDocumentForm::entering() const { return model_->entering(); }
+bool TStockDocumentForm::hasDocument() const { return model_->hasDocument(); }
+bool TStockDocumentForm::approved() const { return model_->approved(); }
+bool TStockDocumentForm::hasUnsavedChanges() const { return model_->dirty(); }
+TGridView* TStockDocumentForm::lineGrid() const { return grid_; }
+
+// ---------------------------------------------------------------- steps and toolbar
+
+bool TStockDocumentForm::fillLists() {
+    cmb_LY->clear();
+    cmb_FKFS->clear();
+    try {
+        for (const auto& [box, ccode] : {std::pair{cmb_LY, kind_.sourceKind}, std::pair{cmb_FKFS, 7}})
+            for (const Row& r : ctx().dm.rows(QStringLiteral("SELECT name FROM tBase WHERE COALESCE(stop,0)<>1 AND ccode=? ORDER BY code"), {ccode}))
+                box->addItem(r.text(QStringLiteral("name")));
+    } catch (const DbError& e) {
+        info(docText::readFailed(e));
+        return false;
+    }
+    cmb_LY->setCurrentIndex(-1);
+    cmb_FKFS->setCurrentIndex(-1);
+    return true;
+}
+
+void TStockDocumentForm::LoadBill() { model_->loadBill(BillID); }
+
+void TStockDocumentForm::act_FirstExecute() { model_->browse(BillStep::First); }
+void TStockDocumentForm::act_PreExecute() { model_->browse(BillStep::Previous); }
+void TStockDocumentForm::act_NextExecute() { model_->browse(BillStep::Next); }
+void TStockDocumentForm::act_EndExecute() { model_->browse(BillStep::Last); }
+
+void TStockDocumentForm::act_AddExecute() {
+    if (model_->add()) edt_StoreName->setFocus(Qt::OtherFocusReason);
+}
+
+void TStockDocumentForm::act_EditExecute() {
+    if (model_->edit()) edt_StoreName->setFocus(Qt::OtherFocusReason);
+}
+
+void TStockDocumentForm::act_DeleteExecute() { model_->remove(); }
+
+void TStockDocumentForm::flushEditors() {
+    grid_->commitEditor();
+    if (auto* box = qobject_cast<TLookupEdit*>(QApplication::focusWidget()))
+        if (box->window() == this && !box->isReadOnly() && box->text() != box->storedText()) box->lookup();
+}
+
+void TStockDocumentForm::act_SaveExecute() {
+    flushEditors();
+    model_->save();
+}
+
+void TStockDocumentForm::act_CancelExecute() {
+    grid_->dropEditor();
+    model_->cancel();
+}
+
+void TStockDocumentForm::act_SHExecute() { model_->approve(); }
+void TStockDocumentForm::act_QSExecute() { model_->unapprove(); }
+
+// ---------------------------------------------------------------- goods
+
+void TStockDocumentForm::gd_listCodePropertiesButtonClick(int row) {
+    if (!model_->entering()) return;
+    TRefer refer(ctx());
+    if (refer.SelectRecord(QStringLiteral("fm_Product")) == TModalResult::Ok && !refer.AutoID.isNone())
+        model_->chooseGoods(row, refer.AutoID, GoodsFrom::Picker);
+    refer.CloseRefer(QStringLiteral("fm_Product"));
+}
+
+void TStockDocumentForm::dst_DetailCodeSetText(int row, const QString& text) {
+    if (!model_->entering()) return;
+    TRefer refer(ctx());
+    // The typed text is never stored: without a choice the line keeps its goods.
+    if (refer.LookupRecord(QStringLiteral("fm_Product"), text.trimmed()) == TModalResult::Ok && !refer.AutoID.isNone())
+        model_->chooseGoods(row, refer.AutoID, GoodsFrom::TypedCode);
+    refer.CloseRefer(QStringLiteral("fm_Product"));
+}
+
+// ---------------------------------------------------------------- printing
+
+void TStockDocumentForm::fillReport(reports::ReportEngine& engine, bool design) { fillDocumentReport(engine, *model_, design); }
+
+reports::ReportTemplate TStockDocumentForm::defaultReport() const { return defaultDocumentTemplate(kind_); }
+
+}  // namespace lnjxc::documents

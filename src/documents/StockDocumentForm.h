@@ -1,0 +1,100 @@
+#pragma once
+// The one form of every stock document (Tfm_CGGLEdit and the kinds after it):
+// the document entry form over a kind's description, its header editors, the
+// line grid and the document editing model. The form maps the model's state to
+// its controls and hands the operator's entries to the model.
+#include "documents/DocumentFormBase.h"
+#include "documents/DocumentKind.h"
+
+#include <memory>
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+
+namespace lnjxc {
+class TLookupEdit;
+}
+
+namespace lnjxc::documents {
+
+class DocumentModel;
+class TLineGrid;
+
+class TStockDocumentForm : public TDocumentFormBase {
+    Q_OBJECT
+public:
+    TStockDocumentForm(AppContext& ctx, const DocumentKind& kind, QWidget* parent = nullptr);
+    ~TStockDocumentForm() override;
+
+    const DocumentKind& kind() const { return kind_; }
+    DocumentModel& model() const { return *model_; }
+    TLineGrid* gd_list() const { return grid_; }
+
+    // ---- header and foot editors
+    QLineEdit* edt_BillNo = nullptr;
+    QDateEdit* edt_Date = nullptr;
+    QLineEdit* edt_OptName = nullptr;
+    TLookupEdit* edt_StoreName = nullptr;
+    TLookupEdit* edt_StoreName2 = nullptr;  // transfer only
+    TLookupEdit* edt_Unit = nullptr;
+    QComboBox* cmb_LY = nullptr;
+    TLookupEdit* edt_Handler = nullptr;
+    QLineEdit* edt_yhe = nullptr;
+    QComboBox* cmb_FKFS = nullptr;
+    QLineEdit* edt_fkje = nullptr;
+    QLineEdit* edt_InvoiceNo = nullptr;
+    QLineEdit* edt_Memo = nullptr;
+    QLineEdit* edt_zje = nullptr;
+    QLineEdit* edt_wfje = nullptr;
+    QLabel* labelOf(QWidget* editor) const;
+
+    // ---- the goods of a line: the button (or Ctrl+Enter) and a typed code
+    void gd_listCodePropertiesButtonClick(int row);
+    void dst_DetailCodeSetText(int row, const QString& text);
+
+protected:
+    bool fillLists() override;
+    void LoadBill() override;
+    void act_FirstExecute() override;
+    void act_PreExecute() override;
+    void act_NextExecute() override;
+    void act_EndExecute() override;
+    void act_AddExecute() override;
+    void act_EditExecute() override;
+    void act_DeleteExecute() override;
+    void act_SaveExecute() override;
+    void act_CancelExecute() override;
+    void act_SHExecute() override;
+    void act_QSExecute() override;
+    void applyViewMode(bool viewOnly) override;
+    bool entering() const override;
+    bool hasDocument() const override;
+    bool approved() const override;
+    bool hasUnsavedChanges() const override;
+    TGridView* lineGrid() const override;
+    void fillReport(reports::ReportEngine& engine, bool design) override;
+    reports::ReportTemplate defaultReport() const override;
+
+private:
+    class Prompter;
+    void buildHeader();
+    void buildFoot();
+    void documentChanged();
+    // Puts the header's values into the editors; the editor being typed in keeps its text.
+    void showHeader(bool all);
+    // Hands pending typing (an open cell, a lookup box left unresolved) to the model.
+    void flushEditors();
+    void syncBillId();
+    QLineEdit* decimalEditor(const char* name);
+    TLookupEdit* lookupEditor(const char* name);
+
+    const DocumentKind& kind_;
+    std::unique_ptr<Prompter> prompter_;
+    DocumentModel* model_ = nullptr;
+    TLineGrid* grid_ = nullptr;
+    bool refreshing_ = false;
+};
+
+}  // namespace lnjxc::documents
