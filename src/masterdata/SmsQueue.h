@@ -2,6 +2,7 @@
 // The SMS outbox (TSMSTASK): what the program writes into it, what the queue
 // list shows of it. An outside sender takes the pending rows, sends them and
 // records the outcome.
+#include "app/Vocabulary.h"
 #include "frameworks/QueryDefinition.h"
 #include "frameworks/QueryDocuments.h"
 
@@ -13,10 +14,7 @@ namespace lnjxc {
 
 class Tfm_DM;
 
-// The send state of a queued message (TSMSTASK.SENDFLAG). The program writes
-// only Pending; the sender writes the others.
-enum class TSmsSendFlag { Pending = 0, Sent = 1, Failed = 2 };
-// "待发", "成功", "失败"; empty for any other stored value.
+// The send state's text (TSmsSendFlag, app/Vocabulary.h): "待发", "成功", "失败"; empty for any other stored value.
 QString smsSendFlagText(int stored);
 
 class SmsQueue {
