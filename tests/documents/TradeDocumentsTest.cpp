@@ -152,6 +152,12 @@ TEST_P(TradeDocumentsTest, EveryTradeKindSideBySide) {
         EXPECT_EQ(m->header().bill.BillNo.right(5), QStringLiteral("-0001")) << "each kind counts its own documents";
         EXPECT_EQ(m->line(0).bill.dj, D(c.price)) << "the kind's price column";
         EXPECT_EQ(m->line(0).CurKC, D("15"));
+        // g3 carries only a purchase price: the sales kinds propose 0 for it.
+        ASSERT_TRUE(m->chooseGoods(-1, TRecordId(g3), GoodsFrom::Picker));
+        EXPECT_EQ(m->line(1).bill.dj, QLatin1String(c.price) == QLatin1String("12.5") ? D("2.25") : Decimal());
+        p.answers = {true};
+        ASSERT_TRUE(m->deleteLine(1));
+        ASSERT_EQ(m->lineCount(), 1);
 
         // The save refusals in their order, each stopping the save.
         const QString number = m->header().bill.BillNo;
