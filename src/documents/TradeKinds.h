@@ -19,9 +19,6 @@ const DocumentKind& wholesaleReturn();  // Tfm_XSTHEdit, 批发退货单
 const DocumentKind& retailIssue();      // Tfm_LSGLEdit, 零售出库单
 const DocumentKind& retailReturn();     // Tfm_LSTHEdit, 零售退货单
 
-// The partner types a sales document offers; a partner without a type is offered too.
-QStringList customerTypes();
-
 // A customer's catalogue row as the issues use it: address, contact person,
 // telephone and mobile, each trimmed. Statement failures throw DbError.
 struct CustomerContact {

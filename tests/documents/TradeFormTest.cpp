@@ -3,6 +3,7 @@
 // printed wholesale issue.
 #include "DocFixture.h"
 #include "FormChecks.h"
+#include "FormHelpers.h"
 
 #include "app/MainActions.h"
 #include "app/Notifier.h"
@@ -27,8 +28,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTest>
 #include <QToolButton>
 
@@ -38,28 +37,12 @@ using namespace lnjxc::documents;
 
 namespace {
 
-// Stands in for the catalogue pickers: answers with the row it is given and
-// remembers what it was asked for.
-class ScriptedPicker : public PickerOpener {
-public:
-    ScriptedPicker() { install(this); }
-    ~ScriptedPicker() override { install(nullptr); }
-    Outcome open(AppContext&, const CatalogueInfo& cat, const PickFilter& filter) override {
-        opened << cat.formName;
-        types = filter.types;
-        Outcome o;
-        o.result = row ? TModalResult::Ok : TModalResult::Cancel;
-        o.current = row;
-        return o;
-    }
-    void choose(qint64 id, const QString& name) {
-        auto cols = std::make_shared<const Columns>(QStringList{QStringLiteral("AutoID"), QStringLiteral("name")});
-        row = Row(cols, {id, name});
-    }
-    QStringList opened;
-    QStringList types;
-    std::optional<Row> row;
-};
+// The picker answers with this partner.
+void choose(ScriptedPicker& picker, qint64 id, const QString& name) {
+    auto cols = std::make_shared<const Columns>(QStringList{QStringLiteral("AutoID"), QStringLiteral("name")});
+    picker.row = Row(cols, {id, name});
+    picker.result = TModalResult::Ok;
+}
 
 class TradeFormTest : public DocTest {
 protected:
@@ -139,10 +122,10 @@ TEST_P(TradeFormTest, EachKindsFormShowsItsOwnCaptions) {
         EXPECT_EQ(unlabelledEditors(f), QStringList());
         EXPECT_EQ(f->edt_BillNo->text().left(2), billPrefix(c.kind));
         // The partner box offers the kind's partners.
-        picker.choose(dealer, QStringLiteral("城东经销商"));
+        choose(picker, dealer, QStringLiteral("城东经销商"));
         f->edt_Unit->pick();
         EXPECT_EQ(picker.opened.last(), QStringLiteral("fm_Units"));
-        EXPECT_EQ(picker.types, f->kind().partnerTypes);
+        EXPECT_EQ(picker.filters.back().types, f->kind().partnerTypes);
         EXPECT_EQ(f->model().header().bill.UnitID, dealer);
         shoot(f, QLatin1String(c.objectName) + QStringLiteral("-add"));
         f->close();
@@ -172,7 +155,7 @@ TEST_P(TradeFormTest, ContactBoxOfTheWholesaleIssue) {
     f->edt_SHXX->selectAll();
     commit(f->edt_SHXX, QStringLiteral("送货到仓库后门"));
     EXPECT_EQ(f->model().header().bill.SHXX, QStringLiteral("送货到仓库后门"));
-    picker.choose(dealer, QStringLiteral("城东经销商"));
+    choose(picker, dealer, QStringLiteral("城东经销商"));
     f->edt_Unit->pick();
     EXPECT_EQ(f->edt_SHXX->text(), text);
     f->edt_SHXX->selectAll();
@@ -274,21 +257,12 @@ TEST_P(TradeFormTest, PrintedWholesaleIssueAsPdf) {
 
     const QString pdf = home->path(QStringLiteral("wholesale.pdf"));
     ASSERT_TRUE(doc.writePdf(pdf));
-    const QString dir = qEnvironmentVariable("LNJXC_SHOTS");
-    if (!dir.isEmpty()) {
-        QDir().mkpath(dir);
-        QFile::remove(QDir(dir).filePath(QStringLiteral("wholesale.pdf")));
-        QFile::copy(pdf, QDir(dir).filePath(QStringLiteral("wholesale.pdf")));
-    }
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (tool.isEmpty()) GTEST_SKIP() << "pdftotext is not installed: the PDF's text is not read back";
-    QProcess run;
-    run.start(tool, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    ASSERT_TRUE(run.waitForFinished(60000));
-    const QString pdfText = QString::fromUtf8(run.readAllStandardOutput());
+    keepForViewing(pdf, QStringLiteral("wholesale.pdf"));
+    const std::optional<QString> pdfText = test::pdfText(pdf);
+    if (!pdfText) GTEST_SKIP() << "pdftotext is not installed: the PDF's text is not read back";
     for (const QString& expected : {QStringLiteral("批发出库单"), billNo, QStringLiteral("客户名称"), QStringLiteral("城东经销商"),
                                     QStringLiteral("李经理"), QStringLiteral("G001"), QStringLiteral("20.00"), QStringLiteral("123.75")})
-        EXPECT_TRUE(pdfText.contains(expected)) << expected.toStdString() << " in\n" << pdfText.toStdString();
+        EXPECT_TRUE(pdfText->contains(expected)) << expected.toStdString() << " in\n" << pdfText->toStdString();
 }
 
 LNJXC_DB_SUITE(TradeFormTest);
