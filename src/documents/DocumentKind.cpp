@@ -3,6 +3,7 @@
 #include "data/Database.h"
 #include "documents/DocumentModel.h"
 #include "documents/DocumentTexts.h"
+#include "documents/TradeKinds.h"
 
 #include <algorithm>
 
@@ -204,7 +205,8 @@ const DocumentKind& purchaseReceipt() {
 
 namespace {
 std::vector<const DocumentKind*>& kindList() {
-    static std::vector<const DocumentKind*> all{&purchaseReceipt()};
+    static std::vector<const DocumentKind*> all{&purchaseReceipt(), &purchaseReturn(), &wholesaleIssue(),
+                                                &wholesaleReturn(), &retailIssue(), &retailReturn()};
     return all;
 }
 }  // namespace

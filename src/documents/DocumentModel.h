@@ -150,7 +150,7 @@ public:
     std::optional<Decimal> readStock(qint64 storeId, qint64 spid, const QString& status);
     // Quantity and cost of a key (0 without a row); a read failure is shown and gives nullopt.
     std::optional<StockFigures> readBalance(qint64 storeId, qint64 spid, const QString& status);
-    void notice(const QString& text) { prompter_.notice(text); }
+    void notice(const QString& text) const { prompter_.notice(text); }
     bool ask(const QString& text) { return prompter_.ask(text); }
 
 signals:

@@ -9,8 +9,10 @@
 #include "frameworks/Tfm_BaseForm.h"
 #include "shell/Tfm_Login.h"
 #include "shell/Tfm_Main.h"
-#include "masterdata/MasterdataForms.h"
 #include "documents/DocumentForms.h"
+#include "masterdata/MasterdataForms.h"
+#include "masterdata/Tfm_SMS.h"
+#include "queries/QueryForms.h"
 #include "stock/StockKinds.h"
 #include "reports/ListReportPrinting.h"
 
@@ -32,6 +34,8 @@ void initialiseApplication(QApplication& app) {
     registerMasterdataForms();
     stockdocs::addStockDocumentKinds();
     documents::registerDocumentForms();
+    registerQueryForms();
+    registerSmsForms();
     reports::installListPrinting();
 }
 
