@@ -179,16 +179,24 @@ void TDocumentFormBase::SetViewMode(bool viewOnly) {
     refreshActions();
 }
 
+void TDocumentFormBase::withoutApproval() {
+    approves_ = false;
+    for (QToolButton* b : {btn_Edit, btn_SP, btn_QS}) b->hide();
+    refreshActions();
+}
+
 void TDocumentFormBase::refreshActions() {
     const bool view = !entering();
-    const bool stamped = hasDocument() && approved();
+    const bool stamped = approves_ && hasDocument() && approved();
     for (QAction* a : {act_First, act_Pre, act_Next, act_End, act_Add}) a->setEnabled(view);
     for (QAction* a : {act_Edit, act_Delete, act_SH}) a->setEnabled(view && !stamped);
     act_QS->setEnabled(view && stamped);
-    btn_Print->setEnabled(view && stamped);
+    btn_Print->setEnabled(view && (approves_ ? stamped : hasDocument()));
     act_Save->setEnabled(!view);
     act_Cancel->setEnabled(!view);
     pnl_SH->setVisible(stamped);
+    if (!approves_)
+        for (QAction* a : {act_Edit, act_SH, act_QS}) a->setEnabled(false);
 }
 
 void TDocumentFormBase::setInGrid(bool inGrid) {
@@ -251,9 +259,9 @@ void TDocumentFormBase::withReportHost(const std::function<void(reports::ReportH
 }
 
 void TDocumentFormBase::btn_ReportClick() {
-    // Only an approved document prints: the menu item is on exactly then.
+    // Only an approved (a saved) document prints: the menu item is on exactly then.
     if (btn_Print->isEnabled()) btn_PrintClick();
-    else info(docText::printOnlyApproved());
+    else info(approves_ ? docText::printOnlyApproved() : docText::printOnlySaved());
 }
 
 void TDocumentFormBase::btn_PrintClick() {

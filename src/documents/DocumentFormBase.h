@@ -123,6 +123,13 @@ protected:
     // The report of a form that has no template yet.
     virtual reports::ReportTemplate defaultReport() const = 0;
 
+    // Documents that are entered, viewed, browsed, deleted and printed but never
+    // edited or approved (receipts and payments, other income and expense): no
+    // edit, approve or un-approve buttons, no stamp, and every saved document
+    // prints ("单据保存后才能打印!" while one is entered).
+    void withoutApproval();
+    bool approves() const { return approves_; }
+
     // The grid's cursor entered or left it: Enter and the arrows belong to the grid meanwhile.
     void setInGrid(bool inGrid);
     // Adds a label and its editor to a grid layout at (row, pair).
@@ -138,6 +145,7 @@ private:
     QToolButton* button(const char* name, QAction* action);
     bool shown_ = false;
     bool viewOnly_ = true;
+    bool approves_ = true;
 };
 
 }  // namespace lnjxc::documents

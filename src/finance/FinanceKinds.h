@@ -30,14 +30,10 @@ inline QString settlementLinesTable() { return QStringLiteral("tSFKDetail"); }
 inline QString otherMoneyTable() { return QStringLiteral("tQTSZMaster"); }
 inline QString otherMoneyLinesTable() { return QStringLiteral("tQTSZDetail"); }
 
-// Texts both families share.
+// Texts both families share (with the document entry form's, documents/DocumentTexts.h).
 namespace financeText {
-inline QString noDate() { return QStringLiteral("对不起,单据日期不能为空!"); }
-inline QString noOperator() { return QStringLiteral("对不起,操作员不能为空!"); }
 inline QString numberTaken() { return QStringLiteral("对不起,该单号已存在!"); }
 inline QString noDocumentLines() { return QStringLiteral("对不起,无业务单据数据!"); }
-inline QString missing() { return QStringLiteral("对不起,当前单据不存在!"); }
-inline QString printAfterSave() { return QStringLiteral("单据保存后才能打印!"); }
 // The refusal of the query lists' delete for a row the system made.
 QString listSystemMade(const QString& billNo);
 }  // namespace financeText

@@ -1,6 +1,7 @@
 #include "finance/OtherMoneyService.h"
 
 #include "app/Database.h"
+#include "documents/DocumentTexts.h"
 
 namespace lnjxc::finance {
 
@@ -76,8 +77,8 @@ QString OtherMoneyService::checkLine(const OtherMoneyLine& l) const {
 
 QString OtherMoneyService::checkHeader(const OtherMoneyDoc& d) const {
     if (d.BillNo.trimmed().isEmpty()) return kind_.noNumber();
-    if (!d.date.isValid()) return financeText::noDate();
-    if (d.OptName.trimmed().isEmpty()) return financeText::noOperator();
+    if (!d.date.isValid()) return documents::docText::noDate();
+    if (d.OptName.trimmed().isEmpty()) return documents::docText::noOperator();
     if (d.lines.empty()) return kind_.noLines();
     return {};
 }
@@ -131,7 +132,7 @@ WriteOutcome OtherMoneyService::write(const OtherMoneyDoc& d) {
 QString OtherMoneyService::refuseDelete(qint64 id) {
     try {
         if (const std::optional<DeleteRefusal> r = store_.deleteState(id))
-            return r->why == DeleteRefusal::Why::Missing ? financeText::missing() : kind_.systemMade();
+            return r->why == DeleteRefusal::Why::Missing ? documents::docText::missing() : kind_.systemMade();
     } catch (const DbError& e) {
         return failure(Text::ReadFailed, e);
     }
@@ -141,7 +142,7 @@ QString OtherMoneyService::refuseDelete(qint64 id) {
 WriteOutcome OtherMoneyService::remove(qint64 id) {
     try {
         if (const std::optional<DeleteRefusal> r = deleteDocuments(dm_, {id}))
-            return refused(r->why == DeleteRefusal::Why::Missing ? financeText::missing() : kind_.systemMade());
+            return refused(r->why == DeleteRefusal::Why::Missing ? documents::docText::missing() : kind_.systemMade());
     } catch (const DbError& e) {
         return refused(failure(Text::DeleteFailedEx, e));
     }

@@ -1,6 +1,7 @@
 #include "finance/SettlementService.h"
 
 #include "app/Database.h"
+#include "documents/DocumentTexts.h"
 #include "frameworks/SqlFilter.h"
 
 #include <QHash>
@@ -210,8 +211,8 @@ std::optional<SettlementDoc> SettlementService::load(qint64 id, QString* message
 
 QString SettlementService::check(const SettlementDoc& d) const {
     if (d.BillNo.trimmed().isEmpty()) return kind_.noNumber();
-    if (!d.date.isValid()) return financeText::noDate();
-    if (d.OptName.trimmed().isEmpty()) return financeText::noOperator();
+    if (!d.date.isValid()) return documents::docText::noDate();
+    if (d.OptName.trimmed().isEmpty()) return documents::docText::noOperator();
     const std::optional<PaymentType> type = kind_.typeOf(d.fklx);
     if (!type) return kind_.noType();
     if (d.UnitID <= 0) return kind_.noPartner;
@@ -318,7 +319,7 @@ WriteOutcome SettlementService::write(const SettlementDoc& d) {
 QString SettlementService::refuseDelete(qint64 id) {
     try {
         if (const std::optional<DeleteRefusal> r = store_.deleteState(id))
-            return r->why == DeleteRefusal::Why::Missing ? financeText::missing() : kind_.systemMade();
+            return r->why == DeleteRefusal::Why::Missing ? documents::docText::missing() : kind_.systemMade();
     } catch (const DbError& e) {
         return failure(Text::ReadFailed, e);
     }
@@ -328,11 +329,11 @@ QString SettlementService::refuseDelete(qint64 id) {
 WriteOutcome SettlementService::remove(qint64 id) {
     try {
         if (const std::optional<DeleteRefusal> r = deleteSettlements(dm_, {id}))
-            return refused(r->why == DeleteRefusal::Why::Missing ? financeText::missing() : kind_.systemMade());
+            return refused(r->why == DeleteRefusal::Why::Missing ? documents::docText::missing() : kind_.systemMade());
     } catch (const BalanceWriteFailed& e) {
         return refused(failure(kind_.balanceUpdateFailed(), e));
     } catch (const RowChangedError&) {
-        return refused(financeText::missing());
+        return refused(documents::docText::missing());
     } catch (const DbError& e) {
         return refused(failure(Text::DeleteFailedEx, e));
     }
