@@ -11,6 +11,7 @@
 #include "app/Database.h"
 #include "stock/BillNumbering.h"
 #include "stock/DocumentService.h"
+#include "stock/detail/StockBook.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -92,8 +93,14 @@ std::vector<BillLine> lines200() {
     return out;
 }
 
+// A new receipt header. Each document gets a number of its own, as in use
+// (numbers are never taken twice): the day's proposed number would come back
+// after every removal and pile the removed lines of all iterations onto one
+// key of the lines' BillNo index.
 BillHeader newHeader(DocumentService& svc) {
+    static int sequence = 5000;
     NewBill nb = svc.newBill(TBillType::btCG, QStringLiteral("bench"));
+    nb.header.BillNo = FormatBillNo(TBillType::btCG, QDate(2099, 1, 1), ++sequence);
     nb.header.StoreID = data().store;
     nb.header.UnitID = 1;
     return nb.header;
@@ -146,19 +153,28 @@ void BM_Save200(benchmark::State& state) {
 }
 BENCHMARK(BM_Save200)->Unit(benchmark::kMillisecond);
 
+// The statements the save sends, without its checks: the header, the lines
+// removed, the lines written in bulk.
 void BM_Save200_BareSql(benchmark::State& state) {
     Tfm_DM& dm = database();
     const std::vector<BillLine> lines = lines200();
+    const std::vector<stockcore::Column> columns = {{QStringLiteral("BillNo"), QStringLiteral("TEXT")},
+                                                    {QStringLiteral("spid"), QStringLiteral("BIGINT")},
+                                                    {QStringLiteral("sl"), QStringLiteral("NUMERIC")},
+                                                    {QStringLiteral("dj"), QStringLiteral("NUMERIC")},
+                                                    {QStringLiteral("je"), QStringLiteral("NUMERIC")},
+                                                    {QStringLiteral("status"), QStringLiteral("TEXT")}};
     int n = 0;
     for (auto _ : state) {
         const QString billNo = QStringLiteral("ZZBENCH-%1").arg(++n);
         {
             Transaction tx(dm);
-            dm.exec(QStringLiteral("DELETE FROM tRKDetail WHERE BillNo = ?"), {billNo});
-            PreparedStatement ins = dm.prepare(QStringLiteral("INSERT INTO tRKDetail (BillNo,spid,sl,dj,je,status,memo) VALUES (?,?,?,?,?,?,?)"));
-            for (const BillLine& l : lines)
-                ins.exec({billNo, l.spid, l.sl.toVariant(), l.dj.toVariant(), l.je.toVariant(), l.status, QString()});
-            dm.insert(QStringLiteral("INSERT INTO tRKMaster (BillNo, BillType, StoreID) VALUES (?, 1, ?)"), {billNo, data().store});
+            dm.cached(QStringLiteral("INSERT INTO tRKMaster (BillNo, BillType, StoreID) VALUES (?, 1, ?) RETURNING AutoID"))
+                .insert({billNo, data().store});
+            dm.cached(QStringLiteral("DELETE FROM tRKDetail WHERE BillNo = ?")).exec({billNo});
+            std::vector<QVariantList> rows;
+            for (const BillLine& l : lines) rows.push_back({billNo, l.spid, l.sl.toVariant(), l.dj.toVariant(), l.je.toVariant(), l.status});
+            stockcore::insertRows(dm, QStringLiteral("tRKDetail"), columns, rows);
             tx.commit();
         }
         state.PauseTiming();
@@ -201,12 +217,20 @@ void BM_Unapprove200(benchmark::State& state) {
 }
 BENCHMARK(BM_Unapprove200)->Unit(benchmark::kMillisecond);
 
-// The statements an approval of 200 receipt lines cannot do without: lock the
-// header, read the lines and their balances, write 200 balances and 200
-// movement rows and the stamp. (Un-approval needs the same.)
+// The statements an approval of 200 receipt lines sends, without its checks
+// and costing: lock the header, read the lines, lock their balances, write
+// 200 balances, 200 movement rows and the stamp. (Un-approval needs the same.)
 void BM_Approve200_BareSql(benchmark::State& state) {
     Tfm_DM& dm = database();
     DocumentService svc(dm);
+    {
+        // The balance rows exist from here on, as after any approval.
+        const qint64 id = saveReceipt(svc);
+        check(svc.approve(id, QStringLiteral("bench")));
+        check(svc.unapprove(id));
+        check(svc.remove(id));
+    }
+    const QString lockTail = dm.dialect().isPostgres() ? QStringLiteral(" ORDER BY SPID, Status FOR UPDATE") : QStringLiteral(" ORDER BY SPID, Status");
     for (auto _ : state) {
         state.PauseTiming();
         const qint64 id = saveReceipt(svc);
@@ -214,21 +238,26 @@ void BM_Approve200_BareSql(benchmark::State& state) {
         state.ResumeTiming();
         {
             Transaction tx(dm);
-            dm.rows(QStringLiteral("SELECT BillNo, SHDate FROM tRKMaster WHERE AutoID = ?") + dm.dialect().forUpdate(), {id});
-            const RowSet ls = dm.rows(QStringLiteral("SELECT autoid, spid, sl, dj, status FROM tRKDetail WHERE BillNo = ?"), {billNo});
-            dm.rows(QStringLiteral("SELECT AutoID, SPID, Status, sl, dj, je FROM tStoreBalance WHERE StoreID = ? AND SPID IN "
-                                   "(SELECT spid FROM tRKDetail WHERE BillNo = ?)") + dm.dialect().forUpdate(),
-                    {data().store, billNo});
-            PreparedStatement up = dm.prepare(QStringLiteral(
-                "INSERT INTO tStoreBalance (StoreID, SPID, Status, sl, dj, je) VALUES (?, ?, ?, ?, 1, ?) "
-                "ON CONFLICT (StoreID, SPID, Status) DO UPDATE SET sl = tStoreBalance.sl + excluded.sl, je = tStoreBalance.je + excluded.je"));
-            PreparedStatement mv = dm.prepare(QStringLiteral("INSERT INTO tStockMove (BillID, Seq, StoreID, SPID, Status, sl, je) VALUES (?, ?, ?, ?, ?, ?, ?)"));
+            dm.cached(QStringLiteral("SELECT BillNo, SHDate FROM tRKMaster WHERE AutoID = ?") + dm.dialect().forUpdate()).rows({id});
+            const RowSet ls = dm.cached(QStringLiteral("SELECT autoid, spid, sl, dj, status FROM tRKDetail WHERE BillNo = ? ORDER BY autoid")).rows({billNo});
+            QVariantList goods;
+            for (const Row& l : ls) goods << l.id(QStringLiteral("spid"));
+            std::sort(goods.begin(), goods.end(), [](const QVariant& a, const QVariant& b) { return a.toLongLong() < b.toLongLong(); });
+            const stockcore::InList in = stockcore::inList(dm, QStringLiteral("SPID"), goods);
+            const RowSet balances = dm.cached(QStringLiteral("SELECT AutoID, SPID, Status, sl, dj, je FROM tStoreBalance WHERE StoreID = ? AND ") +
+                                              in.sql + lockTail)
+                                        .rows(QVariantList{data().store} + in.params);
+            std::vector<QVariantList> updates, moves;
             int seq = 0;
-            for (const Row& l : ls) {
-                up.exec({data().store, l.id(QStringLiteral("spid")), l.text(QStringLiteral("status")), l.value(QStringLiteral("sl")), 0});
-                mv.exec({id, ++seq, data().store, l.id(QStringLiteral("spid")), l.text(QStringLiteral("status")), l.value(QStringLiteral("sl")), 0});
+            for (const Row& b : balances) {
+                updates.push_back({b.value(QStringLiteral("sl")), b.value(QStringLiteral("dj")), b.value(QStringLiteral("je")), b.id(QStringLiteral("AutoID"))});
+                moves.push_back({id, ++seq, data().store, b.id(QStringLiteral("SPID")), b.text(QStringLiteral("Status")), Decimal(1).toVariant(),
+                                 Decimal(1).toVariant()});
             }
-            dm.exec(QStringLiteral("UPDATE tRKMaster SET SHName = 'bench', SHDate = ") + dm.dialect().now() + QStringLiteral(" WHERE AutoID = ?"), {id});
+            stockcore::updateRows(dm, QStringLiteral("tStoreBalance"), QStringLiteral("AutoID"), stockcore::balanceValueColumns(), updates);
+            stockcore::insertRows(dm, QStringLiteral("tStockMove"), stockcore::moveColumns(), moves);
+            dm.cached(QStringLiteral("UPDATE tRKMaster SET SHName = 'bench', SHDate = ") + dm.dialect().now() + QStringLiteral(" WHERE AutoID = ?"))
+                .exec({id});
             tx.rollback();  // leaves the database as it was
         }
         state.PauseTiming();

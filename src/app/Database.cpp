@@ -10,11 +10,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QThread>
 
 Q_LOGGING_CATEGORY(lcDb, "lnjxc.db")
 
@@ -39,9 +41,30 @@ bool isOutOfRange(const QSqlError& e) {
 
 [[noreturn]] void fail(const QSqlQuery& q, const QString& sql) {
     const QString msg = providerMessage(q.lastError());
-    qCWarning(lcDb).noquote() << "statement failed:" << msg << "|" << sql.simplified().left(500);
+    const QString code = q.lastError().nativeErrorCode();
+    const Engine engine = q.driver() && q.driver()->dbmsType() == QSqlDriver::PostgreSQL ? Engine::PostgreSQL : Engine::SQLite;
+    qCWarning(lcDb).noquote() << "statement failed:" << code << msg << "|" << sql.simplified().left(500);
     if (isOutOfRange(q.lastError())) throw ValueOutOfRange(sql);
-    throw DbError(msg, sql);
+    throw DbError(msg, sql, classifyDbError(engine, code, msg), code);
+}
+
+// Reads every row of an executed query and lets the statement go.
+RowSet readAll(QSqlQuery& q, const QString& sql, DecimalEncoding encoding) {
+    const QSqlRecord rec = q.record();
+    QStringList names;
+    names.reserve(rec.count());
+    for (int i = 0; i < rec.count(); ++i) names << rec.fieldName(i);
+    auto cols = std::make_shared<const Columns>(names, encoding);
+    std::vector<Row> out;
+    const int n = rec.count();
+    while (q.next()) {
+        std::vector<QVariant> values;
+        values.reserve(size_t(n));
+        for (int i = 0; i < n; ++i) values.push_back(q.value(i));
+        out.emplace_back(cols, std::move(values));
+    }
+    if (q.lastError().isValid()) fail(q, sql);
+    return RowSet(cols, std::move(out));
 }
 
 void prepareAndBind(QSqlQuery& q, const Dialect& dialect, const QString& sql, const QVariantList& params) {
@@ -61,8 +84,46 @@ void run(QSqlQuery& q, const Dialect& dialect, const QString& sql, const QVarian
 }
 }  // namespace
 
-DbError::DbError(QString providerMessage, QString statement)
-    : message_(std::move(providerMessage)), statement_(std::move(statement)), what_(message_.toUtf8()) {}
+DbErrorKind classifyDbError(Engine engine, const QString& nativeCode, const QString& message) {
+    const QString code = nativeCode.trimmed();
+    if (engine == Engine::PostgreSQL) {
+        if (code == QLatin1String("40P01")) return DbErrorKind::Deadlock;
+        if (code == QLatin1String("40001")) return DbErrorKind::Serialization;
+        if (code == QLatin1String("23505")) return DbErrorKind::UniqueViolation;
+        return DbErrorKind::Other;
+    }
+    // SQLite reports primary codes (5 busy, 6 locked, 19 constraint) unless
+    // extended codes are switched on (517 busy snapshot, 262 locked shared
+    // cache, 2067 unique, 1555 primary key).
+    bool ok = false;
+    const int n = code.toInt(&ok);
+    if (!ok) return DbErrorKind::Other;
+    switch (n & 0xff) {
+    case 5:
+    case 6: return DbErrorKind::Busy;
+    case 19:
+        if (n == 2067 || n == 1555 || message.contains(QLatin1String("UNIQUE constraint failed"), Qt::CaseInsensitive))
+            return DbErrorKind::UniqueViolation;
+        return DbErrorKind::Other;
+    default: return DbErrorKind::Other;
+    }
+}
+
+DbError::DbError(QString providerMessage, QString statement, DbErrorKind kind, QString nativeCode)
+    : message_(std::move(providerMessage)),
+      statement_(std::move(statement)),
+      kind_(kind),
+      nativeCode_(std::move(nativeCode)),
+      what_(message_.toUtf8()) {}
+
+void pauseBeforeRetry(const DbError& e, int attempt) {
+    qCWarning(lcDb).noquote() << "transaction run again after" << e.nativeCode() << e.providerMessage() << "(attempt"
+                              << attempt + 1 << "of" << kTransactionAttempts << ")";
+    // The other transaction has usually finished by now; a random pause keeps
+    // two victims of one deadlock from meeting again.
+    const int ceiling = 10 * attempt;
+    QThread::msleep(ulong(QRandomGenerator::global()->bounded(1, ceiling + 1)));
+}
 
 Columns::Columns(QStringList names, DecimalEncoding encoding) : names_(std::move(names)), encoding_(encoding) {
     for (int i = 0; i < names_.size(); ++i) {
@@ -171,6 +232,7 @@ void Tfm_DM::close() {
     const auto releaseLock = qScopeGuard([this] { lock_.reset(); });  // once the file is closed
     depth_ = 0;
     written_.clear();
+    cached_.clear();  // the kept statements go before their connection
     if (!registered_) return;
     registered_ = false;
     if (!QSqlDatabase::contains(connectionName_)) return;
@@ -217,21 +279,7 @@ RowSet Tfm_DM::rows(const QString& sql, const QVariantList& params) {
     q.setForwardOnly(true);
     run(q, dialect_, sql, params);
     noteStatement(sql);
-    const QSqlRecord rec = q.record();
-    QStringList names;
-    names.reserve(rec.count());
-    for (int i = 0; i < rec.count(); ++i) names << rec.fieldName(i);
-    auto cols = std::make_shared<const Columns>(names, dialect_.decimalEncoding());
-    std::vector<Row> out;
-    const int n = rec.count();
-    while (q.next()) {
-        std::vector<QVariant> values;
-        values.reserve(size_t(n));
-        for (int i = 0; i < n; ++i) values.push_back(q.value(i));
-        out.emplace_back(cols, std::move(values));
-    }
-    if (q.lastError().isValid()) fail(q, sql);
-    return RowSet(cols, std::move(out));
+    return readAll(q, sql, dialect_.decimalEncoding());
 }
 
 bool Tfm_DM::exists(const QString& sql, const QVariantList& params) {
@@ -325,6 +373,7 @@ struct PreparedStatement::Impl {
 
 PreparedStatement::PreparedStatement(Tfm_DM& dm, const QString& sql)
     : d(new Impl{&dm, sql, QSqlQuery(dm.ado_Con()), writtenTable(sql)}) {
+    d->q.setForwardOnly(true);
     if (dm.dialect().isPostgres()) d->q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (!d->q.prepare(sql)) fail(d->q, sql);
 }
@@ -346,7 +395,29 @@ qint64 PreparedStatement::insert(const QVariantList& params) {
     return id;
 }
 
+RowSet PreparedStatement::rows(const QVariantList& params) {
+    exec(params);
+    RowSet out = readAll(d->q, d->sql, d->dm->dialect().decimalEncoding());
+    d->q.finish();
+    return out;
+}
+
+QVariant PreparedStatement::scalar(const QVariantList& params) {
+    exec(params);
+    QVariant v;
+    if (d->q.next()) v = d->q.value(0);
+    d->q.finish();
+    return v;
+}
+
 PreparedStatement Tfm_DM::prepare(const QString& sql) { return PreparedStatement(*this, sql); }
+
+PreparedStatement& Tfm_DM::cached(const QString& sql) {
+    auto it = cached_.find(sql);
+    if (it == cached_.end())
+        it = cached_.emplace(sql, std::unique_ptr<PreparedStatement>(new PreparedStatement(*this, sql))).first;
+    return *it->second;
+}
 
 Transaction::Transaction(Tfm_DM& dm) : dm_(dm) {
     dm_.beginTransaction();

@@ -10,22 +10,45 @@
 #include <QVariant>
 #include <exception>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace lnjxc {
+
+// What a failed statement met, told by the engine's native error code.
+enum class DbErrorKind {
+    Other,
+    Deadlock,         // PostgreSQL 40P01
+    Serialization,    // PostgreSQL 40001
+    Busy,             // SQLite busy or locked: another connection holds the database
+    UniqueViolation,  // a unique index refused the row (PostgreSQL 23505, SQLite UNIQUE constraint)
+};
+
+// The kind of a failure from the engine's native code and its message.
+DbErrorKind classifyDbError(Engine engine, const QString& nativeCode, const QString& message);
 
 // A failed statement: the database's own message (the "provider's message"
 // shown to the operator) and the statement for the log.
 class DbError : public std::exception {
 public:
-    DbError(QString providerMessage, QString statement = {});
+    DbError(QString providerMessage, QString statement = {}, DbErrorKind kind = DbErrorKind::Other,
+            QString nativeCode = {});
     const QString& providerMessage() const { return message_; }
     const QString& statement() const { return statement_; }
+    DbErrorKind kind() const { return kind_; }
+    const QString& nativeCode() const { return nativeCode_; }
+    // A deadlock, a serialization failure or a busy database: the whole
+    // transaction may well succeed when it is run again.
+    bool isTransient() const {
+        return kind_ == DbErrorKind::Deadlock || kind_ == DbErrorKind::Serialization || kind_ == DbErrorKind::Busy;
+    }
     const char* what() const noexcept override { return what_.constData(); }
 
 private:
     QString message_;
     QString statement_;
+    DbErrorKind kind_ = DbErrorKind::Other;
+    QString nativeCode_;
     QByteArray what_;
 };
 
@@ -154,6 +177,11 @@ public:
     bool exists(const QString& sql, const QVariantList& params = {});
     // A statement prepared once and run many times (bulk writes).
     PreparedStatement prepare(const QString& sql);
+    // A statement prepared on its first use and kept prepared on this connection
+    // until it closes: for statements that run again and again (look-ups, the
+    // reads and locks of the stock procedures). `sql` must come from the
+    // program's own constants, so that the number of kept statements stays small.
+    PreparedStatement& cached(const QString& sql);
     // Statements without parameters separated by ';' (schema scripts).
     void execScript(const QString& script);
 
@@ -184,6 +212,7 @@ private:
     std::vector<QSet<QString>> written_;
     bool registered_ = false;  // a connection of this name exists in QtSql
     std::unique_ptr<InstanceLock> lock_;
+    std::unordered_map<QString, std::unique_ptr<PreparedStatement>> cached_;
     friend class PreparedStatement;
 };
 
@@ -193,6 +222,9 @@ public:
     ~PreparedStatement();
     int exec(const QVariantList& params);
     qint64 insert(const QVariantList& params);  // needs the statement to end with RETURNING <key>
+    RowSet rows(const QVariantList& params);
+    // First column of the first row; an invalid QVariant when no row comes back.
+    QVariant scalar(const QVariantList& params);
 
 private:
     friend class Tfm_DM;
@@ -219,5 +251,30 @@ private:
     Tfm_DM& dm_;
     bool active_ = false;
 };
+
+// How many times in all a transaction that met a transient failure is run.
+inline constexpr int kTransactionAttempts = 5;
+
+// Logs a transient failure and pauses a short, random and growing while before
+// attempt `attempt` + 1 (used by retryTransaction).
+void pauseBeforeRetry(const DbError& e, int attempt);
+
+// Runs `work`, which begins and commits its own Transaction on `dm`, again when
+// it fails with a transient error (deadlock, serialization failure, busy
+// database), at most `attempts` times in all. Inside an outer transaction
+// nothing is retried: the outer transaction is lost and its owner decides. The
+// last failure reaches the caller, who then tells the operator that the data
+// is busy, never the server's text.
+template <typename Work>
+auto retryTransaction(Tfm_DM& dm, Work&& work, int attempts = kTransactionAttempts) -> decltype(work()) {
+    for (int attempt = 1;; ++attempt) {
+        try {
+            return work();
+        } catch (const DbError& e) {
+            if (!e.isTransient() || dm.inTransaction() || attempt >= attempts) throw;
+            pauseBeforeRetry(e, attempt);
+        }
+    }
+}
 
 }  // namespace lnjxc

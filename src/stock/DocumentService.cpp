@@ -3,58 +3,51 @@
 #include "app/Database.h"
 #include "app/Messages.h"
 #include "stock/BillNumbering.h"
-#include "stock/StockProcedures.h"
+#include "stock/detail/BulkSql.h"
+#include "stock/detail/StockCore.h"
+
+#include <set>
 
 namespace lnjxc {
 
 namespace {
 
-const QString kMissing = QStringLiteral("对不起,当前单据不存在!");
 
 QVariant idOrNull(qint64 id) { return id > 0 ? QVariant(id) : QVariant(QMetaType(QMetaType::LongLong)); }
 QVariant textOrNull(const QString& s) { return QVariant(s.trimmed()); }
+QVariant none() { return QVariant(QMetaType(QMetaType::LongLong)); }
 
-BillOutcome fail(const QString& message) { return {false, message, 0, QString()}; }
-BillOutcome succeed(const QString& message, qint64 id = 0) { return {true, message, id, QString()}; }
-
-struct Locked {
-    bool exists = false;
-    bool approved = false;
-    int billType = 0;
-    QString billNo;
-    QString version;
-};
-
-// Reads the header under lock inside the caller's transaction.
-Locked lockHeader(Tfm_DM& dm, qint64 id) {
-    Locked l;
-    const RowSet rs = dm.rows(QStringLiteral("SELECT BillNo, BillType, UpdateTime, SHDate FROM tRKMaster WHERE AutoID = ?") +
-                                  dm.dialect().forUpdate(),
-                              {id});
-    if (rs.isEmpty()) return l;
-    const Row& r = rs.first();
-    l.exists = true;
-    l.approved = !r.isNull(QStringLiteral("SHDate"));
-    l.billType = r.integer(QStringLiteral("BillType"));
-    l.billNo = r.text(QStringLiteral("BillNo"));
-    l.version = r.text(QStringLiteral("UpdateTime"));
-    return l;
+// A notice shown in place of the server's text; the server's detail goes to the log.
+QString logged(const QString& notice, const DbError& e) {
+    logFailure(notice, e);
+    return notice;
 }
 
-// Bill numbers of the rows, in the order returned, each on its own line.
-QString listNumbers(const RowSet& rs) {
-    QStringList out;
-    for (const Row& r : rs) out << r.text(QStringLiteral("BillNo"));
-    return out.join(QLatin1Char('\r'));
+BillOutcome fail(const QString& message) { return {false, message, 0, QString(), std::nullopt}; }
+BillOutcome succeed(const QString& message, qint64 id = 0) { return {true, message, id, QString(), std::nullopt}; }
+
+// The line columns each kind writes besides goods, quantity, price, amount,
+// condition and remark.
+struct LineColumns {
+    bool counted = false;   // stocktaking: kcsl, yksl
+    bool repriced = false;  // re-pricing: kcsl, kcdj
+    bool drawn = false;     // consumption and return: cbj, LYDetailID
+};
+LineColumns lineColumns(TBillType kind) {
+    switch (kind) {
+    case TBillType::btPD: return {true, false, false};
+    case TBillType::btTJ: return {false, true, false};
+    case TBillType::btHY:
+    case TBillType::btTH: return {false, false, true};
+    default: return {};
+    }
 }
 
 }  // namespace
 
 DocumentService::DocumentService(Tfm_DM& dm) : dm_(dm) {}
 
-QString DocumentService::modifiedByOtherMessage() {
-    return QStringLiteral("对不起,本单据已被其他操作员修改过,不能保存!\r\r若要编辑,请单击\"取消\"按钮后重新\"编辑\"");
-}
+QString DocumentService::modifiedByOtherMessage() { return stockText::modifiedByOther(); }
 
 NewBill DocumentService::newBill(TBillType kind, const QString& operatorName, const QDate& clientDate) {
     NewBill nb;
@@ -71,10 +64,10 @@ NewBill DocumentService::newBill(TBillType kind, const QString& operatorName, co
 BillState DocumentService::state(qint64 id) {
     BillState s;
     try {
-        const RowSet rs = dm_.rows(QStringLiteral("SELECT SHDate FROM tRKMaster WHERE AutoID = ?"), {id});
+        const std::optional<stockcore::Header> h = stockcore::readHeader(dm_, id, false);
         s.readOk = true;
-        s.exists = !rs.isEmpty();
-        s.approved = s.exists && !rs.first().isNull(QStringLiteral("SHDate"));
+        s.exists = h.has_value();
+        s.approved = h && h->approved;
     } catch (const DbError& e) {
         s.message = failure(Text::ReadFailed, e);
     }
@@ -83,11 +76,11 @@ BillState DocumentService::state(qint64 id) {
 
 BillOutcome DocumentService::beginEdit(qint64 id) {
     try {
-        const RowSet rs = dm_.rows(QStringLiteral("SELECT UpdateTime, SHDate FROM tRKMaster WHERE AutoID = ?"), {id});
-        if (rs.isEmpty()) return fail(kMissing);
-        if (!rs.first().isNull(QStringLiteral("SHDate"))) return fail(QStringLiteral("对不起,该单据已审核,不能编辑!"));
+        const std::optional<stockcore::Header> h = stockcore::readHeader(dm_, id, false);
+        if (!h) return fail(stockText::missing());
+        if (h->approved) return fail(stockText::approvedNoEdit());
         BillOutcome o = succeed(QString(), id);
-        o.version = rs.first().text(QStringLiteral("UpdateTime"));
+        o.version = h->version;
         return o;
     } catch (const DbError& e) {
         return fail(failure(Text::ReadFailed, e));
@@ -131,6 +124,63 @@ void DocumentService::computeTotals(BillHeader& h, const std::vector<BillLine>& 
     h.wfje = h.zje - h.yhe - h.fkje;
 }
 
+std::optional<QString> DocumentService::checkCatalogues(const BillHeader& h, const std::vector<BillLine>& lines) {
+    const bool transfer = h.BillType == TBillType::btDB;
+    std::vector<qint64> wanted;
+    for (const BillLine& l : lines) wanted.push_back(l.spid);
+    std::sort(wanted.begin(), wanted.end());
+    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+    // The stores and the first goods in one statement, further goods a chunk at a time.
+    std::set<qint64> stores, known;
+    size_t from = 0;
+    do {
+        QVariantList ids;
+        for (size_t i = from; i < std::min(wanted.size(), from + stockcore::kListChunk); ++i) ids << wanted[i];
+        if (ids.isEmpty()) ids << qint64(0);
+        const stockcore::InList in = stockcore::inList(dm_, QStringLiteral("AutoID"), ids);
+        const QString goods = QStringLiteral("SELECT 2 AS what, AutoID FROM tProduct WHERE ") + in.sql;
+        const RowSet rs = from == 0 ? dm_.cached(QStringLiteral("SELECT 1 AS what, AutoID FROM tBase WHERE ccode = ? AND AutoID IN (?, ?) "
+                                                                "UNION ALL ") + goods)
+                                          .rows(QVariantList{stockcore::kStoreKind, h.StoreID, transfer ? h.StoreID2 : h.StoreID} + in.params)
+                                    : dm_.cached(goods).rows(in.params);
+        for (const Row& r : rs) (r.integer(QStringLiteral("what")) == 1 ? stores : known).insert(r.id(QStringLiteral("AutoID")));
+        from += stockcore::kListChunk;
+    } while (from < wanted.size());
+    if (!stores.count(h.StoreID)) return stockText::unknownStore(h.StoreID, transfer, false);
+    if (transfer && !stores.count(h.StoreID2)) return stockText::unknownStore(h.StoreID2, true, true);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (!known.count(lines[i].spid)) return stockText::unknownGoods(int(i) + 1, lines[i].spid);
+    }
+    return std::nullopt;
+}
+
+void DocumentService::writeLines(const BillHeader& h, const std::vector<BillLine>& lines) {
+    const LineColumns c = lineColumns(h.BillType);
+    std::vector<QVariantList> rows;
+    rows.reserve(lines.size());
+    for (const BillLine& l : lines) {
+        rows.push_back({h.BillNo, l.spid, l.sl.toVariant(), l.dj.toVariant(), l.je.toVariant(), l.status, l.memo.trimmed(),
+                        c.drawn ? l.cbj.toVariant() : none(), c.drawn ? idOrNull(l.LYDetailID) : none(),
+                        c.counted || c.repriced ? l.kcsl.toVariant() : none(), c.counted ? l.yksl.toVariant() : none(),
+                        c.repriced ? l.kcdj.toVariant() : none()});
+    }
+    const QString number = QStringLiteral("NUMERIC"), text = QStringLiteral("TEXT"), id = QStringLiteral("BIGINT");
+    stockcore::insertRows(dm_, QStringLiteral("tRKDetail"),
+                          {{QStringLiteral("BillNo"), text},
+                           {QStringLiteral("spid"), id},
+                           {QStringLiteral("sl"), number},
+                           {QStringLiteral("dj"), number},
+                           {QStringLiteral("je"), number},
+                           {QStringLiteral("status"), text},
+                           {QStringLiteral("memo"), text},
+                           {QStringLiteral("cbj"), number},
+                           {QStringLiteral("LYDetailID"), id},
+                           {QStringLiteral("kcsl"), number},
+                           {QStringLiteral("yksl"), number},
+                           {QStringLiteral("kcdj"), number}},
+                          rows);
+}
+
 BillOutcome DocumentService::save(BillHeader& header, const std::vector<BillLine>& lines, BillMode mode,
                                   const QString& editVersion) {
     if (mode == BillMode::View) return fail(text(Text::NoData));
@@ -140,8 +190,16 @@ BillOutcome DocumentService::save(BillHeader& header, const std::vector<BillLine
     const bool transfer = h.BillType == TBillType::btDB;
     if (idEmpty(h.StoreID)) return fail(transfer ? QStringLiteral("对不起,出库仓库不能为空!") : QStringLiteral("对不起,仓库不能为空!"));
     if (transfer && idEmpty(h.StoreID2)) return fail(QStringLiteral("对不起,入库仓库不能为空!"));
+    // Lines as stored: goods required, the condition sound or damaged (empty means sound).
+    std::vector<BillLine> ls = lines;
+    for (size_t i = 0; i < ls.size(); ++i) {
+        BillLine& l = ls[i];
+        if (l.spid <= 0) return fail(stockText::noGoods());
+        l.status = l.status.trimmed().isEmpty() ? statusSound() : l.status.trimmed();
+        if (l.status != statusSound() && l.status != statusDamaged()) return fail(stockText::unknownCondition(int(i) + 1, l.status));
+    }
     try {
-        computeTotals(h, lines);
+        computeTotals(h, ls);
     } catch (const ValueOutOfRange& e) {
         return fail(failure(Text::WriteFailed, e));  // the range text alone
     }
@@ -149,91 +207,56 @@ BillOutcome DocumentService::save(BillHeader& header, const std::vector<BillLine
     enum class Step { Other, DeleteLines, InsertLines };
     Step step = Step::Other;
     try {
-        Transaction tx(dm_);
-        if (mode == BillMode::Add) {
-            if (dm_.exists(QStringLiteral("SELECT 1 FROM tRKMaster WHERE BillNo = ?"), {h.BillNo}))
-                return fail(QStringLiteral("对不起,该单号已存在!"));
-            // The header goes first so that a number taken meanwhile by another
-            // workstation is caught by the unique index before any line is written.
-            Transaction sp(dm_);
-            try {
-                h.AutoID = dm_.insert(
-                    QStringLiteral("INSERT INTO tRKMaster (BillNo, dtDate, OptName, BillType, StoreID, StoreID2, UnitID, wply, "
-                                   "Handler, yhe, fkfs, fkje, zje, zsl, wfje, memo, InvoiceNo, SHXX, LYRID, JJDH, UpdateTime) "
-                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)"),
-                    {h.BillNo, h.dtDate, textOrNull(h.OptName), toInt(h.BillType), idOrNull(h.StoreID), idOrNull(h.StoreID2),
+        const std::optional<QString> refused = retryTransaction(dm_, [&]() -> std::optional<QString> {
+            step = Step::Other;
+            Transaction tx(dm_);
+            if (std::optional<QString> why = checkCatalogues(h, ls)) return why;
+            if (mode == BillMode::Add) {
+                // The header goes first: a number taken meanwhile by another
+                // workstation meets the unique index before any line is written.
+                h.AutoID = dm_.cached(
+                                  QStringLiteral("INSERT INTO tRKMaster (BillNo, dtDate, OptName, BillType, StoreID, StoreID2, UnitID, wply, "
+                                                 "Handler, yhe, fkfs, fkje, zje, zsl, wfje, memo, InvoiceNo, SHXX, LYRID, JJDH, UpdateTime) "
+                                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1) RETURNING AutoID"))
+                                .insert({h.BillNo, h.dtDate, textOrNull(h.OptName), toInt(h.BillType), idOrNull(h.StoreID), idOrNull(h.StoreID2),
                      idOrNull(h.UnitID), textOrNull(h.wply), textOrNull(h.Handler), h.yhe.toVariant(), textOrNull(h.fkfs),
                      h.fkje.toVariant(), h.zje.toVariant(), h.zsl.toVariant(), h.wfje.toVariant(), textOrNull(h.memo),
                      textOrNull(h.InvoiceNo), textOrNull(h.SHXX), idOrNull(h.LYRID), textOrNull(h.JJDH)});
-                sp.commit();
-            } catch (const DbError&) {
-                sp.rollback();
-                if (dm_.exists(QStringLiteral("SELECT 1 FROM tRKMaster WHERE BillNo = ?"), {h.BillNo}))
-                    return fail(QStringLiteral("对不起,该单号已存在!"));
-                throw;
+            } else {
+                const std::optional<stockcore::Header> l = stockcore::readHeader(dm_, h.AutoID, true);
+                if (!l) return stockText::missing();
+                if (l->approved) return stockText::approvedNoEdit();
+                if (l->version != editVersion.trimmed()) return stockText::modifiedByOther();
+                h.BillNo = l->billNo;  // fixed after the first save
             }
-        } else {
-            const Locked l = lockHeader(dm_, h.AutoID);
-            if (!l.exists) return fail(kMissing);
-            if (l.approved) return fail(QStringLiteral("对不起,该单据已审核,不能编辑!"));
-            if (l.version != editVersion.trimmed()) return fail(modifiedByOtherMessage());
-            h.BillNo = l.billNo;  // fixed after the first save
-        }
-
-        step = Step::DeleteLines;
-        dm_.exec(QStringLiteral("DELETE FROM tRKDetail WHERE BillNo = ?"), {h.BillNo});
-        step = Step::InsertLines;
-        if (!lines.empty()) {
-            switch (h.BillType) {
-            case TBillType::btPD: {
-                PreparedStatement ins = dm_.prepare(QStringLiteral(
-                    "INSERT INTO tRKDetail (BillNo,spid,kcsl,sl,yksl,dj,je,status,memo) VALUES (?,?,?,?,?,?,?,?,?)"));
-                for (const BillLine& l : lines)
-                    ins.exec({h.BillNo, l.spid, l.kcsl.toVariant(), l.sl.toVariant(), l.yksl.toVariant(), l.dj.toVariant(),
-                              l.je.toVariant(), l.status.trimmed(), l.memo.trimmed()});
-                break;
+            step = Step::DeleteLines;
+            dm_.cached(QStringLiteral("DELETE FROM tRKDetail WHERE BillNo = ?")).exec({h.BillNo});
+            step = Step::InsertLines;
+            writeLines(h, ls);
+            step = Step::Other;
+            if (mode == BillMode::Edit) {
+                const QString sql = QStringLiteral(
+                    "UPDATE tRKMaster SET dtDate = ?, StoreID = ?, StoreID2 = ?, UnitID = ?, wply = ?, Handler = ?, yhe = ?, fkfs = ?, "
+                    "fkje = ?, zje = ?, zsl = ?, wfje = ?, memo = ?, InvoiceNo = ?, SHXX = ?, LYRID = ?, JJDH = ?, "
+                    "UpdateTime = UpdateTime + 1 WHERE AutoID = ?");
+                requireOneRow(dm_.cached(sql).exec({h.dtDate, idOrNull(h.StoreID), idOrNull(h.StoreID2), idOrNull(h.UnitID),
+                                                    textOrNull(h.wply), textOrNull(h.Handler), h.yhe.toVariant(), textOrNull(h.fkfs),
+                                                    h.fkje.toVariant(), h.zje.toVariant(), h.zsl.toVariant(), h.wfje.toVariant(),
+                                                    textOrNull(h.memo), textOrNull(h.InvoiceNo), textOrNull(h.SHXX), idOrNull(h.LYRID),
+                                                    textOrNull(h.JJDH), h.AutoID}),
+                              sql);
             }
-            case TBillType::btTJ: {
-                PreparedStatement ins = dm_.prepare(QStringLiteral(
-                    "INSERT INTO tRKDetail (BillNo,spid,kcsl,sl,kcdj,dj,je,status,memo) VALUES (?,?,?,?,?,?,?,?,?)"));
-                for (const BillLine& l : lines)
-                    ins.exec({h.BillNo, l.spid, l.kcsl.toVariant(), l.sl.toVariant(), l.kcdj.toVariant(), l.dj.toVariant(),
-                              l.je.toVariant(), l.status.trimmed(), l.memo.trimmed()});
-                break;
-            }
-            case TBillType::btHY:
-            case TBillType::btTH: {
-                PreparedStatement ins = dm_.prepare(QStringLiteral(
-                    "INSERT INTO tRKDetail (BillNo,spid,sl,dj,je,status,memo,cbj,LYDetailID) VALUES (?,?,?,?,?,?,?,?,?)"));
-                for (const BillLine& l : lines)
-                    ins.exec({h.BillNo, l.spid, l.sl.toVariant(), l.dj.toVariant(), l.je.toVariant(), l.status.trimmed(),
-                              l.memo.trimmed(), l.cbj.toVariant(), idOrNull(l.LYDetailID)});
-                break;
-            }
-            default: {
-                PreparedStatement ins = dm_.prepare(
-                    QStringLiteral("INSERT INTO tRKDetail (BillNo,spid,sl,dj,je,status,memo) VALUES (?,?,?,?,?,?,?)"));
-                for (const BillLine& l : lines)
-                    ins.exec({h.BillNo, l.spid, l.sl.toVariant(), l.dj.toVariant(), l.je.toVariant(), l.status.trimmed(),
-                              l.memo.trimmed()});
-            }
-            }
-        }
-        step = Step::Other;
-        if (mode == BillMode::Edit) {
-            dm_.exec(QStringLiteral("UPDATE tRKMaster SET dtDate = ?, StoreID = ?, StoreID2 = ?, UnitID = ?, wply = ?, Handler = ?, "
-                                    "yhe = ?, fkfs = ?, fkje = ?, zje = ?, zsl = ?, wfje = ?, memo = ?, InvoiceNo = ?, SHXX = ?, "
-                                    "LYRID = ?, JJDH = ?, UpdateTime = UpdateTime + 1 WHERE AutoID = ?"),
-                     {h.dtDate, idOrNull(h.StoreID), idOrNull(h.StoreID2), idOrNull(h.UnitID), textOrNull(h.wply),
-                      textOrNull(h.Handler), h.yhe.toVariant(), textOrNull(h.fkfs), h.fkje.toVariant(), h.zje.toVariant(),
-                      h.zsl.toVariant(), h.wfje.toVariant(), textOrNull(h.memo), textOrNull(h.InvoiceNo), textOrNull(h.SHXX),
-                      idOrNull(h.LYRID), textOrNull(h.JJDH), h.AutoID});
-        }
-        tx.commit();
+            tx.commit();
+            return std::nullopt;
+        });
+        if (refused) return fail(*refused);
     } catch (const DbError& e) {
+        // The bill number is the only unique column a save writes.
+        if (e.kind() == DbErrorKind::UniqueViolation) return fail(logged(stockText::billNoTaken(), e));
+        if (e.isTransient()) return fail(logged(stockText::busy(), e));
         switch (step) {
-        case Step::DeleteLines: return fail(QStringLiteral("对不起,删入库明细表失败!\r\r") + e.providerMessage());
-        case Step::InsertLines: return fail(QStringLiteral("对不起,写入库明细表失败!\r\r") + e.providerMessage());
+        case Step::DeleteLines: return fail(failure(QStringLiteral("对不起,删入库明细表失败!"), e));
+        case Step::InsertLines: return fail(failure(QStringLiteral("对不起,写入库明细表失败!"), e));
         case Step::Other: break;
         }
         return fail(failure(Text::WriteFailed, e));
@@ -242,107 +265,61 @@ BillOutcome DocumentService::save(BillHeader& header, const std::vector<BillLine
     return succeed(QStringLiteral("保存成功!"), h.AutoID);
 }
 
-BillOutcome DocumentService::approve(qint64 id, const QString& approverName) {
+BillOutcome DocumentService::runProcedure(StockOp op, qint64 id, const QString& approverName) {
+    const bool approving = op == StockOp::Approve;
     bool writing = false;
     try {
-        Transaction tx(dm_);
-        const Locked l = lockHeader(dm_, id);
-        if (!l.exists) return fail(kMissing);
-        if (l.approved) return fail(QStringLiteral("对不起,该单据已审核,不能再审!"));
-        if (l.billType == toInt(TBillType::btTJ)) {
-            // Re-priced quantities per goods and condition may not exceed the stock.
-            const RowSet over = dm_.rows(
-                QStringLiteral("SELECT C.code, C.name FROM (SELECT spid, status, SUM(COALESCE(sl, 0)) AS sl FROM tRKDetail "
-                               "WHERE BillNo = ? GROUP BY spid, status) A "
-                               "LEFT JOIN tStoreBalance B ON B.StoreID = (SELECT StoreID FROM tRKMaster WHERE AutoID = ?) "
-                               "AND A.spid = B.SPID AND A.status = B.Status "
-                               "LEFT JOIN tProduct C ON A.spid = C.AutoID WHERE A.sl > COALESCE(B.sl, 0)"),
-                {l.billNo, id});
-            if (!over.isEmpty())
-                return fail(QStringLiteral("商品(%1,%2)调价数量不能大于当前库存数量!")
-                                .arg(over.first().text(QStringLiteral("code")), over.first().text(QStringLiteral("name"))));
-        }
-        if (l.billType == toInt(TBillType::btHY) || l.billType == toInt(TBillType::btTH)) {
-            const RowSet open = dm_.rows(
-                QStringLiteral("SELECT DISTINCT A.BillNo FROM tRKMaster A JOIN tRKDetail B ON A.BillNo = B.BillNo "
-                               "WHERE A.BillType = ? AND A.SHDate IS NULL AND B.autoid IN "
-                               "(SELECT LYDetailID FROM tRKDetail WHERE BillNo = ?)"),
-                {toInt(TBillType::btLY), l.billNo});
-            if (!open.isEmpty())
-                return fail(QStringLiteral("对不起,当前单据关联有未审核的领用单,不能审核!\r\r关联的单号有：\r") + listNumbers(open));
-        }
-        writing = true;
-        const ProcedureResult r = p_UpdateStore(dm_, id, l.billType);
-        if (!r.ok()) {
-            tx.rollback();
-            QString msg = QStringLiteral("对不起,执行审核过程失败!");
-            if (!r.reason.isEmpty()) msg += QStringLiteral("\r\r") + r.reason;
-            return fail(msg);
-        }
-        dm_.exec(QStringLiteral("UPDATE tRKMaster SET SHName = ?, SHDate = ") + dm_.dialect().now() +
-                     QStringLiteral(", UpdateTime = UpdateTime + 1 WHERE AutoID = ?"),
-                 {approverName.trimmed(), id});
-        writing = false;
-        tx.commit();
+        return retryTransaction(dm_, [&]() -> BillOutcome {
+            writing = false;
+            Transaction tx(dm_);
+            writing = true;
+            const stockcore::ProcedureResult r =
+                approving ? stockcore::p_UpdateStore(dm_, id, approverName.trimmed()) : stockcore::p_UndoUpdateStore(dm_, id);
+            writing = false;
+            if (!r.ok()) {
+                tx.rollback();
+                BillOutcome o = fail(stockText::refusal(*r.refusal, op));
+                o.refusal = r.refusal;
+                return o;
+            }
+            tx.commit();
+            return succeed(approving ? QStringLiteral("审核成功!") : QStringLiteral("弃审成功!"), id);
+        });
     } catch (const DbError& e) {
-        return fail(writing ? failure(Text::WriteFailedEx, e) : failure(QStringLiteral("对不起,审核失败"), e));
+        if (e.isTransient()) return fail(logged(stockText::busy(), e));
+        if (writing) return fail(failure(Text::WriteFailedEx, e));
+        return fail(failure(approving ? QStringLiteral("对不起,审核失败") : QStringLiteral("对不起,弃审失败"), e));
     }
-    return succeed(QStringLiteral("审核成功!"), id);
 }
 
-BillOutcome DocumentService::unapprove(qint64 id) {
-    bool writing = false;
-    try {
-        Transaction tx(dm_);
-        const Locked l = lockHeader(dm_, id);
-        if (!l.exists) return fail(kMissing);
-        if (!l.approved) return fail(QStringLiteral("对不起,该单据未审核,不能弃审!"));
-        if (l.billType == toInt(TBillType::btLY)) {
-            const RowSet linked = dm_.rows(
-                QStringLiteral("SELECT DISTINCT A.BillNo FROM tRKMaster A JOIN tRKDetail B ON A.BillNo = B.BillNo "
-                               "WHERE A.BillType IN (?, ?) AND A.SHDate IS NOT NULL AND B.LYDetailID IN "
-                               "(SELECT autoid FROM tRKDetail WHERE BillNo = ?)"),
-                {toInt(TBillType::btHY), toInt(TBillType::btTH), l.billNo});
-            if (!linked.isEmpty())
-                return fail(QStringLiteral("对不起,当前单据关联有已审核的耗用单或退回单,不能弃审!\r\r关联的单号有：\r") +
-                            listNumbers(linked));
-        }
-        writing = true;
-        const ProcedureResult r = p_UndoUpdateStore(dm_, id, l.billType);
-        if (!r.ok()) {
-            tx.rollback();
-            QString msg = QStringLiteral("对不起,执行弃审过程失败!");
-            if (!r.reason.isEmpty()) msg += QStringLiteral("\r\r") + r.reason;
-            return fail(msg);
-        }
-        dm_.exec(QStringLiteral("UPDATE tRKMaster SET SHName = NULL, SHDate = NULL, UpdateTime = UpdateTime + 1 WHERE AutoID = ?"),
-                 {id});
-        writing = false;
-        tx.commit();
-    } catch (const DbError& e) {
-        return fail(writing ? failure(Text::WriteFailedEx, e) : failure(QStringLiteral("对不起,弃审失败"), e));
-    }
-    return succeed(QStringLiteral("弃审成功!"), id);
-}
+BillOutcome DocumentService::approve(qint64 id, const QString& approverName) { return runProcedure(StockOp::Approve, id, approverName); }
+
+BillOutcome DocumentService::unapprove(qint64 id) { return runProcedure(StockOp::Unapprove, id, QString()); }
 
 BillOutcome DocumentService::remove(qint64 id) {
     try {
-        Transaction tx(dm_);
-        const Locked l = lockHeader(dm_, id);
-        if (!l.exists) return fail(kMissing);
-        if (l.approved) return fail(QStringLiteral("对不起,该单据已审核,不能删除!"));
-        dm_.exec(QStringLiteral("DELETE FROM tRKDetail WHERE BillNo = ?"), {l.billNo});
-        dm_.exec(QStringLiteral("DELETE FROM tRKMaster WHERE AutoID = ?"), {id});
-        tx.commit();
+        const std::optional<QString> refused = retryTransaction(dm_, [&]() -> std::optional<QString> {
+            Transaction tx(dm_);
+            const std::optional<stockcore::Header> h = stockcore::readHeader(dm_, id, true);
+            if (!h) return stockText::missing();
+            if (h->approved) return stockText::approvedNoDelete();
+            dm_.cached(QStringLiteral("DELETE FROM tRKDetail WHERE BillNo = ?")).exec({h->billNo});
+            const QString sql = QStringLiteral("DELETE FROM tRKMaster WHERE AutoID = ?");
+            requireOneRow(dm_.cached(sql).exec({id}), sql);
+            tx.commit();
+            return std::nullopt;
+        });
+        if (refused) return fail(*refused);
     } catch (const DbError& e) {
+        if (e.isTransient()) return fail(logged(stockText::busy(), e));
         return fail(failure(Text::DeleteFailedEx, e));
     }
     return succeed(QStringLiteral("删除成功!"), id);
 }
 
 Decimal DocumentService::currentStock(qint64 storeId, qint64 spid, const QString& status) {
-    return dm_.dialect().decimal(dm_.scalar(QStringLiteral("SELECT sl FROM tStoreBalance WHERE StoreID = ? AND SPID = ? AND Status = ?"),
-                                            {storeId, spid, status.trimmed()}));
+    return dm_.dialect().decimal(dm_.cached(QStringLiteral("SELECT sl FROM tStoreBalance WHERE StoreID = ? AND SPID = ? AND Status = ?"))
+                                     .scalar({storeId, spid, status.trimmed()}));
 }
 
 std::optional<qint64> DocumentService::browse(TBillType kind, BillStep step, qint64 currentId, QString* message) {

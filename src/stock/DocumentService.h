@@ -2,6 +2,7 @@
 #include "app/Decimal.h"
 #include "app/Vocabulary.h"
 #include "stock/BillKinds.h"
+#include "stock/StockMessages.h"
 
 #include <QDateTime>
 #include <QString>
@@ -51,12 +52,14 @@ using BillMode = TOpenMode;
 
 // The outcome of an operation: `message` is the text to show (also on
 // success: "保存成功!", "审核成功!", ...). `id` is the header's AutoID after a
-// save; `version` the row version taken by beginEdit.
+// save; `version` the row version taken by beginEdit; `refusal` why the stock
+// core refused an approval or un-approval.
 struct BillOutcome {
     bool ok = false;
     QString message;
     qint64 id = 0;
     QString version;
+    std::optional<StockRefusal> refusal;
 };
 
 // A new document's header: kind, operator and the client's date are always
@@ -77,13 +80,16 @@ struct BillState {
 
 enum class BillStep { First, Previous, Next, Last };
 
-// Every write of a stock document: numbering, saving header and lines,
-// approving and un-approving through the stock procedures, deleting. Each
-// write is one transaction whose guards (number free, row version unchanged,
-// approval state) are checked inside it under lock, so two workstations can
-// never approve one document twice, save over each other or delete an
-// approved document. Questions to the operator and right checks belong to
-// the caller and come before the call.
+// The one public entry for writes of stock documents: numbering, saving header
+// and lines, approving and un-approving through the stock procedures,
+// deleting. Each write is one transaction whose guards (number free, row
+// version unchanged, approval state, every approval rule) are checked inside
+// it under lock, headers before balances, so two workstations can never
+// approve one document twice, save over each other or delete an approved
+// document. A transaction that meets a deadlock, a serialization failure or a
+// busy database is run again a few times before the operator is told the
+// document is busy. Questions to the operator and right checks belong to the
+// caller and come before the call.
 class DocumentService {
 public:
     explicit DocumentService(Tfm_DM& dm);
@@ -95,12 +101,15 @@ public:
 
     // Saves header and lines in one transaction. Add: the number must be free
     // ("对不起,该单号已存在!"). Edit: the document must exist, be unapproved and
-    // still have `editVersion`. On success header.AutoID and the totals are set.
+    // still have `editVersion`. Stores, goods and conditions must exist (an
+    // empty condition is stored as sound). On success header.AutoID and the
+    // totals are set.
     BillOutcome save(BillHeader& header, const std::vector<BillLine>& lines, BillMode mode,
                      const QString& editVersion = QString());
 
-    // Approves (p_UpdateStore + the approver stamp) or un-approves
-    // (p_UndoUpdateStore + clearing the stamp) in one transaction.
+    // Approves (p_UpdateStore, which stamps the approver) or un-approves
+    // (p_UndoUpdateStore, which clears the stamp) in one transaction; a
+    // refusal carries its reason in `refusal` and its text in `message`.
     BillOutcome approve(qint64 id, const QString& approverName);
     BillOutcome unapprove(qint64 id);
 
@@ -108,7 +117,7 @@ public:
     BillOutcome remove(qint64 id);
 
     BillState state(qint64 id);
-    // Stock of one key; 0 when it has no row.
+    // Stock of one key; 0 when it has no row. The statement stays prepared.
     Decimal currentStock(qint64 storeId, qint64 spid, const QString& status);
     // Browsing within a kind in order of AutoID; nullopt when there is none
     // (for Previous/Next: "当前已是第一条记录!" / "当前已是最后一条记录!" in `message`).
@@ -122,6 +131,10 @@ public:
     static QString modifiedByOtherMessage();
 
 private:
+    BillOutcome runProcedure(StockOp op, qint64 id, const QString& approverName);
+    std::optional<QString> checkCatalogues(const BillHeader& h, const std::vector<BillLine>& lines);
+    void writeLines(const BillHeader& h, const std::vector<BillLine>& lines);
+
     Tfm_DM& dm_;
 };
 

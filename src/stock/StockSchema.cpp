@@ -1,10 +1,34 @@
 // Schema steps of the stock documents: headers, lines, current stock and the
 // movement record each approval leaves behind.
 
+#include "stock/StockSchema.h"
+
 #include "app/Database.h"
 #include "app/Schema.h"
 
 namespace lnjxc {
+
+const std::vector<SecondaryIndex>& documentSecondaryIndexes() {
+    static const std::vector<SecondaryIndex> indexes = {
+        {QStringLiteral("ix_tRKMaster_type_date"), QStringLiteral("tRKMaster"), QStringLiteral("BillType, dtDate")},
+        {QStringLiteral("ix_tRKMaster_date"), QStringLiteral("tRKMaster"), QStringLiteral("dtDate")},
+        {QStringLiteral("ix_tRKMaster_store"), QStringLiteral("tRKMaster"), QStringLiteral("StoreID")},
+        {QStringLiteral("ix_tRKMaster_store2"), QStringLiteral("tRKMaster"), QStringLiteral("StoreID2")},
+        {QStringLiteral("ix_tRKMaster_unit"), QStringLiteral("tRKMaster"), QStringLiteral("UnitID")},
+        {QStringLiteral("ix_tRKMaster_jjdh"), QStringLiteral("tRKMaster"), QStringLiteral("JJDH")},
+        {QStringLiteral("ix_tRKDetail_spid"), QStringLiteral("tRKDetail"), QStringLiteral("spid")},
+        {QStringLiteral("ix_tRKDetail_LYDetailID"), QStringLiteral("tRKDetail"), QStringLiteral("LYDetailID")},
+        {QStringLiteral("ix_tStoreBalance_SPID"), QStringLiteral("tStoreBalance"), QStringLiteral("SPID")},
+        {QStringLiteral("ix_tStockMove_BillID"), QStringLiteral("tStockMove"), QStringLiteral("BillID, Seq")},
+    };
+    return indexes;
+}
+
+void createSecondaryIndex(Tfm_DM& dm, const SecondaryIndex& index) {
+    dm.exec(QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(index.name, index.table, index.columns));
+}
+
+void dropSecondaryIndex(Tfm_DM& dm, const SecondaryIndex& index) { dm.exec(QStringLiteral("DROP INDEX %1").arg(index.name)); }
 
 namespace {
 
@@ -41,12 +65,6 @@ void createDocumentTables(Tfm_DM& dm) {
                 "SHDate {DATETIME}, "
                 "PrintNum INTEGER)"));
     ddl(dm, QStringLiteral("CREATE UNIQUE INDEX ux_tRKMaster_BillNo ON tRKMaster (BillNo)"));
-    ddl(dm, QStringLiteral("CREATE INDEX ix_tRKMaster_type_date ON tRKMaster (BillType, dtDate)"));
-    ddl(dm, QStringLiteral("CREATE INDEX ix_tRKMaster_date ON tRKMaster (dtDate)"));
-    ddl(dm, QStringLiteral("CREATE INDEX ix_tRKMaster_store ON tRKMaster (StoreID)"));
-    ddl(dm, QStringLiteral("CREATE INDEX ix_tRKMaster_store2 ON tRKMaster (StoreID2)"));
-    ddl(dm, QStringLiteral("CREATE INDEX ix_tRKMaster_unit ON tRKMaster (UnitID)"));
-    ddl(dm, QStringLiteral("CREATE INDEX ix_tRKMaster_jjdh ON tRKMaster (JJDH)"));
 
     if (dm.dialect().isSQLite()) {
         dm.exec(QStringLiteral(
@@ -82,8 +100,6 @@ void createDocumentTables(Tfm_DM& dm) {
                 "hys {NUM:18,4}, "
                 "gfs {NUM:18,4})"));
     ddl(dm, QStringLiteral("CREATE INDEX ix_tRKDetail_BillNo ON tRKDetail (BillNo)"));
-    ddl(dm, QStringLiteral("CREATE INDEX ix_tRKDetail_spid ON tRKDetail (spid)"));
-    ddl(dm, QStringLiteral("CREATE INDEX ix_tRKDetail_LYDetailID ON tRKDetail (LYDetailID)"));
 
     // Current stock per store, goods and condition; written only by the stock
     // procedures.
@@ -97,7 +113,6 @@ void createDocumentTables(Tfm_DM& dm) {
                 "dj {NUM:18,4} NOT NULL DEFAULT 0, "
                 "je {NUM:18,4} NOT NULL DEFAULT 0)"));
     ddl(dm, QStringLiteral("CREATE UNIQUE INDEX ux_tStoreBalance_key ON tStoreBalance (StoreID, SPID, Status)"));
-    ddl(dm, QStringLiteral("CREATE INDEX ix_tStoreBalance_SPID ON tStoreBalance (SPID)"));
 
     // What each approval did, so that un-approval takes back exactly that:
     // a stock row (StoreID, SPID, Status with the quantity and value added),
@@ -113,14 +128,15 @@ void createDocumentTables(Tfm_DM& dm) {
                 "LYDetailID {BIGINT}, "
                 "sl {NUM:18,4} NOT NULL DEFAULT 0, "
                 "je {NUM:18,4} NOT NULL DEFAULT 0)"));
-    ddl(dm, QStringLiteral("CREATE INDEX ix_tStockMove_BillID ON tStockMove (BillID, Seq)"));
 }
 
 }  // namespace
 
 void appendStockMigrations(std::vector<Migration>& out) {
-    out.push_back({QStringLiteral("04-001"), QStringLiteral("stock documents, current stock, stock movements"),
-                   [](Tfm_DM& dm) { createDocumentTables(dm); }});
+    out.push_back({QStringLiteral("04-001"), QStringLiteral("stock documents, current stock, stock movements"), [](Tfm_DM& dm) {
+                       createDocumentTables(dm);
+                       for (const SecondaryIndex& i : documentSecondaryIndexes()) createSecondaryIndex(dm, i);
+                   }});
 }
 
 }  // namespace lnjxc

@@ -17,13 +17,6 @@ protected:
         dm().exec(QStringLiteral("INSERT INTO tRKMaster (BillNo, BillType) VALUES (?, ?)"),
                   {billNo, kind ? QVariant(kind) : QVariant(QMetaType(QMetaType::Int))});
     }
-    L line(qint64 goods, const char* sl, const char* dj) {
-        L l;
-        l.spid = goods;
-        l.sl = D(sl);
-        l.dj = D(dj);
-        return l;
-    }
 };
 
 TEST_P(DocumentServiceTest, NumberingPerKindAndDay) {
@@ -110,6 +103,73 @@ TEST_P(DocumentServiceTest, SaveWritesLinesTotalsAndRefusesATakenNumber) {
     // ... also when the other spelled it in lower case.
     other.header.BillNo = nb.header.BillNo.toLower();
     EXPECT_EQ(svc.save(other.header, toLines({line(g, "1", "1")}), BillMode::Add).message, QStringLiteral("对不起,该单号已存在!"));
+}
+
+TEST_P(DocumentServiceTest, SaveRefusesStoresGoodsAndConditionsThatDoNotExist) {
+    const qint64 s = addStore(QStringLiteral("一号仓"));
+    const qint64 g = addGoods(QStringLiteral("G1"), QStringLiteral("货品"));
+    // A partner's id is no store, whatever its number.
+    const qint64 notAStore = dm().insert(QStringLiteral("INSERT INTO tBase (code, name, py, stop, ccode) VALUES ('X', '其他', '', 0, 2)"));
+    struct Case {
+        const char* name;
+        K kind;
+        qint64 store, store2;
+        std::vector<L> lines;
+        QString message;
+    };
+    L unknownGoods = line(g, "1", "1"), noGoods = line(g, "1", "1"), lost = line(g, "1", "1"), blank = line(g, "1", "1");
+    unknownGoods.spid = g + 1000;
+    noGoods.spid = 0;
+    lost.status = QStringLiteral("丢失");
+    blank.status = QStringLiteral("  ");
+    const Case cases[] = {
+        {"unknown store", K::btCG, s + 1000, 0, {line(g, "1", "1")}, QStringLiteral("对不起,仓库(%1)不存在!").arg(s + 1000)},
+        {"another dictionary's row", K::btRK, notAStore, 0, {line(g, "1", "1")}, QStringLiteral("对不起,仓库(%1)不存在!").arg(notAStore)},
+        {"transfer out of an unknown store", K::btDB, s + 1000, s, {line(g, "1", "1")},
+         QStringLiteral("对不起,出库仓库(%1)不存在!").arg(s + 1000)},
+        {"transfer into an unknown store", K::btDB, s, s + 1000, {line(g, "1", "1")},
+         QStringLiteral("对不起,入库仓库(%1)不存在!").arg(s + 1000)},
+        {"unknown goods on the second line", K::btCG, s, 0, {line(g, "1", "1"), unknownGoods},
+         QStringLiteral("对不起,第2行的物品(%1)不存在!").arg(g + 1000)},
+        {"a line without goods", K::btCG, s, 0, {noGoods}, QStringLiteral("对不起,物品编码不能为空!")},
+        {"an unknown condition", K::btCG, s, 0, {line(g, "1", "1"), lost}, QStringLiteral("对不起,第2行的物品状态(丢失)不存在!")},
+    };
+    DocumentService svc(dm());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewBill nb = svc.newBill(c.kind, QStringLiteral("张三"));
+        nb.header.StoreID = c.store;
+        nb.header.StoreID2 = c.store2;
+        const BillOutcome o = svc.save(nb.header, toLines(c.lines), BillMode::Add);
+        EXPECT_FALSE(o.ok);
+        EXPECT_EQ(o.message, c.message);
+    }
+    EXPECT_FALSE(dm().exists(QStringLiteral("SELECT 1 FROM tRKMaster")));
+    EXPECT_FALSE(dm().exists(QStringLiteral("SELECT 1 FROM tRKDetail")));
+
+    // An empty condition is stored as sound; a document without lines is saved but cannot be approved.
+    const qint64 id = saveDoc(K::btCG, s, {blank});
+    EXPECT_EQ(dm().scalar(QStringLiteral("SELECT status FROM tRKDetail")).toString(), statusSound());
+    EXPECT_TRUE(approve(id).ok);
+    const qint64 empty = saveDoc(K::btCG, s, {});
+    EXPECT_EQ(approve(empty).message, QStringLiteral("对不起,当前单据没有物品明细,不能审核!"));
+}
+
+TEST_P(DocumentServiceTest, ADatabaseKeptBusyGivesTheBusyMessageAfterTheRetries) {
+    if (GetParam() != Engine::SQLite) GTEST_SKIP() << "PostgreSQL waits for row locks; its transient failures are deadlocks";
+    const qint64 s = addStore(QStringLiteral("一号仓"));
+    const qint64 g = addGoods(QStringLiteral("G1"), QStringLiteral("货品"));
+    const qint64 id = saveDoc(K::btCG, s, {line(g, "1", "1")});
+    auto other = home->openSecondConnection(QStringLiteral("holder"));
+    other->exec(QStringLiteral("BEGIN IMMEDIATE"));
+    dm().exec(QStringLiteral("PRAGMA busy_timeout = 0"));
+    const BillOutcome o = approve(id);
+    EXPECT_FALSE(o.ok);
+    EXPECT_EQ(o.message, QStringLiteral("对不起,当前单据正被其他操作员处理,请稍后再试!"));
+    EXPECT_EQ(DocumentService(dm()).remove(id).message, QStringLiteral("对不起,当前单据正被其他操作员处理,请稍后再试!"));
+    other->exec(QStringLiteral("ROLLBACK"));
+    EXPECT_TRUE(approve(id).ok);
+    other->close();
 }
 
 TEST_P(DocumentServiceTest, KindTotals) {

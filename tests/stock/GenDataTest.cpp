@@ -1,6 +1,7 @@
 // The data generator: a small business, deterministic and consistent.
 #include "Generator.h"
 #include "TestDb.h"
+#include "stock/StockSchema.h"
 
 using namespace lnjxc;
 using namespace lnjxc::test;
@@ -61,10 +62,19 @@ TEST_P(GenData, SmallRunIsConsistentAndRepeatable) {
               0);
     const QString first = fingerprint(dm());
 
-    // The same seed on a second, fresh database gives the same business.
+    // The same seed on a second, fresh database gives the same business, also
+    // when the generator owns the database and builds the indexes after the load.
     TestHome other(GetParam());
-    gendata::generate(other.dm(), small());
+    gendata::Options bulk = small();
+    bulk.bulk = true;
+    gendata::generate(other.dm(), bulk);
     EXPECT_EQ(fingerprint(other.dm()), first);
+    QStringList indexes;
+    for (const Row& r : other.dm().rows(other.dm().dialect().isSQLite()
+                                            ? QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'")
+                                            : QStringLiteral("SELECT indexname AS name FROM pg_indexes WHERE schemaname = current_schema()")))
+        indexes << r.text(QStringLiteral("name")).toLower();
+    for (const SecondaryIndex& i : documentSecondaryIndexes()) EXPECT_TRUE(indexes.contains(i.name.toLower())) << i.name.toStdString();
 }
 
 LNJXC_DB_SUITE(GenData);

@@ -1,14 +1,13 @@
 // Two workstations at once, and a workstation that dies in the middle of an
 // approval.
 #include "StockFixture.h"
-#include "stock/StockProcedures.h"
+#include "Workstations.h"
+#include "stock/detail/StockCore.h"
 
 #include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <cstdio>
-#include <latch>
-#include <thread>
 
 using namespace lnjxc;
 using namespace lnjxc::test;
@@ -17,27 +16,9 @@ namespace {
 
 using K = TBillType;
 
-// Runs `work` on two workstations (threads with their own connections) that
-// start it at the same moment; returns their outcomes.
 template <typename Work>
 std::pair<BillOutcome, BillOutcome> atOnce(const ConnectionTarget& target, Work work) {
-    std::latch start(2);
-    BillOutcome out[2];
-    auto run = [&](int i) {
-        Tfm_DM dm(QStringLiteral("workstation_%1").arg(i));
-        QString error;
-        if (!dm.open(target, &error)) {
-            start.count_down();
-            out[i].message = error;
-            return;
-        }
-        start.arrive_and_wait();
-        out[i] = work(dm, i);
-        dm.close();
-    };
-    std::thread a(run, 0), b(run, 1);
-    a.join();
-    b.join();
+    const auto out = test::atOnce<BillOutcome>(target, work);
     return {out[0], out[1]};
 }
 
@@ -175,9 +156,8 @@ void crashChild() {
     ASSERT_TRUE(dm.open(t, &error)) << error.toStdString();
     const qint64 id = qEnvironmentVariable("LNJXC_CRASH_BILL").toLongLong();
     Transaction tx(dm);
-    const ProcedureResult r = p_UpdateStore(dm, id, 1);
-    dm.exec(QStringLiteral("UPDATE tRKMaster SET SHName = 'X', SHDate = ") + dm.dialect().now() + QStringLiteral(" WHERE AutoID = ?"), {id});
-    std::printf("APPLIED %d\n", r.Succ);
+    const stockcore::ProcedureResult r = stockcore::p_UpdateStore(dm, id, QStringLiteral("X"));
+    std::printf("APPLIED %d\n", r.ok() ? 1 : 0);
     std::fflush(stdout);
     std::getchar();  // the parent kills this process; it never gets here by itself
     FAIL() << "the child was expected to be killed";

@@ -1,7 +1,7 @@
 // Costing of the stock procedures: moving weighted average per store, goods
 // and condition, the cost recorded on lines, refusals, and the requisition kinds.
 #include "StockFixture.h"
-#include "stock/StockProcedures.h"
+#include "stock/detail/StockCore.h"
 
 using namespace lnjxc;
 using namespace lnjxc::test;
@@ -33,14 +33,6 @@ struct CostCase {
 };
 
 Decimal D(const char* t) { return Decimal::fromString(QString::fromLatin1(t)); }
-L line(qint64 goods, const char* sl, const char* dj = "0", QString status = statusSound()) {
-    L l;
-    l.spid = goods;
-    l.sl = D(sl);
-    l.dj = D(dj);
-    l.status = status;
-    return l;
-}
 L count(int goods, const char* yksl) {
     L l;
     l.spid = goods;
@@ -60,6 +52,32 @@ const std::vector<CostCase> kCases = {
       {K::btCK, 0, {line(0, "2", "5")}}},
      {{0, 0, "0", "0"}},
      {""}},
+    {"an issue takes value in proportion to quantity, never quantity times a rounded cost",
+     {{K::btCG, 0, {line(0, "1000", "1")}}, {K::btCG, 0, {line(0, "0.0001", "600")}}, {K::btPF, 0, {line(0, "1000", "9")}}},
+     {{0, 0, "0.0001", "0.0001", "1"}},
+     {"1.0001"}},
+    {"a customer return after a proportional issue comes back at a cost that is not negative",
+     {{K::btCG, 0, {line(0, "1000", "1")}}, {K::btCG, 0, {line(0, "0.0001", "600")}}, {K::btPF, 0, {line(0, "1000", "9")}},
+      {K::btLT, 0, {line(0, "2", "8")}}},
+     {{0, 0, "2.0001", "2.0001", "1"}},
+     {"1"}},
+    {"a transfer of part of the stock carries its value in proportion",
+     {{K::btCG, 0, {line(0, "3", "1")}}, {K::btCG, 0, {line(0, "0.0001", "700")}}, {K::btDB, 0, {line(0, "1")}, 1}},
+     {{0, 0, "2.0001", "2.0467", "1.0233"}, {1, 0, "1", "1.0233", "1.0233"}},
+     {""}},
+    {"a stocktaking loss takes value in proportion",
+     {{K::btCG, 0, {line(0, "3", "1")}}, {K::btCG, 0, {line(0, "0.0001", "700")}}, {K::btPD, 0, {count(0, "-3")}}},
+     {{0, 0, "0.0001", "0.0001", "1"}},
+     {""}},
+    {"re-pricing part of a stock with an inexact average re-values that part in proportion",
+     {{K::btCG, 0, {line(0, "1", "1")}}, {K::btRK, 0, {line(0, "2", "0")}}, {K::btTJ, 0, {line(0, "1", "3")}}},
+     {{0, 0, "3", "3.6667", "1.2222"}},
+     {""}},
+    {"a receipt at a negative price that would leave a negative value is refused",
+     {{K::btCG, 0, {line(0, "2", "1")}}, {K::btRK, 0, {line(0, "1", "-5")}}},
+     {{0, 0, "2", "2", "1"}},
+     {""},
+     "对不起,执行审核过程失败!\r\r对不起,物品(G0,货品0)在仓库(一号仓)的完好库存金额将为-3,库存金额不能小于0!"},
     {"retail issue records the cost of the part issued",
      {{K::btCG, 0, {line(0, "1", "1")}}, {K::btRK, 0, {line(0, "2", "0")}}, {K::btLS, 0, {line(0, "1", "5")}}},
      {{0, 0, "2", "0.6667", "0.3334"}},
@@ -200,6 +218,81 @@ TEST_P(StockCostingTest, UnapprovalTakesBackExactlyWhatApprovalDid) {
     EXPECT_FALSE(dm().exists(QStringLiteral("SELECT 1 FROM tStockMove")));
 }
 
+// Un-approving one approved document out of a history: refused when a balance
+// would be left with a negative value or value without quantity, naming the
+// later documents that used the stock; {n} is the number of step n.
+struct UndoCase {
+    const char* name;
+    std::vector<Step> steps;  // all approved
+    int undo;                 // the step taken back
+    const char* refusal;      // nullptr: the un-approval goes through
+    Expect balance;           // after the attempt
+};
+
+const std::vector<UndoCase> kUndoCases = {
+    {"a receipt whose value a later issue used",
+     {{K::btCG, 0, {line(0, "10", "1")}}, {K::btCG, 0, {line(0, "10", "100")}}, {K::btPF, 0, {line(0, "5", "9")}}},
+     1,
+     "对不起,执行弃审过程失败!\r\r对不起,物品(G0,货品0)在仓库(一号仓)的完好库存金额将为-242.5,库存金额不能小于0!"
+     "\r\r已使用该库存的后续单据有：\r{2}",
+     {0, 0, "15", "757.5", "50.5"}},
+    {"a receipt whose taking back would leave value without quantity",
+     {{K::btCG, 0, {line(0, "10", "1")}}, {K::btCG, 0, {line(0, "10", "2")}}, {K::btLS, 0, {line(0, "10", "9")}}},
+     0,
+     "对不起,执行弃审过程失败!\r\r对不起,物品(G0,货品0)在仓库(一号仓)的完好库存数量将为0而金额为5!"
+     "\r\r已使用该库存的后续单据有：\r{2}",
+     {0, 0, "10", "15", "1.5"}},
+    {"later transfers and re-pricings are named in the order they were approved",
+     {{K::btCG, 0, {line(0, "10", "1")}}, {K::btCG, 0, {line(0, "10", "3")}}, {K::btTJ, 0, {line(0, "20", "5")}},
+      {K::btDB, 0, {line(0, "10")}, 1}},
+     0,
+     "对不起,执行弃审过程失败!\r\r对不起,物品(G0,货品0)在仓库(一号仓)的完好库存数量将为0而金额为40!"
+     "\r\r已使用该库存的后续单据有：\r{2}\r{3}",
+     {0, 0, "10", "50", "5"}},
+    {"a receipt nothing used since goes back",
+     {{K::btCG, 0, {line(0, "10", "1")}}, {K::btCG, 0, {line(0, "10", "3")}}},
+     0,
+     nullptr,
+     {0, 0, "10", "30", "3"}},
+};
+
+TEST_P(StockCostingTest, UnapprovalRefusedWhenItWouldLeaveNegativeValue) {
+    const qint64 stores[] = {addStore(QStringLiteral("一号仓")), addStore(QStringLiteral("二号仓"))};
+    for (const UndoCase& c : kUndoCases) {
+        SCOPED_TRACE(c.name);
+        dm().exec(QStringLiteral("DELETE FROM tStoreBalance"));
+        dm().exec(QStringLiteral("DELETE FROM tProduct WHERE code = 'G0'"));
+        const qint64 g = addGoods(QStringLiteral("G0"), QStringLiteral("货品0"));
+        std::vector<qint64> ids;
+        QStringList numbers;
+        for (const Step& st : c.steps) {
+            std::vector<L> ls = st.lines;
+            for (L& l : ls) l.spid = g;
+            ids.push_back(post(st.kind, stores[st.store], ls, st.store2 >= 0 ? stores[st.store2] : 0));
+            numbers << dm().scalar(QStringLiteral("SELECT BillNo FROM tRKMaster WHERE AutoID = ?"), {ids.back()}).toString();
+        }
+        const BillOutcome o = unapprove(ids[size_t(c.undo)]);
+        if (c.refusal) {
+            QString expected = QString::fromUtf8(c.refusal);
+            for (int i = 0; i < numbers.size(); ++i) expected.replace(QStringLiteral("{%1}").arg(i), numbers[i]);
+            EXPECT_FALSE(o.ok);
+            EXPECT_EQ(o.message, expected);
+            ASSERT_TRUE(o.refusal);
+            EXPECT_EQ(o.refusal->kind, StockRefusalKind::NegativeValue);
+            EXPECT_TRUE(approved(ids[size_t(c.undo)]));
+        } else {
+            EXPECT_TRUE(o.ok) << o.message.toStdString();
+        }
+        const Bal b = balance(stores[c.balance.store], g);
+        EXPECT_EQ(b.sl, D(c.balance.sl));
+        EXPECT_EQ(b.je, D(c.balance.je));
+        EXPECT_EQ(b.dj, D(c.balance.dj));
+        dm().exec(QStringLiteral("DELETE FROM tStockMove"));
+        dm().exec(QStringLiteral("DELETE FROM tRKDetail"));
+        dm().exec(QStringLiteral("DELETE FROM tRKMaster"));
+    }
+}
+
 TEST_P(StockCostingTest, RequisitionConsumptionAndReturn) {
     const qint64 s = addStore(QStringLiteral("一号仓"));
     const qint64 g = addGoods(QStringLiteral("G0"), QStringLiteral("货品0"));
@@ -245,13 +338,9 @@ TEST_P(StockCostingTest, RequisitionConsumptionAndReturn) {
     EXPECT_FALSE(o.ok);
     EXPECT_TRUE(o.message.startsWith(QStringLiteral("对不起,当前单据关联有已审核的耗用单或退回单,不能弃审!\r\r关联的单号有：\r")))
         << o.message.toStdString();
-    // ... and the procedure itself refuses too, for callers that skip that look-up.
-    {
-        Transaction tx(dm());
-        const ProcedureResult r = p_UndoUpdateStore(dm(), ly, 6);
-        EXPECT_EQ(r.Succ, 0);
-        EXPECT_EQ(r.reason, QStringLiteral("对不起,当前单据关联有已审核的耗用单或退回单,不能弃审!"));
-    }
+    ASSERT_TRUE(o.refusal);
+    EXPECT_EQ(o.refusal->kind, StockRefusalKind::RequisitionInUse);
+    EXPECT_EQ(o.refusal->bills.size(), 2);
 
     ASSERT_TRUE(unapprove(th).ok);
     ASSERT_TRUE(unapprove(hy).ok);
@@ -267,56 +356,6 @@ TEST_P(StockCostingTest, RequisitionConsumptionAndReturn) {
     EXPECT_FALSE(o.ok);
     EXPECT_TRUE(o.message.startsWith(QStringLiteral("对不起,当前单据关联有未审核的领用单,不能审核!\r\r关联的单号有：\rLY")))
         << o.message.toStdString();
-}
-
-TEST_P(StockCostingTest, ProcedureContract) {
-    const qint64 s = addStore(QStringLiteral("一号仓"));
-    const qint64 g = addGoods(QStringLiteral("G0"), QStringLiteral("货品0"));
-    const qint64 id = saveDoc(K::btCG, s, {line(g, "1", "1")});
-    // The service refuses to save these; headers changed behind its back still meet the procedure's checks.
-    const qint64 noStore = saveDoc(K::btRK, s, {line(g, "1", "1")});
-    const qint64 transferNoTarget = saveDoc(K::btDB, s, {line(g, "1")}, s);
-    dm().exec(QStringLiteral("UPDATE tRKMaster SET StoreID = 0 WHERE AutoID = ?"), {noStore});
-    dm().exec(QStringLiteral("UPDATE tRKMaster SET StoreID2 = NULL WHERE AutoID = ?"), {transferNoTarget});
-
-    // Outside a transaction the procedures refuse to run at all.
-    EXPECT_THROW(p_UpdateStore(dm(), id, 1), DbError);
-
-    struct Call {
-        const char* name;
-        qint64 id;
-        int kind;
-        bool undo;
-        const char16_t* reason;
-    };
-    const Call calls[] = {
-        {"missing header", id + 100, 1, false, u"对不起,当前单据不存在!"},
-        {"wrong kind", id, 9, false, u"对不起,单据类型不符!"},
-        {"not approved", id, 1, true, u"对不起,该单据未审核,不能弃审!"},
-        {"store empty", noStore, 9, false, u"对不起,仓库不能为空!"},
-        {"receiving store empty", transferNoTarget, 4, false, u"对不起,入库仓库不能为空!"},
-    };
-    for (const Call& c : calls) {
-        SCOPED_TRACE(c.name);
-        Transaction tx(dm());
-        const ProcedureResult r = c.undo ? p_UndoUpdateStore(dm(), c.id, c.kind) : p_UpdateStore(dm(), c.id, c.kind);
-        EXPECT_EQ(r.Succ, 0);
-        EXPECT_EQ(r.reason, QString::fromUtf16(c.reason));
-    }
-    {
-        // Success leaves the changes to the caller's transaction: rolled back, nothing remains.
-        Transaction tx(dm());
-        EXPECT_EQ(p_UpdateStore(dm(), id, 1).Succ, 1);
-        EXPECT_EQ(balance(s, g).sl, D("1"));
-        const ProcedureResult again = p_UpdateStore(dm(), id, 1);
-        EXPECT_EQ(again.Succ, 1) << "the stamp is the caller's: without it the header is still unapproved";
-        tx.rollback();
-    }
-    EXPECT_FALSE(balance(s, g).exists);
-    ASSERT_TRUE(approve(id).ok);
-    Transaction tx(dm());
-    const ProcedureResult r = p_UpdateStore(dm(), id, 1);
-    EXPECT_EQ(r.reason, QStringLiteral("对不起,该单据已审核,不能再审!"));
 }
 
 LNJXC_DB_SUITE(StockCostingTest);

@@ -30,6 +30,16 @@ struct L {
     Decimal cbj;
 };
 
+// A line of `goods`: quantity and price as text.
+inline L line(qint64 goods, const char* sl, const char* dj = "0", const QString& status = statusSound()) {
+    L l;
+    l.spid = goods;
+    l.sl = Decimal::fromString(QString::fromLatin1(sl));
+    l.dj = Decimal::fromString(QString::fromLatin1(dj));
+    l.status = status;
+    return l;
+}
+
 class StockTest : public DbTest {
 protected:
     qint64 addStore(const QString& name, Tfm_DM* on = nullptr) {

@@ -1,6 +1,7 @@
 // Random approvals and un-approvals (fixed seed): balances always equal what
-// the approved documents moved, never go below zero, and return to zero when
-// everything is taken back.
+// the approved documents moved, never hold a negative quantity, value or
+// cost, never value without quantity, and return to zero when everything is
+// taken back.
 #include "StockFixture.h"
 
 #include <map>
@@ -47,13 +48,20 @@ protected:
     }
 
     void checkInvariants(const std::vector<Doc>& docs) {
-        // Quantities: as the approved documents' lines say; never negative.
+        // Quantities: as the approved documents' lines say. Quantity, value and
+        // cost never negative; no value without quantity.
         const std::map<Key, Decimal> expected = expectedQuantities(docs);
         std::map<Key, std::pair<Decimal, Decimal>> actual;
-        for (const Row& r : dm().rows(QStringLiteral("SELECT StoreID, SPID, Status, sl, je FROM tStoreBalance"))) {
+        for (const Row& r : dm().rows(QStringLiteral("SELECT StoreID, SPID, Status, sl, dj, je FROM tStoreBalance"))) {
             const Key k{r.id(QStringLiteral("StoreID")), r.id(QStringLiteral("SPID")), r.text(QStringLiteral("Status"))};
-            actual[k] = {r.decimal(QStringLiteral("sl")), r.decimal(QStringLiteral("je"))};
-            ASSERT_GE(r.decimal(QStringLiteral("sl")), Decimal(0));
+            const Decimal sl = r.decimal(QStringLiteral("sl")), dj = r.decimal(QStringLiteral("dj")), je = r.decimal(QStringLiteral("je"));
+            actual[k] = {sl, je};
+            ASSERT_GE(sl, Decimal(0));
+            ASSERT_GE(je, Decimal(0)) << "store " << std::get<0>(k) << " goods " << std::get<1>(k);
+            ASSERT_GE(dj, Decimal(0));
+            if (sl.isZero()) {
+                ASSERT_EQ(je, Decimal(0)) << "value without quantity";
+            }
         }
         for (const auto& [k, sl] : expected) {
             const Decimal have = actual.count(k) ? actual[k].first : Decimal(0);
@@ -108,6 +116,7 @@ TEST_P(StockPropertyTest, RandomApprovalSequencesKeepBalancesConsistent) {
     }
 
     int approvals = 0, refusals = 0;
+    std::map<int, int> refusedFor;
     for (int step = 0; step < 160; ++step) {
         const Doc& d = docs[size_t(pick(int(docs.size())))];
         const bool wasApproved = approved(d.id);
@@ -116,8 +125,10 @@ TEST_P(StockPropertyTest, RandomApprovalSequencesKeepBalancesConsistent) {
             ++approvals;
         } else {
             ++refusals;
-            EXPECT_TRUE(o.message.contains(QStringLiteral("库存数量")) || o.message.contains(QStringLiteral("调价数量")))
+            EXPECT_TRUE(o.message.contains(QStringLiteral("库存数量")) || o.message.contains(QStringLiteral("库存金额")) ||
+                        o.message.contains(QStringLiteral("调价数量")))
                 << o.message.toStdString();
+            ++refusedFor[o.refusal ? int(o.refusal->kind) : -1];
             EXPECT_EQ(approved(d.id), wasApproved);
         }
         checkInvariants(docs);
@@ -125,6 +136,9 @@ TEST_P(StockPropertyTest, RandomApprovalSequencesKeepBalancesConsistent) {
     }
     EXPECT_GT(approvals, 40);
     EXPECT_GT(refusals, 5);
+    // The sequence meets both guards: short stock and value left without its quantity.
+    EXPECT_GT(refusedFor[int(StockRefusalKind::Shortage)], 0);
+    EXPECT_GT(refusedFor[int(StockRefusalKind::NegativeValue)], 0);
 
     // Take everything back. A set of approved documents may be stuck (two
     // transfers that cancel out, with nothing left in either store): then a

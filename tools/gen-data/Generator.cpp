@@ -4,6 +4,7 @@
 #include "frameworks/Pinyin.h"
 #include "stock/BillNumbering.h"
 #include "stock/DocumentService.h"
+#include "stock/StockSchema.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -79,8 +80,10 @@ public:
     Summary run() {
         QElapsedTimer timer;
         timer.start();
+        if (o_.bulk) beginBulk();
         masterData();
         documents(timer);
+        if (o_.bulk) endBulk(timer);
         Summary s = summary_;
         s.seconds = double(timer.nsecsElapsed()) / 1e9;
         return s;
@@ -103,11 +106,65 @@ private:
     static int keyStatus(uint64_t k) { return int(k & 1); }
     QString status(int s) const { return s ? statusDamaged() : statusSound(); }
 
-    void progress(const char* what, qint64 done, qint64 total, const QElapsedTimer& t) {
+    // The progress line: lines done, the rate of the last stretch and the time left at that rate.
+    void progress(qint64 done, qint64 total, const QElapsedTimer& t) {
         if (o_.quiet) return;
-        std::fprintf(stderr, "\r[gen-data] %s %lld/%lld (%lld%%) documents %lld  %.1f s   ", what, (long long)done, (long long)total,
-                     (long long)(total ? done * 100 / total : 100), (long long)summary_.documents, double(t.elapsed()) / 1000.0);
+        const double now = double(t.elapsed()) / 1000.0;
+        if (now - windowStart_ >= 5.0 || windowLines_ < 0) {
+            if (windowLines_ >= 0 && now > windowStart_) rate_ = double(done - windowLines_) / (now - windowStart_);
+            windowStart_ = now;
+            windowLines_ = done;
+        }
+        const double rate = rate_ > 0 ? rate_ : (now > 0 ? double(done) / now : 0);
+        const qint64 left = rate > 0 ? qint64(double(total - done) / rate) : 0;
+        std::fprintf(stderr, "\r[gen-data] lines %lld/%lld (%lld%%) documents %lld  %.0f lines/s  %.0f s  left %lld:%02lld   ",
+                     (long long)done, (long long)total, (long long)(total ? done * 100 / total : 100), (long long)summary_.documents,
+                     rate, now, (long long)(left / 60), (long long)(left % 60));
         std::fflush(stderr);
+    }
+
+    // A database of our own: indexes the load does not need go until it is done.
+    void beginBulk() {
+        if (dm_.dialect().isSQLite()) {
+            dm_.exec(QStringLiteral("PRAGMA cache_size = -262144"));  // 256 MiB
+            dm_.exec(QStringLiteral("PRAGMA synchronous = OFF"));
+            dm_.exec(QStringLiteral("PRAGMA wal_autocheckpoint = 0"));  // checkpoints come from the batches
+        } else {
+            dm_.exec(QStringLiteral("SET synchronous_commit TO OFF"));
+        }
+        for (const SecondaryIndex& i : documentSecondaryIndexes()) dropSecondaryIndex(dm_, i);
+    }
+
+    void endBulk(const QElapsedTimer& timer) {
+        if (!o_.quiet) std::fprintf(stderr, "[gen-data] building indexes%s ... ", dm_.dialect().isPostgres() ? " and vacuuming" : "");
+        const qint64 started = timer.elapsed();
+        for (const SecondaryIndex& i : documentSecondaryIndexes()) createSecondaryIndex(dm_, i);
+        if (dm_.dialect().isSQLite()) {
+            checkpoint();
+            dm_.exec(QStringLiteral("PRAGMA wal_autocheckpoint = 1000"));
+            dm_.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
+        } else {
+            // Every approval rewrote its balance rows: leave the tables as a
+            // running system keeps them, not with the load's dead row versions.
+            for (const char* table : {"tStoreBalance", "tRKMaster", "tRKDetail", "tStockMove"})
+                dm_.exec(QStringLiteral("VACUUM ANALYZE ") + QString::fromLatin1(table));
+        }
+        if (!o_.quiet) std::fprintf(stderr, "%.1f s\n", double(timer.elapsed() - started) / 1000.0);
+    }
+
+    // Writes the log back into the database file and empties it, so that it
+    // never grows to a multiple of the file (SQLite).
+    void checkpoint() { dm_.rows(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")); }
+
+    // The document tables grow from nothing: their statistics are taken again
+    // at 500, 2,000, 8,000 ... documents (then every 100,000), so that
+    // PostgreSQL plans the kept statements for the tables as they are, not as
+    // they were when empty.
+    void refreshStatistics() {
+        nextStatistics_ = std::min(nextStatistics_ * 4, summary_.documents + 100000);
+        if (!dm_.dialect().isPostgres()) return;
+        for (const char* table : {"tRKMaster", "tRKDetail", "tStoreBalance", "tStockMove"})
+            dm_.exec(QStringLiteral("ANALYZE ") + QString::fromLatin1(table));
     }
 
     void masterData() {
@@ -398,7 +455,7 @@ private:
         const QString approver = QStringLiteral("系统管理员");
         std::optional<Transaction> tx;
         tx.emplace(dm_);
-        qint64 inBatch = 0;
+        qint64 inBatch = 0, batches = 0;
         while (summary_.lines < o_.lines) {
             const QDate day = begin.addDays(int(summary_.lines * o_.days / o_.lines));
             TB kind = pickKind();
@@ -471,14 +528,17 @@ private:
             }
             if (++inBatch >= o_.batchDocuments) {
                 tx->commit();
+                ++batches;
+                if (o_.bulk && dm_.dialect().isSQLite() && batches % kBatchesPerCheckpoint == 0) checkpoint();
+                if (summary_.documents >= nextStatistics_) refreshStatistics();
                 tx.emplace(dm_);
                 inBatch = 0;
                 dropClosedRequisitionLines();
-                progress("lines", summary_.lines, o_.lines, timer);
+                progress(summary_.lines, o_.lines, timer);
             }
         }
         tx->commit();
-        progress("lines", summary_.lines, o_.lines, timer);
+        progress(summary_.lines, o_.lines, timer);
         if (!o_.quiet) std::fprintf(stderr, "\n");
     }
 
@@ -515,6 +575,10 @@ private:
     std::unordered_map<uint64_t, size_t> position_;
     std::vector<OpenRequisitionLine> openLines_;
     std::unordered_map<int, std::pair<QDate, int>> numbering_;
+    static constexpr int kBatchesPerCheckpoint = 20;
+    qint64 nextStatistics_ = 500;
+    double windowStart_ = 0, rate_ = 0;
+    qint64 windowLines_ = -1;
 };
 
 }  // namespace

@@ -20,6 +20,11 @@ struct Options {
     int days = 730;           // days of history
     QDate end;                // the last day (yesterday when not set)
     int batchDocuments = 200; // documents per transaction
+    // The generator owns the database (it created it): the document tables'
+    // secondary indexes are dropped for the load and built after it, SQLite
+    // keeps a large page cache and checkpoints its log every few batches, and
+    // commits do not wait for the disk. A crash leaves a database to throw away.
+    bool bulk = false;
     bool quiet = false;
 };
 

@@ -99,6 +99,7 @@ int main(int argc, char** argv) {
     o.days = int(number(days, 1));
     o.batchDocuments = int(number(batch, 1));
     o.quiet = p.isSet(quiet);
+    o.bulk = true;  // the database was created here
     if (p.isSet(end)) {
         o.end = QDate::fromString(p.value(end), QStringLiteral("yyyy-MM-dd"));
         if (!o.end.isValid()) {

@@ -1,0 +1,93 @@
+#include "stock/StockMessages.h"
+
+namespace lnjxc::stockText {
+
+namespace {
+
+QString linked(const QString& head, const QStringList& bills) {
+    return head + QStringLiteral("\r\r关联的单号有：\r") + bills.join(QLatin1Char('\r'));
+}
+
+QString goodsInStore(const StockRefusal& r) {
+    return QStringLiteral("物品(%1,%2)在仓库(%3)的%4库存").arg(r.goodsCode, r.goodsName, r.store, r.status);
+}
+
+// The refusals the stock procedure itself gives: shown after the line that
+// says the procedure failed. The others are the document's own state.
+bool fromProcedure(StockRefusalKind k) {
+    switch (k) {
+    case StockRefusalKind::Missing:
+    case StockRefusalKind::AlreadyApproved:
+    case StockRefusalKind::NotApproved:
+    case StockRefusalKind::NoLines:
+    case StockRefusalKind::RepricingOverStock:
+    case StockRefusalKind::RequisitionUnapproved:
+    case StockRefusalKind::RequisitionInUse: return false;
+    default: return true;
+    }
+}
+
+QString reason(const StockRefusal& r) {
+    using K = StockRefusalKind;
+    switch (r.kind) {
+    case K::Missing: return missing();
+    case K::WrongKind: return QStringLiteral("对不起,单据类型不符!");
+    case K::AlreadyApproved: return QStringLiteral("对不起,该单据已审核,不能再审!");
+    case K::NotApproved: return QStringLiteral("对不起,该单据未审核,不能弃审!");
+    case K::NoLines: return QStringLiteral("对不起,当前单据没有物品明细,不能审核!");
+    case K::NoStore: return QStringLiteral("对不起,仓库不能为空!");
+    case K::NoTargetStore: return QStringLiteral("对不起,入库仓库不能为空!");
+    case K::UnknownStore: return QStringLiteral("对不起,仓库(%1)不存在!").arg(r.id);
+    case K::NoGoods: return noGoods();
+    case K::UnknownGoods: return QStringLiteral("对不起,物品(%1)不存在!").arg(r.id);
+    case K::UnknownCondition: return QStringLiteral("对不起,物品状态(%1)不存在!").arg(r.status);
+    case K::Shortage:
+        return QStringLiteral("对不起,") + goodsInStore(r) +
+               QStringLiteral("数量只有%1,不足%2!").arg(r.quantity.toShortString(), r.amount.toShortString());
+    case K::NegativeValue: {
+        const QString head =
+            QStringLiteral("对不起,") + goodsInStore(r) +
+            (r.quantity.isZero() ? QStringLiteral("数量将为0而金额为%1!").arg(r.amount.toShortString())
+                                 : QStringLiteral("金额将为%1,库存金额不能小于0!").arg(r.amount.toShortString()));
+        if (r.bills.isEmpty()) return head;
+        return head + QStringLiteral("\r\r已使用该库存的后续单据有：\r") + r.bills.join(QLatin1Char('\r'));
+    }
+    case K::RepricingNegative: return QStringLiteral("对不起,调价数量不能小于0!");
+    case K::RepricingOverStock: return QStringLiteral("商品(%1,%2)调价数量不能大于当前库存数量!").arg(r.goodsCode, r.goodsName);
+    case K::RequisitionUnapproved: return linked(QStringLiteral("对不起,当前单据关联有未审核的领用单,不能审核!"), r.bills);
+    case K::RequisitionLineMissing: return QStringLiteral("对不起,关联的领用明细(%1)不存在!").arg(r.id);
+    case K::RequisitionOverdrawn:
+        return QStringLiteral("对不起,耗用数与退回数之和(%1)不能超出领用数(%2)!").arg(r.quantity.toShortString(), r.amount.toShortString());
+    case K::RequisitionInUse: return linked(QStringLiteral("对不起,当前单据关联有已审核的耗用单或退回单,不能弃审!"), r.bills);
+    }
+    return QString();
+}
+
+}  // namespace
+
+QString refusal(const StockRefusal& r, StockOp op) {
+    if (!fromProcedure(r.kind)) return reason(r);
+    return (op == StockOp::Approve ? QStringLiteral("对不起,执行审核过程失败!\r\r") : QStringLiteral("对不起,执行弃审过程失败!\r\r")) +
+           reason(r);
+}
+
+QString busy() { return QStringLiteral("对不起,当前单据正被其他操作员处理,请稍后再试!"); }
+QString missing() { return QStringLiteral("对不起,当前单据不存在!"); }
+QString approvedNoEdit() { return QStringLiteral("对不起,该单据已审核,不能编辑!"); }
+QString approvedNoDelete() { return QStringLiteral("对不起,该单据已审核,不能删除!"); }
+QString modifiedByOther() {
+    return QStringLiteral("对不起,本单据已被其他操作员修改过,不能保存!\r\r若要编辑,请单击\"取消\"按钮后重新\"编辑\"");
+}
+QString billNoTaken() { return QStringLiteral("对不起,该单号已存在!"); }
+
+QString unknownStore(qint64 id, bool transfer, bool receiving) {
+    const QString which = !transfer ? QStringLiteral("仓库") : receiving ? QStringLiteral("入库仓库") : QStringLiteral("出库仓库");
+    return QStringLiteral("对不起,%1(%2)不存在!").arg(which).arg(id);
+}
+QString noGoods() { return QStringLiteral("对不起,物品编码不能为空!"); }
+QString unknownGoods(int line, qint64 id) { return QStringLiteral("对不起,第%1行的物品(%2)不存在!").arg(line).arg(id); }
+QString unknownCondition(int line, const QString& status) {
+    return QStringLiteral("对不起,第%1行的物品状态(%2)不存在!").arg(line).arg(status);
+}
+
+}  // namespace lnjxc::stockText

@@ -1,0 +1,69 @@
+#pragma once
+#include "app/Decimal.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace lnjxc {
+
+// Why the stock core refused to approve or un-approve a document. Each rule is
+// checked once, inside the stock procedures, under the locks of the approval,
+// and comes back as one of these with the data its message needs.
+enum class StockRefusalKind {
+    Missing,                 // the document does not exist
+    WrongKind,               // the header's kind is not the kind asked for
+    AlreadyApproved,
+    NotApproved,
+    NoLines,                 // a document without lines
+    NoStore,                 // a header without store
+    NoTargetStore,           // a transfer without receiving store
+    UnknownStore,            // a store that does not exist: `id`
+    NoGoods,                 // a line without goods
+    UnknownGoods,            // goods that do not exist: `id`
+    UnknownCondition,        // a condition other than sound or damaged: `status`
+    Shortage,                // a balance would go below zero: goods, store, condition, `quantity` there, `amount` needed
+    NegativeValue,           // a balance would hold a negative value, or value without quantity:
+                             // goods, store, condition, `quantity` and `amount` left, later documents in `bills`
+    RepricingNegative,       // a re-pricing line with a quantity below zero
+    RepricingOverStock,      // re-priced quantity of goods and condition above the stock: goods
+    RequisitionUnapproved,   // consumption or return drawing on unapproved requisitions: their numbers
+    RequisitionLineMissing,  // the requisition line drawn on does not exist: `id`
+    RequisitionOverdrawn,    // consumed and returned above the requisitioned: `quantity` drawn, `amount` requisitioned
+    RequisitionInUse,        // a requisition that approved consumption or return documents draw on: their numbers
+};
+
+struct StockRefusal {
+    StockRefusalKind kind = StockRefusalKind::Missing;
+    QString goodsCode, goodsName;
+    QString store;   // the store's name (its id when it has none)
+    QString status;  // the condition
+    Decimal quantity;
+    Decimal amount;
+    qint64 id = 0;
+    QStringList bills;
+};
+
+enum class StockOp { Approve, Unapprove };
+
+// The texts of the stock documents, formed in this one place.
+namespace stockText {
+
+// The operator's text of a refusal met while doing `op`.
+QString refusal(const StockRefusal& r, StockOp op);
+
+// After the retries, a document another workstation kept locked.
+QString busy();
+QString missing();
+QString approvedNoEdit();
+QString approvedNoDelete();
+QString modifiedByOther();
+QString billNoTaken();
+// Saving: stores, goods and conditions that do not exist (line numbers from 1).
+QString unknownStore(qint64 id, bool transfer, bool receiving);
+QString noGoods();
+QString unknownGoods(int line, qint64 id);
+QString unknownCondition(int line, const QString& status);
+
+}  // namespace stockText
+
+}  // namespace lnjxc

@@ -1,0 +1,388 @@
+// p_UpdateStore and p_UndoUpdateStore: approving a stock document applies it
+// to the balances and leaves a movement record; un-approving takes back
+// exactly what that record says.
+#include "app/Database.h"
+#include "app/Messages.h"
+#include "stock/detail/BulkSql.h"
+#include "stock/detail/StockBook.h"
+#include "stock/detail/StockCore.h"
+
+#include <functional>
+#include <map>
+
+namespace lnjxc::stockcore {
+
+namespace {
+
+[[noreturn]] void refuse(StockRefusalKind kind, qint64 id = 0, const QStringList& bills = {}) {
+    StockRefusal r;
+    r.kind = kind;
+    r.id = id;
+    r.bills = bills;
+    throw Refused{r};
+}
+
+QString lockOf(Tfm_DM& dm, const QString& alias) {
+    return dm.dialect().isPostgres() ? QStringLiteral(" FOR UPDATE OF ") + alias : QString();
+}
+
+QString keyStatus(const QString& status) { return status.trimmed().isEmpty() ? statusSound() : status.trimmed(); }
+
+struct Line {
+    qint64 autoid = 0;
+    qint64 spid = 0;
+    Decimal sl, dj, yksl;
+    QString status;
+    qint64 lyDetailId = 0;
+    bool goodsKnown = false;
+    Decimal zxjj;  // the goods' latest purchase price
+};
+
+std::vector<Line> readLines(Tfm_DM& dm, const QString& billNo, Names& names) {
+    std::vector<Line> out;
+    const RowSet rs = dm.cached(QStringLiteral("SELECT D.autoid, D.spid, D.sl, D.dj, D.yksl, D.status, D.LYDetailID, P.AutoID AS pid, "
+                                               "P.code, P.name, P.zxjj FROM tRKDetail D LEFT JOIN tProduct P ON P.AutoID = D.spid "
+                                               "WHERE D.BillNo = ? ORDER BY D.autoid"))
+                          .rows({billNo});
+    for (const Row& r : rs) {
+        Line l;
+        l.autoid = r.id(QStringLiteral("autoid"));
+        l.spid = r.id(QStringLiteral("spid"));
+        l.sl = r.decimal(QStringLiteral("sl"));
+        l.dj = r.decimal(QStringLiteral("dj"));
+        l.yksl = r.decimal(QStringLiteral("yksl"));
+        l.status = keyStatus(r.text(QStringLiteral("status")));
+        l.lyDetailId = r.id(QStringLiteral("LYDetailID"));
+        l.goodsKnown = !r.isNull(QStringLiteral("pid"));
+        l.zxjj = r.decimal(QStringLiteral("zxjj"));
+        if (l.goodsKnown) names.addGoods(l.spid, r.text(QStringLiteral("code")), r.text(QStringLiteral("name")));
+        out.push_back(l);
+    }
+    return out;
+}
+
+// The requisition lines a consumption or return document draws on.
+struct RequisitionLine {
+    Decimal sl, hys, gfs, cbj;
+};
+
+// Locks the requisitions the document's lines draw on: their headers, in
+// order of AutoID, before any balance. With `approving`, unapproved
+// requisitions are refused with their numbers.
+void lockRequisitions(Tfm_DM& dm, const QString& billNo, bool approving) {
+    const RowSet headers = dm.cached(QStringLiteral("SELECT M.AutoID, M.BillNo, M.SHDate FROM tRKMaster M WHERE M.BillType = ? AND "
+                                                    "M.BillNo IN (SELECT R.BillNo FROM tRKDetail R WHERE R.autoid IN "
+                                                    "(SELECT D.LYDetailID FROM tRKDetail D WHERE D.BillNo = ?)) ORDER BY M.AutoID") +
+                                     lockOf(dm, QStringLiteral("M")))
+                               .rows({toInt(TBillType::btLY), billNo});
+    QStringList unapproved;
+    for (const Row& h : headers) {
+        if (h.isNull(QStringLiteral("SHDate"))) unapproved << h.text(QStringLiteral("BillNo"));
+    }
+    if (approving && !unapproved.isEmpty()) refuse(StockRefusalKind::RequisitionUnapproved, 0, unapproved);
+}
+
+// The requisition lines the document's lines draw on (their requisitions locked).
+std::map<qint64, RequisitionLine> requisitionLines(Tfm_DM& dm, const QString& billNo) {
+    std::map<qint64, RequisitionLine> out;
+    const RowSet lines = dm.cached(QStringLiteral("SELECT R.autoid, R.sl, R.hys, R.gfs, R.cbj FROM tRKDetail R JOIN tRKMaster M "
+                                                  "ON M.BillNo = R.BillNo WHERE M.BillType = ? AND R.autoid IN "
+                                                  "(SELECT D.LYDetailID FROM tRKDetail D WHERE D.BillNo = ?)"))
+                             .rows({toInt(TBillType::btLY), billNo});
+    for (const Row& r : lines)
+        out[r.id(QStringLiteral("autoid"))] = {r.decimal(QStringLiteral("sl")), r.decimal(QStringLiteral("hys")),
+                                               r.decimal(QStringLiteral("gfs")), r.decimal(QStringLiteral("cbj"))};
+    return out;
+}
+
+// The column of the requisition line that a consumption (hys) or return (gfs) adds to.
+QString drawnColumn(TBillType kind) { return kind == TBillType::btHY ? QStringLiteral("hys") : QStringLiteral("gfs"); }
+
+void stampApproval(Tfm_DM& dm, qint64 id, const QString& approver) {
+    const QString sql = QStringLiteral("UPDATE tRKMaster SET SHName = ?, SHDate = ") + dm.dialect().now() +
+                        QStringLiteral(", UpdateTime = UpdateTime + 1 WHERE AutoID = ?");
+    requireOneRow(dm.cached(sql).exec({approver, id}), sql);
+}
+
+void clearApproval(Tfm_DM& dm, qint64 id) {
+    const QString sql =
+        QStringLiteral("UPDATE tRKMaster SET SHName = NULL, SHDate = NULL, UpdateTime = UpdateTime + 1 WHERE AutoID = ?");
+    requireOneRow(dm.cached(sql).exec({id}), sql);
+}
+
+// Every check on the header and the lines that needs no balance.
+void checkDocument(const Header& h, StockEffect effect, const std::vector<Line>& lines) {
+    if (lines.empty()) refuse(StockRefusalKind::NoLines);
+    if (h.store <= 0) refuse(StockRefusalKind::NoStore);
+    if (h.storeName.isEmpty()) refuse(StockRefusalKind::UnknownStore, h.store);
+    if (effect == StockEffect::Transfer) {
+        if (h.store2 <= 0) refuse(StockRefusalKind::NoTargetStore);
+        if (h.storeName2.isEmpty()) refuse(StockRefusalKind::UnknownStore, h.store2);
+    }
+    for (const Line& l : lines) {
+        if (l.spid <= 0) refuse(StockRefusalKind::NoGoods);
+        if (!l.goodsKnown) refuse(StockRefusalKind::UnknownGoods, l.spid);
+        if (l.status != statusSound() && l.status != statusDamaged()) {
+            StockRefusal r;
+            r.kind = StockRefusalKind::UnknownCondition;
+            r.status = l.status;
+            throw Refused{r};
+        }
+        if (effect == StockEffect::Repricing && l.sl < Decimal(0)) refuse(StockRefusalKind::RepricingNegative);
+    }
+}
+
+// Re-priced quantities summed per goods and condition may not exceed the stock.
+void checkRepricing(const Header& h, const std::vector<Line>& lines, const StockBook& book, Names& names) {
+    std::map<Key, Decimal> sums;
+    std::vector<Key> order;
+    for (const Line& l : lines) {
+        const Key k{h.store, l.spid, l.status};
+        if (!sums.count(k)) order.push_back(k);
+        sums[k] += l.sl;
+    }
+    for (const Key& k : order) {
+        if (sums[k] > book.at(k).sl) throw Refused{names.about(StockRefusalKind::RepricingOverStock, k)};
+    }
+}
+
+void approveDocument(Tfm_DM& dm, const Header& h, TBillType kind, const QString& approver) {
+    const StockEffect effect = stockEffect(kind);
+    Names names(dm);
+    names.addStore(h.store, h.storeName);
+    names.addStore(h.store2, h.storeName2);
+    const std::vector<Line> lines = readLines(dm, h.billNo, names);
+    checkDocument(h, effect, lines);
+
+    std::map<qint64, RequisitionLine> requisitions;
+    if (effect == StockEffect::RequisitionReturn || effect == StockEffect::None) {
+        lockRequisitions(dm, h.billNo, true);
+        requisitions = requisitionLines(dm, h.billNo);
+    }
+
+    StockBook book(dm, names);
+    std::vector<Key> keys;
+    if (effect != StockEffect::None) {
+        for (const Line& l : lines) {
+            keys.push_back({h.store, l.spid, l.status});
+            if (effect == StockEffect::Transfer) keys.push_back({h.store2, l.spid, l.status});
+        }
+    }
+    book.lock(keys);
+    if (effect == StockEffect::Repricing) checkRepricing(h, lines, book, names);
+
+    // The cost a key has now; a key that never had one takes the goods' latest purchase price.
+    auto currentCost = [&](const Key& k, const Line& l) { return book.at(k).dj.isZero() ? l.zxjj : book.at(k).dj; };
+    std::vector<QVariantList> lineCosts;  // cbj, autoid
+    std::map<qint64, Decimal> drawn;      // requisition line -> quantity added
+    std::vector<qint64> drawnOrder;
+    for (const Line& l : lines) {
+        const Key here{h.store, l.spid, l.status};
+        const Decimal q = l.sl;
+        std::optional<Decimal> cost;
+        switch (effect) {
+        case StockEffect::Receipt:
+            if (q > Decimal(0)) book.move(here, q, q * l.dj);
+            else if (q < Decimal(0)) book.takeOut(here, -q);
+            break;
+        case StockEffect::Issue:
+            if (q > Decimal(0)) {
+                cost = book.takeOut(here, q) / q;
+            } else if (q < Decimal(0)) {
+                cost = currentCost(here, l);
+                book.move(here, -q, -q * *cost);
+            }
+            break;
+        case StockEffect::CustomerReturn:
+            if (q > Decimal(0)) {
+                cost = currentCost(here, l);
+                book.move(here, q, q * *cost);
+            } else if (q < Decimal(0)) {
+                cost = book.takeOut(here, -q) / -q;
+            }
+            break;
+        case StockEffect::Transfer: {
+            const Key there{h.store2, l.spid, l.status};
+            if (q > Decimal(0)) book.move(there, q, book.takeOut(here, q));
+            else if (q < Decimal(0)) book.move(here, -q, book.takeOut(there, -q));
+            break;
+        }
+        case StockEffect::Stocktaking:
+            if (l.yksl > Decimal(0)) book.move(here, l.yksl, l.yksl * currentCost(here, l));
+            else if (l.yksl < Decimal(0)) book.takeOut(here, -l.yksl);
+            break;
+        case StockEffect::Repricing:
+            if (q > Decimal(0)) book.move(here, Decimal(0), q * l.dj - book.valueOf(here, q));
+            break;
+        case StockEffect::RequisitionReturn:
+        case StockEffect::None: {
+            auto r = requisitions.find(l.lyDetailId);
+            if (l.lyDetailId <= 0 || r == requisitions.end()) refuse(StockRefusalKind::RequisitionLineMissing, l.lyDetailId);
+            const Decimal already = drawn.count(l.lyDetailId) ? drawn[l.lyDetailId] : Decimal(0);
+            const Decimal after = r->second.hys + r->second.gfs + already + q;
+            if (after > r->second.sl || after < Decimal(0)) {
+                StockRefusal why;
+                why.kind = StockRefusalKind::RequisitionOverdrawn;
+                why.quantity = after;
+                why.amount = r->second.sl;
+                throw Refused{why};
+            }
+            if (!drawn.count(l.lyDetailId)) drawnOrder.push_back(l.lyDetailId);
+            drawn[l.lyDetailId] = already + q;
+            if (effect == StockEffect::RequisitionReturn) {
+                if (q > Decimal(0)) book.move(here, q, q * r->second.cbj);
+                else if (q < Decimal(0)) book.takeOut(here, -q);
+            }
+            break;
+        }
+        }
+        if (recordsLineCost(kind) && cost) lineCosts.push_back({cost->toVariant(), l.autoid});
+    }
+    for (const Key& k : book.changed()) book.checkValue(k);
+
+    // Every rule holds: write.
+    book.write();
+    int seq = book.recordMoves(h.id, 0);
+    if (!drawnOrder.empty()) {
+        PreparedStatement& add = dm.cached(QStringLiteral("UPDATE tRKDetail SET %1 = COALESCE(%1, 0) + ? WHERE autoid = ?").arg(drawnColumn(kind)));
+        std::vector<QVariantList> notes;
+        for (qint64 id : drawnOrder) {
+            requireOneRow(add.exec({drawn[id].toVariant(), id}));
+            notes.push_back({h.id, ++seq, id, drawn[id].toVariant(), Decimal().toVariant()});
+        }
+        insertRows(dm, QStringLiteral("tStockMove"),
+                   {{QStringLiteral("BillID"), QStringLiteral("BIGINT")},
+                    {QStringLiteral("Seq"), QStringLiteral("INTEGER")},
+                    {QStringLiteral("LYDetailID"), QStringLiteral("BIGINT")},
+                    {QStringLiteral("sl"), QStringLiteral("NUMERIC")},
+                    {QStringLiteral("je"), QStringLiteral("NUMERIC")}},
+                   notes);
+    }
+    updateRows(dm, QStringLiteral("tRKDetail"), QStringLiteral("autoid"), {{QStringLiteral("cbj"), QStringLiteral("NUMERIC")}}, lineCosts);
+    stampApproval(dm, h.id, approver);
+}
+
+// Documents approved after `afterMove` that took stock out of the key or re-priced it.
+QStringList laterBills(Tfm_DM& dm, const Key& k, qint64 billId, qint64 afterMove) {
+    QStringList out;
+    const RowSet rs = dm.rows(QStringLiteral("SELECT H.BillNo FROM tStockMove M JOIN tRKMaster H ON H.AutoID = M.BillID "
+                                             "WHERE M.StoreID = ? AND M.SPID = ? AND M.Status = ? AND M.BillID <> ? AND M.AutoID > ? "
+                                             "AND M.sl <= 0 GROUP BY H.BillNo ORDER BY MIN(M.AutoID)"),
+                              {k.store, k.spid, k.status, billId, afterMove});
+    for (const Row& r : rs) out << r.text(QStringLiteral("BillNo"));
+    return out;
+}
+
+void undoDocument(Tfm_DM& dm, const Header& h, TBillType kind) {
+    if (kind == TBillType::btLY) {
+        const RowSet linked = dm.rows(QStringLiteral("SELECT DISTINCT A.BillNo FROM tRKMaster A JOIN tRKDetail B ON A.BillNo = B.BillNo "
+                                                     "WHERE A.BillType IN (?, ?) AND A.SHDate IS NOT NULL AND B.LYDetailID IN "
+                                                     "(SELECT autoid FROM tRKDetail WHERE BillNo = ?)"),
+                                      {toInt(TBillType::btHY), toInt(TBillType::btTH), h.billNo});
+        QStringList bills;
+        for (const Row& r : linked) bills << r.text(QStringLiteral("BillNo"));
+        if (!bills.isEmpty()) refuse(StockRefusalKind::RequisitionInUse, 0, bills);
+    }
+    if (kind == TBillType::btHY || kind == TBillType::btTH) lockRequisitions(dm, h.billNo, false);
+
+    struct Move {
+        Key key;
+        qint64 lyDetailId = 0;
+        qint64 autoId = 0;
+        Decimal sl, je;
+    };
+    std::vector<Move> moves;
+    std::vector<Key> keys;
+    for (const Row& m : dm.cached(QStringLiteral("SELECT AutoID, StoreID, SPID, Status, LYDetailID, sl, je FROM tStockMove "
+                                                 "WHERE BillID = ? ORDER BY Seq"))
+                            .rows({h.id})) {
+        Move mv{{m.id(QStringLiteral("StoreID")), m.id(QStringLiteral("SPID")), m.text(QStringLiteral("Status"))},
+                m.id(QStringLiteral("LYDetailID")), m.id(QStringLiteral("AutoID")), m.decimal(QStringLiteral("sl")),
+                m.decimal(QStringLiteral("je"))};
+        if (mv.lyDetailId <= 0) keys.push_back(mv.key);
+        moves.push_back(mv);
+    }
+    Names names(dm);
+    names.addStore(h.store, h.storeName);
+    names.addStore(h.store2, h.storeName2);
+    StockBook book(dm, names);
+    book.lock(keys);
+    std::vector<const Move*> undrawn;
+    for (const Move& m : moves) {
+        if (m.lyDetailId > 0) undrawn.push_back(&m);
+        else book.takeBack(m.key, m.sl, m.je);
+    }
+    for (const Move& m : moves) {
+        if (m.lyDetailId <= 0) book.checkValue(m.key, [&] { return laterBills(dm, m.key, h.id, m.autoId); });
+    }
+
+    book.write();
+    if (!undrawn.empty()) {
+        PreparedStatement& take = dm.cached(QStringLiteral("UPDATE tRKDetail SET %1 = COALESCE(%1, 0) - ? WHERE autoid = ?").arg(drawnColumn(kind)));
+        for (const Move* m : undrawn) {
+            requireOneRow(take.exec({m->sl.toVariant(), m->lyDetailId}));
+        }
+    }
+    dm.cached(QStringLiteral("DELETE FROM tStockMove WHERE BillID = ?")).exec({h.id});
+    if (recordsLineCost(kind)) dm.cached(QStringLiteral("UPDATE tRKDetail SET cbj = NULL WHERE BillNo = ?")).exec({h.billNo});
+    clearApproval(dm, h.id);
+}
+
+// The checks every call makes on the locked header, then the body; a refusal becomes the result.
+ProcedureResult run(Tfm_DM& dm, qint64 id, std::optional<TBillType> kind, bool approving,
+                    const std::function<void(const Header&, TBillType)>& body) {
+    if (!dm.inTransaction()) throw DbError(QStringLiteral("stock procedures run inside the caller's transaction"));
+    try {
+        const std::optional<Header> h = readHeader(dm, id, true);
+        if (!h) refuse(StockRefusalKind::Missing);
+        const std::optional<TBillType> stored = billTypeFromInt(h->billType);
+        if (!stored || (kind && *kind != *stored)) refuse(StockRefusalKind::WrongKind);
+        if (approving && h->approved) refuse(StockRefusalKind::AlreadyApproved);
+        if (!approving && !h->approved) refuse(StockRefusalKind::NotApproved);
+        body(*h, *stored);
+        return {};
+    } catch (const Refused& r) {
+        return {r.refusal};
+    }
+}
+
+}  // namespace
+
+std::optional<Header> readHeader(Tfm_DM& dm, qint64 id, bool lock) {
+    const RowSet rs =
+        dm.cached(QStringLiteral("SELECT H.AutoID, H.BillNo, H.BillType, H.StoreID, H.StoreID2, H.SHDate, H.UpdateTime, "
+                                 "S.AutoID AS Known, S.name AS StoreName, T.AutoID AS Known2, T.name AS StoreName2 FROM tRKMaster H "
+                                 "LEFT JOIN tBase S ON S.AutoID = H.StoreID AND S.ccode = ? "
+                                 "LEFT JOIN tBase T ON T.AutoID = H.StoreID2 AND T.ccode = ? WHERE H.AutoID = ?") +
+                  (lock ? lockOf(dm, QStringLiteral("H")) : QString()))
+            .rows({kStoreKind, kStoreKind, id});
+    if (rs.isEmpty()) return std::nullopt;
+    const Row& r = rs.first();
+    Header h;
+    h.id = r.id(QStringLiteral("AutoID"));
+    h.billNo = r.text(QStringLiteral("BillNo"));
+    h.billType = r.integer(QStringLiteral("BillType"));
+    h.store = r.id(QStringLiteral("StoreID"));
+    h.store2 = r.id(QStringLiteral("StoreID2"));
+    // A store that exists is named; one without a name by its id.
+    auto name = [&](const char* known, const char* column, qint64 store) {
+        if (r.isNull(QString::fromLatin1(known))) return QString();
+        const QString n = r.text(QString::fromLatin1(column));
+        return n.isEmpty() ? QString::number(store) : n;
+    };
+    h.storeName = name("Known", "StoreName", h.store);
+    h.storeName2 = name("Known2", "StoreName2", h.store2);
+    h.approved = !r.isNull(QStringLiteral("SHDate"));
+    h.version = r.text(QStringLiteral("UpdateTime"));
+    return h;
+}
+
+ProcedureResult p_UpdateStore(Tfm_DM& dm, qint64 id, const QString& approver, std::optional<TBillType> kind) {
+    return run(dm, id, kind, true, [&](const Header& h, TBillType k) { approveDocument(dm, h, k, approver); });
+}
+
+ProcedureResult p_UndoUpdateStore(Tfm_DM& dm, qint64 id, std::optional<TBillType> kind) {
+    return run(dm, id, kind, false, [&](const Header& h, TBillType k) { undoDocument(dm, h, k); });
+}
+
+}  // namespace lnjxc::stockcore
