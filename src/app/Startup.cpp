@@ -11,6 +11,7 @@
 #include "app/Tfm_Main.h"
 #include "masterdata/MasterdataForms.h"
 #include "documents/DocumentForms.h"
+#include "finance/FinanceForms.h"
 #include "reports/ListReportPrinting.h"
 
 #include <QApplication>
@@ -30,6 +31,7 @@ void initialiseApplication(QApplication& app) {
     registerAppForms();
     registerMasterdataForms();
     documents::registerDocumentForms();
+    finance::registerFinanceForms();
     reports::installListPrinting();
 }
 

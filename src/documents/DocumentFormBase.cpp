@@ -182,7 +182,6 @@ void TDocumentFormBase::SetViewMode(bool viewOnly) {
 void TDocumentFormBase::withoutApproval() {
     approves_ = false;
     for (QToolButton* b : {btn_Edit, btn_SP, btn_QS}) b->hide();
-    refreshActions();
 }
 
 void TDocumentFormBase::refreshActions() {

@@ -126,7 +126,8 @@ protected:
     // Documents that are entered, viewed, browsed, deleted and printed but never
     // edited or approved (receipts and payments, other income and expense): no
     // edit, approve or un-approve buttons, no stamp, and every saved document
-    // prints ("单据保存后才能打印!" while one is entered).
+    // prints ("单据保存后才能打印!" while one is entered). Called by the
+    // constructor of such a form.
     void withoutApproval();
     bool approves() const { return approves_; }
 

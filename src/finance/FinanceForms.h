@@ -20,6 +20,10 @@ namespace lnjxc {
 class TLookupEdit;
 }
 
+namespace lnjxc::documents {
+class DocumentPrompter;
+}
+
 namespace lnjxc::finance {
 
 class FinanceModel;
@@ -46,7 +50,7 @@ public:
     QLabel* labelOf(QWidget* editor) const;
 
 protected:
-    TFinanceFormBase(AppContext& ctx, const QString& formName, const QString& caption, const QString& rightsPrefix, QWidget* parent);
+    TFinanceFormBase(AppContext& ctx, const QString& formName, const QString& title, const QString& rightsPrefix, QWidget* parent);
     // The model and the grid's lines, made by the derived form's constructor.
     void attach(FinanceModel* model, TFinanceLinesModel* lines);
     FinanceModel& financeModel() const { return *model_; }
@@ -110,7 +114,7 @@ public:
     QLineEdit* edt_bcjc = nullptr;
     QCheckBox* chk_usejc = nullptr;
 
-    // The partner box's button and a typed partner.
+    // The partner box's button (the box itself resolves typed text on leaving).
     void edt_UnitPropertiesButtonClick();
 
 protected:
@@ -124,6 +128,7 @@ protected:
 private:
     const SettlementKind& kind_;
     SettlementModel* model_ = nullptr;
+    bool typingAmount_ = false;
 };
 
 // 其他收入单 / 其他支出单.
@@ -145,6 +150,7 @@ protected:
 private:
     const OtherMoneyKind& kind_;
     OtherMoneyModel* model_ = nullptr;
+    TFinanceLinesModel* lines_ = nullptr;
 };
 
 // Registers the four finance document forms by class name (once).

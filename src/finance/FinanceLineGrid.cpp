@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -57,6 +58,16 @@ protected:
             return cur;
         }
         return QTableView::moveCursor(action, modifiers);
+    }
+    void focusInEvent(QFocusEvent* e) override {
+        QTableView::focusInEvent(e);
+        // Reached by the keyboard: an empty grid of lines that come and go starts
+        // its first line while a document is entered; otherwise the cursor's
+        // line (the first when it stands nowhere) takes the entry.
+        if (e->reason() != Qt::TabFocusReason && e->reason() != Qt::BacktabFocusReason) return;
+        TFinanceLinesModel* m = grid_->model();
+        if (m->entering() && m->linesComeAndGo() && m->rowCount() == 0) m->appendLine();
+        else if (m->rowCount() > 0) grid_->focusLine(currentIndex().isValid() ? currentIndex().row() : 0);
     }
     void contextMenuEvent(QContextMenuEvent* e) override {
         if (grid_->PM_PJ && grid_->model()->entering()) grid_->PM_PJ->exec(e->globalPos());

@@ -1,5 +1,7 @@
 #include "finance/FinanceStore.h"
 
+#include "stock/StockMessages.h"
+
 #include "app/CodeGen.h"
 #include "app/Database.h"
 #include "app/Dialect.h"
@@ -123,5 +125,13 @@ void FinanceStore::deleteLocked(const std::vector<Row>& rows) {
 }
 
 QVariant documentDate(const QDate& date) { return date.isValid() ? QVariant(date.startOfDay()) : QVariant(QMetaType(QMetaType::QDateTime)); }
+
+QString writeFailure(const QString& head, const DbError& e, int breaks) {
+    if (!e.isTransient()) return failure(head, e, breaks);
+    logFailure(stockText::busy(), e);
+    return stockText::busy();
+}
+
+QString writeFailure(Text head, const DbError& e, int breaks) { return writeFailure(text(head), e, breaks); }
 
 }  // namespace lnjxc::finance

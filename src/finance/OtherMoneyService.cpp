@@ -98,13 +98,13 @@ WriteOutcome OtherMoneyService::save(const OtherMoneyDoc& entered) {
         return refused(failure(Text::ReadFailed, e));
     }
     try {
-        return write(entered);
+        return retryTransaction(dm_, [&] { return write(entered); });
     } catch (const DbError& e) {
         try {
             if (store_.numberExists(entered.BillNo)) return refused(financeText::numberTaken());
         } catch (const DbError&) {
         }
-        return refused(failure(Text::WriteFailed, e));
+        return refused(writeFailure(Text::WriteFailed, e));
     }
 }
 
@@ -141,10 +141,10 @@ QString OtherMoneyService::refuseDelete(qint64 id) {
 
 WriteOutcome OtherMoneyService::remove(qint64 id) {
     try {
-        if (const std::optional<DeleteRefusal> r = deleteDocuments(dm_, {id}))
+        if (const std::optional<DeleteRefusal> r = retryTransaction(dm_, [&] { return deleteDocuments(dm_, {id}); }))
             return refused(r->why == DeleteRefusal::Why::Missing ? documents::docText::missing() : kind_.systemMade());
     } catch (const DbError& e) {
-        return refused(failure(Text::DeleteFailedEx, e));
+        return refused(writeFailure(Text::DeleteFailedEx, e));
     }
     return {true, QStringLiteral("删除成功!"), id};
 }
@@ -160,12 +160,12 @@ QString refuseOtherMoneyListDelete(Tfm_DM& dm, const std::vector<qint64>& ids) {
 
 WriteOutcome removeOtherMoney(Tfm_DM& dm, const std::vector<qint64>& ids) {
     try {
-        if (const std::optional<DeleteRefusal> r = deleteDocuments(dm, ids)) {
+        if (const std::optional<DeleteRefusal> r = retryTransaction(dm, [&] { return deleteDocuments(dm, ids); })) {
             if (r->why == DeleteRefusal::Why::SystemMade) return refused(financeText::listSystemMade(r->billNo));
             return refused(text(Text::ChangedByOther));
         }
     } catch (const DbError& e) {
-        return refused(failure(QStringLiteral("删除记录失败,"), e, 1));
+        return refused(writeFailure(QStringLiteral("删除记录失败,"), e, 1));
     }
     return {true, QStringLiteral("删除记录成功!"), 0};
 }

@@ -78,6 +78,8 @@ void moveBalance(Tfm_DM& dm, qint64 unitId, Decimal change) {
     } catch (const ValueOutOfRange&) {
         throw;
     } catch (const DbError& e) {
+        // A deadlock or serialization failure runs the whole transaction again.
+        if (e.isTransient()) throw;
         throw BalanceWriteFailed(e);
     }
 }
@@ -261,7 +263,7 @@ WriteOutcome SettlementService::save(const SettlementDoc& entered) {
         return refused(failure(Text::ReadFailed, e));
     }
     try {
-        return write(d);
+        return retryTransaction(dm_, [&] { return write(d); });
     } catch (const BalanceWriteFailed& e) {
         return refused(e.rowMissing ? kind_.partnerGone() : failure(kind_.balanceUpdateFailed(), e));
     } catch (const DbError& e) {
@@ -271,7 +273,7 @@ WriteOutcome SettlementService::save(const SettlementDoc& entered) {
             if (store_.numberExists(d.BillNo)) return refused(financeText::numberTaken());
         } catch (const DbError&) {
         }
-        return refused(failure(Text::WriteFailed, e));
+        return refused(writeFailure(Text::WriteFailed, e));
     }
 }
 
@@ -328,14 +330,14 @@ QString SettlementService::refuseDelete(qint64 id) {
 
 WriteOutcome SettlementService::remove(qint64 id) {
     try {
-        if (const std::optional<DeleteRefusal> r = deleteSettlements(dm_, {id}))
+        if (const std::optional<DeleteRefusal> r = retryTransaction(dm_, [&] { return deleteSettlements(dm_, {id}); }))
             return refused(r->why == DeleteRefusal::Why::Missing ? documents::docText::missing() : kind_.systemMade());
     } catch (const BalanceWriteFailed& e) {
         return refused(failure(kind_.balanceUpdateFailed(), e));
     } catch (const RowChangedError&) {
         return refused(documents::docText::missing());
     } catch (const DbError& e) {
-        return refused(failure(Text::DeleteFailedEx, e));
+        return refused(writeFailure(Text::DeleteFailedEx, e));
     }
     return {true, QStringLiteral("删除成功!"), id};
 }
@@ -354,14 +356,14 @@ QString refuseSettlementListDelete(Tfm_DM& dm, const std::vector<qint64>& ids) {
 
 WriteOutcome removeSettlements(Tfm_DM& dm, const std::vector<qint64>& ids) {
     try {
-        if (const std::optional<DeleteRefusal> r = deleteSettlements(dm, ids)) {
+        if (const std::optional<DeleteRefusal> r = retryTransaction(dm, [&] { return deleteSettlements(dm, ids); })) {
             if (r->why == DeleteRefusal::Why::SystemMade) return refused(financeText::listSystemMade(r->billNo));
             return refused(text(Text::ChangedByOther));
         }
     } catch (const BalanceWriteFailed& e) {
         return refused(failure(QStringLiteral("删除记录失败,"), e, 1));
     } catch (const DbError& e) {
-        return refused(failure(QStringLiteral("删除记录失败,"), e, 1));
+        return refused(writeFailure(QStringLiteral("删除记录失败,"), e, 1));
     }
     return {true, QStringLiteral("删除记录成功!"), 0};
 }
