@@ -1,17 +1,21 @@
 #include "documents/DocumentFormBase.h"
 
 #include "app/Rights.h"
+#include "documents/DocumentModel.h"
 #include "documents/DocumentTexts.h"
+#include "documents/FormEditors.h"
 #include "frameworks/Grid.h"
 #include "frameworks/GridStorage.h"
 #include "reports/ReportFlows.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QStyle>
@@ -43,7 +47,23 @@ void TApprovalStamp::paintEvent(QPaintEvent*) {
 
 // ---------------------------------------------------------------- form
 
-TDocumentFormBase::TDocumentFormBase(AppContext& ctx, QWidget* parent) : Tfm_BaseForm(ctx, parent) {
+// The document model speaks to the operator through the form's notifier.
+class TDocumentFormBase::Prompter : public DocumentPrompter {
+public:
+    explicit Prompter(TDocumentFormBase& form) : form_(form) {}
+    void notice(const QString& text) override { form_.info(text); }
+    bool ask(const QString& text) override { return form_.confirm(text); }
+
+private:
+    TDocumentFormBase& form_;
+};
+
+TDocumentFormBase::~TDocumentFormBase() = default;
+
+DocumentPrompter& TDocumentFormBase::prompter() { return *prompter_; }
+
+TDocumentFormBase::TDocumentFormBase(AppContext& ctx, QWidget* parent)
+    : Tfm_BaseForm(ctx, parent), prompter_(std::make_unique<Prompter>(*this)) {
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
@@ -171,6 +191,73 @@ void TDocumentFormBase::addPair(QGridLayout* layout, int row, int pair, QWidget*
     }
     layout->addWidget(label, row, pair * 2);
     layout->addWidget(editor, row, pair * 2 + 1);
+}
+
+namespace {
+void grey(QLineEdit* e) {
+    QPalette p = e->palette();
+    p.setColor(QPalette::Base, QColor(0xEE, 0xEE, 0xEE));
+    e->setPalette(p);
+}
+}  // namespace
+
+void TDocumentFormBase::describeForm(const QString& formName, const QString& title, const QString& rightsPrefix) {
+    setObjectName(formName);
+    setWindowTitle(title);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    RightsPrefix = rightsPrefix;
+    ReportCode.clear();
+    ModuleCaption = title;
+    ReportKey = formName;
+    QFont f = font();
+    f.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Micro Hei")});
+    setFont(f);
+}
+
+QLineEdit* TDocumentFormBase::numberBox() {
+    auto* e = new QLineEdit(Panel1);
+    e->setObjectName(QStringLiteral("edt_BillNo"));
+    e->setFocusPolicy(Qt::ClickFocus);
+    e->setMaxLength(30);
+    grey(e);
+    return e;
+}
+
+QDateEdit* TDocumentFormBase::dateBox() {
+    auto* e = new QDateEdit(Panel1);
+    e->setObjectName(QStringLiteral("edt_Date"));
+    e->setCalendarPopup(true);
+    e->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    e->setMinimumDate(editors::noDate());
+    e->setSpecialValueText(QStringLiteral(" "));
+    e->setFocusPolicy(Qt::ClickFocus);
+    return e;
+}
+
+QLineEdit* TDocumentFormBase::operatorBox() {
+    auto* e = new QLineEdit(Panel1);
+    e->setObjectName(QStringLiteral("edt_OptName"));
+    e->setReadOnly(true);
+    e->setFocusPolicy(Qt::NoFocus);
+    grey(e);
+    return e;
+}
+
+QLabel* TDocumentFormBase::caption(const QString& text, bool required, QWidget* parent) {
+    auto* l = new QLabel(text, parent ? parent : Panel1);
+    if (required) {
+        QPalette p = l->palette();
+        p.setColor(QPalette::WindowText, QColor(0x80, 0x00, 0x00));
+        l->setPalette(p);
+    }
+    return l;
+}
+
+QLabel* TDocumentFormBase::labelOf(QWidget* editor) const {
+    for (QLabel* l : findChildren<QLabel*>())
+        if (l->buddy() == editor) return l;
+    return nullptr;
 }
 
 void TDocumentFormBase::SetViewMode(bool viewOnly) {

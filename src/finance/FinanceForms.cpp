@@ -4,6 +4,7 @@
 #include "app/Shell.h"
 #include "documents/DocumentModel.h"
 #include "documents/DocumentTexts.h"
+#include "documents/FormEditors.h"
 #include "finance/FinanceLineGrid.h"
 #include "finance/FinanceReport.h"
 #include "finance/OtherMoneyModel.h"
@@ -24,30 +25,9 @@
 namespace lnjxc::finance {
 
 using documents::CellEditor;
+using namespace documents::editors;
 
 namespace {
-
-// A date box shows its minimum date as empty.
-const QDate kNoDate(1900, 1, 1);
-const QColor kRequired(0x80, 0x00, 0x00);  // captions of the fields a save requires
-
-QString money(Decimal d) { return DisplayFormat::numberExact(d, QStringLiteral("0.00")); }
-
-// An amount as typed; what reads as no amount is 0.
-Decimal amount(const QString& text) {
-    Decimal d;
-    return Decimal::parse(text, &d) == Decimal::Parse::Ok ? d : Decimal();
-}
-
-void setText(QLineEdit* e, const QString& text) {
-    if (e && e->text() != text) e->setText(text);
-}
-
-void setChoice(QComboBox* box, const QString& text) {
-    // A value no longer offered (a stopped entry) is still shown.
-    if (!text.isEmpty() && box->findText(text) < 0) box->addItem(text);
-    box->setCurrentIndex(text.isEmpty() ? -1 : box->findText(text));
-}
 
 Decimal decimalOf(const QVariant& v) { return v.metaType() == QMetaType::fromType<Decimal>() ? v.value<Decimal>() : Decimal::fromVariant(v); }
 
@@ -144,53 +124,14 @@ private:
 
 // ---------------------------------------------------------------- the shared form
 
-// The model speaks to the operator through the form's notifier.
-class TFinanceFormBase::Prompter : public documents::DocumentPrompter {
-public:
-    explicit Prompter(TFinanceFormBase& form) : form_(form) {}
-    void notice(const QString& text) override { form_.info(text); }
-    bool ask(const QString& text) override { return form_.confirm(text); }
-
-private:
-    TFinanceFormBase& form_;
-};
-
 TFinanceFormBase::TFinanceFormBase(AppContext& ctx, const QString& formName, const QString& title, const QString& rightsPrefix,
                                    QWidget* parent)
-    : TDocumentFormBase(ctx, parent), prompter_(std::make_unique<Prompter>(*this)) {
-    setObjectName(formName);
-    setWindowTitle(title);
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
-    RightsPrefix = rightsPrefix;
-    ReportCode.clear();
-    ModuleCaption = title;
-    ReportKey = formName;
-    QFont f = font();
-    f.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Micro Hei")});
-    setFont(f);
+    : TDocumentFormBase(ctx, parent) {
+    describeForm(formName, title, rightsPrefix);
     withoutApproval();
-
-    edt_BillNo = new QLineEdit(Panel1);
-    edt_BillNo->setObjectName(QStringLiteral("edt_BillNo"));
-    edt_BillNo->setFocusPolicy(Qt::ClickFocus);
-    edt_BillNo->setMaxLength(30);
-    edt_Date = new QDateEdit(Panel1);
-    edt_Date->setObjectName(QStringLiteral("edt_Date"));
-    edt_Date->setCalendarPopup(true);
-    edt_Date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    edt_Date->setMinimumDate(kNoDate);
-    edt_Date->setSpecialValueText(QStringLiteral(" "));
-    edt_Date->setFocusPolicy(Qt::ClickFocus);
-    edt_OptName = new QLineEdit(Panel1);
-    edt_OptName->setObjectName(QStringLiteral("edt_OptName"));
-    edt_OptName->setReadOnly(true);
-    edt_OptName->setFocusPolicy(Qt::NoFocus);
-    for (QLineEdit* grey : {edt_BillNo, edt_OptName}) {
-        QPalette p = grey->palette();
-        p.setColor(QPalette::Base, QColor(0xEE, 0xEE, 0xEE));
-        grey->setPalette(p);
-    }
+    edt_BillNo = numberBox();
+    edt_Date = dateBox();
+    edt_OptName = operatorBox();
     edt_Handler = new TLookupEdit(ctx, Panel1);
     edt_Handler->setObjectName(QStringLiteral("edt_Handler"));
     // A name that matches no single employee is kept as typed.
@@ -211,8 +152,6 @@ TFinanceFormBase::~TFinanceFormBase() {
     model_ = nullptr;
 }
 
-documents::DocumentPrompter& TFinanceFormBase::prompter() const { return *prompter_; }
-
 void TFinanceFormBase::attach(FinanceModel* model, TFinanceLinesModel* lines) {
     model_ = model;
     lines->setParent(model);
@@ -230,20 +169,10 @@ void TFinanceFormBase::attach(FinanceModel* model, TFinanceLinesModel* lines) {
     // The operator's entries go to the model as they are typed or chosen.
     connect(edt_BillNo, &QLineEdit::textEdited, model_, &FinanceModel::setBillNo);
     connect(edt_Date, &QDateEdit::dateChanged, this, [this](const QDate& d) {
-        if (!refreshing_) model_->setDate(d == kNoDate ? QDate() : d);
+        if (!refreshing_) model_->setDate(d == noDate() ? QDate() : d);
     });
     connect(edt_Handler, &TLookupEdit::picked, this, [this](const ReferValues& v) { model_->setHandler(v.Name); });
     connect(edt_Memo, &QLineEdit::textEdited, model_, &FinanceModel::setMemo);
-}
-
-QLabel* TFinanceFormBase::caption(const QString& text, bool required, QWidget* parent) {
-    auto* l = new QLabel(text, parent ? parent : Panel1);
-    if (required) {
-        QPalette p = l->palette();
-        p.setColor(QPalette::WindowText, kRequired);
-        l->setPalette(p);
-    }
-    return l;
 }
 
 QLineEdit* TFinanceFormBase::amountBox(const char* name, QWidget* parent) {
@@ -255,17 +184,11 @@ QLineEdit* TFinanceFormBase::amountBox(const char* name, QWidget* parent) {
     return e;
 }
 
-QLabel* TFinanceFormBase::labelOf(QWidget* editor) const {
-    for (QLabel* l : findChildren<QLabel*>())
-        if (l->buddy() == editor) return l;
-    return nullptr;
-}
-
 void TFinanceFormBase::showHeader() {
     const FinanceHeader& h = model_->header();
     refreshing_ = true;
     setText(edt_BillNo, h.BillNo);
-    edt_Date->setDate(h.date.isValid() ? h.date : kNoDate);
+    edt_Date->setDate(h.date.isValid() ? h.date : noDate());
     setText(edt_OptName, h.OptName);
     edt_Handler->setStored(TRecordId(), h.Handler);
     setText(edt_Memo, h.memo);

@@ -20,9 +20,6 @@ namespace lnjxc {
 class TLookupEdit;
 }
 
-namespace lnjxc::documents {
-class DocumentPrompter;
-}
 
 namespace lnjxc::finance {
 
@@ -46,16 +43,12 @@ public:
     QLineEdit* edt_OptName = nullptr;
     TLookupEdit* edt_Handler = nullptr;
     QLineEdit* edt_Memo = nullptr;
-    // The caption of an editor.
-    QLabel* labelOf(QWidget* editor) const;
 
 protected:
     TFinanceFormBase(AppContext& ctx, const QString& formName, const QString& title, const QString& rightsPrefix, QWidget* parent);
     // The model and the grid's lines, made by the derived form's constructor.
     void attach(FinanceModel* model, TFinanceLinesModel* lines);
     FinanceModel& financeModel() const { return *model_; }
-    // A caption; the fields a save requires are maroon.
-    QLabel* caption(const QString& text, bool required, QWidget* parent = nullptr);
     // A read-only amount box.
     QLineEdit* amountBox(const char* name, QWidget* parent);
     // The header's values onto the editors; the editor being typed in keeps its text.
@@ -85,14 +78,9 @@ protected:
     bool refreshing_ = false;
 
 private:
-    class Prompter;
     void documentChanged();
-    std::unique_ptr<Prompter> prompter_;
     FinanceModel* model_ = nullptr;
     TFinanceLineGrid* grid_ = nullptr;
-
-protected:
-    documents::DocumentPrompter& prompter() const;
 };
 
 // 销售收款单 / 采购付款单.
