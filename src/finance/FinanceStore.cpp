@@ -1,5 +1,7 @@
 #include "finance/FinanceStore.h"
 
+#include "documents/DocumentTexts.h"
+#include "finance/FinanceKinds.h"
 #include "stock/StockMessages.h"
 
 #include "app/CodeGen.h"
@@ -125,6 +127,47 @@ void FinanceStore::deleteLocked(const std::vector<Row>& rows) {
 }
 
 QVariant documentDate(const QDate& date) { return date.isValid() ? QVariant(date.startOfDay()) : QVariant(QMetaType(QMetaType::QDateTime)); }
+
+QString FinanceStore::refuseDelete(qint64 id, const QString& systemMade) {
+    try {
+        if (const std::optional<DeleteRefusal> r = deleteState(id))
+            return r->why == DeleteRefusal::Why::Missing ? documents::docText::missing() : systemMade;
+    } catch (const DbError& e) {
+        return failure(Text::ReadFailed, e);
+    }
+    return {};
+}
+
+WriteOutcome FinanceStore::deleteOne(qint64 id, const DeleteWork& work, const QString& systemMade, const FailureText& failed) {
+    try {
+        if (const std::optional<DeleteRefusal> r = retryTransaction(dm_, work))
+            return {false, r->why == DeleteRefusal::Why::Missing ? documents::docText::missing() : systemMade, 0};
+    } catch (const DbError& e) {
+        return {false, failed ? failed(e) : writeFailure(Text::DeleteFailedEx, e), 0};
+    }
+    return {true, QStringLiteral("删除成功!"), id};
+}
+
+QString FinanceStore::refuseListDelete(const std::vector<qint64>& ids) {
+    try {
+        if (const std::optional<DeleteRefusal> r = firstSystemMade(ids)) return financeText::listSystemMade(r->billNo);
+    } catch (const DbError& e) {
+        return failure(Text::ReadFailed, e);
+    }
+    return {};
+}
+
+WriteOutcome FinanceStore::deleteList(const DeleteWork& work) {
+    try {
+        if (const std::optional<DeleteRefusal> r = retryTransaction(dm_, work)) {
+            if (r->why == DeleteRefusal::Why::SystemMade) return {false, financeText::listSystemMade(r->billNo), 0};
+            return {false, text(Text::ChangedByOther), 0};
+        }
+    } catch (const DbError& e) {
+        return {false, writeFailure(QStringLiteral("删除记录失败,"), e, 1), 0};
+    }
+    return {true, QStringLiteral("删除记录成功!"), 0};
+}
 
 QString writeFailure(const QString& head, const DbError& e, int breaks) {
     if (!e.isTransient()) return failure(head, e, breaks);

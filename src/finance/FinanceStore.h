@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace lnjxc {
@@ -79,6 +80,21 @@ public:
     Locked lockForDelete(std::vector<qint64> ids, const QString& columns = {});
     // Deletes the locked documents' lines and headers (each header exactly once).
     void deleteLocked(const std::vector<Row>& rows);
+
+    // ---- the words of a delete. A delete's transaction answers a refusal
+    // found under lock, or none; it is run again on a transient failure.
+    using DeleteWork = std::function<std::optional<DeleteRefusal>()>;
+    // `failed` words a failure of the transaction.
+    using FailureText = std::function<QString(const DbError&)>;
+    // The form's delete of one document: the refusal before the question
+    // ("对不起,当前单据不存在!", `systemMade`, a read failure), or empty.
+    QString refuseDelete(qint64 id, const QString& systemMade);
+    // ... and its outcome ("删除成功!").
+    WriteOutcome deleteOne(qint64 id, const DeleteWork& work, const QString& systemMade, const FailureText& failed);
+    // The query lists' delete: the first system-made document refuses the lot
+    // ("单据(X)为系统自动生成,不能删除!"); the outcome ("删除记录成功!").
+    QString refuseListDelete(const std::vector<qint64>& ids);
+    WriteOutcome deleteList(const DeleteWork& work);
 
     Tfm_DM& dm() const { return dm_; }
     const QString& table() const { return table_; }

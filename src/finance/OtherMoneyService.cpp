@@ -129,45 +129,16 @@ WriteOutcome OtherMoneyService::write(const OtherMoneyDoc& d) {
     return {true, QStringLiteral("保存成功!"), id};
 }
 
-QString OtherMoneyService::refuseDelete(qint64 id) {
-    try {
-        if (const std::optional<DeleteRefusal> r = store_.deleteState(id))
-            return r->why == DeleteRefusal::Why::Missing ? documents::docText::missing() : kind_.systemMade();
-    } catch (const DbError& e) {
-        return failure(Text::ReadFailed, e);
-    }
-    return {};
-}
+QString OtherMoneyService::refuseDelete(qint64 id) { return store_.refuseDelete(id, kind_.systemMade()); }
 
 WriteOutcome OtherMoneyService::remove(qint64 id) {
-    try {
-        if (const std::optional<DeleteRefusal> r = retryTransaction(dm_, [&] { return deleteDocuments(dm_, {id}); }))
-            return refused(r->why == DeleteRefusal::Why::Missing ? documents::docText::missing() : kind_.systemMade());
-    } catch (const DbError& e) {
-        return refused(writeFailure(Text::DeleteFailedEx, e));
-    }
-    return {true, QStringLiteral("删除成功!"), id};
+    return store_.deleteOne(id, [&] { return deleteDocuments(dm_, {id}); }, kind_.systemMade(), {});
 }
 
-QString refuseOtherMoneyListDelete(Tfm_DM& dm, const std::vector<qint64>& ids) {
-    try {
-        if (const std::optional<DeleteRefusal> r = storeOf(dm).firstSystemMade(ids)) return financeText::listSystemMade(r->billNo);
-    } catch (const DbError& e) {
-        return failure(Text::ReadFailed, e);
-    }
-    return {};
-}
+QString refuseOtherMoneyListDelete(Tfm_DM& dm, const std::vector<qint64>& ids) { return storeOf(dm).refuseListDelete(ids); }
 
 WriteOutcome removeOtherMoney(Tfm_DM& dm, const std::vector<qint64>& ids) {
-    try {
-        if (const std::optional<DeleteRefusal> r = retryTransaction(dm, [&] { return deleteDocuments(dm, ids); })) {
-            if (r->why == DeleteRefusal::Why::SystemMade) return refused(financeText::listSystemMade(r->billNo));
-            return refused(text(Text::ChangedByOther));
-        }
-    } catch (const DbError& e) {
-        return refused(writeFailure(QStringLiteral("删除记录失败,"), e, 1));
-    }
-    return {true, QStringLiteral("删除记录成功!"), 0};
+    return storeOf(dm).deleteList([&] { return deleteDocuments(dm, ids); });
 }
 
 }  // namespace lnjxc::finance

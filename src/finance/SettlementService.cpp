@@ -318,54 +318,27 @@ WriteOutcome SettlementService::write(const SettlementDoc& d) {
     return {true, QStringLiteral("保存成功!"), id};
 }
 
-QString SettlementService::refuseDelete(qint64 id) {
-    try {
-        if (const std::optional<DeleteRefusal> r = store_.deleteState(id))
-            return r->why == DeleteRefusal::Why::Missing ? documents::docText::missing() : kind_.systemMade();
-    } catch (const DbError& e) {
-        return failure(Text::ReadFailed, e);
-    }
-    return {};
-}
+QString SettlementService::refuseDelete(qint64 id) { return store_.refuseDelete(id, kind_.systemMade()); }
 
 WriteOutcome SettlementService::remove(qint64 id) {
-    try {
-        if (const std::optional<DeleteRefusal> r = retryTransaction(dm_, [&] { return deleteSettlements(dm_, {id}); }))
-            return refused(r->why == DeleteRefusal::Why::Missing ? documents::docText::missing() : kind_.systemMade());
-    } catch (const BalanceWriteFailed& e) {
-        return refused(failure(kind_.balanceUpdateFailed(), e));
-    } catch (const RowChangedError&) {
-        return refused(documents::docText::missing());
-    } catch (const DbError& e) {
-        return refused(writeFailure(Text::DeleteFailedEx, e));
-    }
-    return {true, QStringLiteral("删除成功!"), id};
+    return store_.deleteOne(id, [&] { return deleteSettlements(dm_, {id}); }, kind_.systemMade(), [this](const DbError& e) {
+        if (dynamic_cast<const BalanceWriteFailed*>(&e)) return failure(kind_.balanceUpdateFailed(), e);
+        // The header was gone by the time it was deleted.
+        if (dynamic_cast<const RowChangedError*>(&e)) return documents::docText::missing();
+        return writeFailure(Text::DeleteFailedEx, e);
+    });
 }
 
 // ---------------------------------------------------------------- the lists' delete
 
-QString refuseSettlementListDelete(Tfm_DM& dm, const std::vector<qint64>& ids) {
-    try {
-        FinanceStore store(dm, settlementTable(), settlementLinesTable(), QString(), 0);
-        if (const std::optional<DeleteRefusal> r = store.firstSystemMade(ids)) return financeText::listSystemMade(r->billNo);
-    } catch (const DbError& e) {
-        return failure(Text::ReadFailed, e);
-    }
-    return {};
-}
+namespace {
+FinanceStore settlementStore(Tfm_DM& dm) { return FinanceStore(dm, settlementTable(), settlementLinesTable(), QString(), 0); }
+}  // namespace
+
+QString refuseSettlementListDelete(Tfm_DM& dm, const std::vector<qint64>& ids) { return settlementStore(dm).refuseListDelete(ids); }
 
 WriteOutcome removeSettlements(Tfm_DM& dm, const std::vector<qint64>& ids) {
-    try {
-        if (const std::optional<DeleteRefusal> r = retryTransaction(dm, [&] { return deleteSettlements(dm, ids); })) {
-            if (r->why == DeleteRefusal::Why::SystemMade) return refused(financeText::listSystemMade(r->billNo));
-            return refused(text(Text::ChangedByOther));
-        }
-    } catch (const BalanceWriteFailed& e) {
-        return refused(failure(QStringLiteral("删除记录失败,"), e, 1));
-    } catch (const DbError& e) {
-        return refused(writeFailure(QStringLiteral("删除记录失败,"), e, 1));
-    }
-    return {true, QStringLiteral("删除记录成功!"), 0};
+    return settlementStore(dm).deleteList([&] { return deleteSettlements(dm, ids); });
 }
 
 }  // namespace lnjxc::finance
