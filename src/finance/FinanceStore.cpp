@@ -2,7 +2,6 @@
 
 #include "documents/DocumentTexts.h"
 #include "finance/FinanceKinds.h"
-#include "stock/StockMessages.h"
 
 #include "app/CodeGen.h"
 #include "app/Database.h"
@@ -143,7 +142,7 @@ WriteOutcome FinanceStore::deleteOne(qint64 id, const DeleteWork& work, const QS
         if (const std::optional<DeleteRefusal> r = retryTransaction(dm_, work))
             return {false, r->why == DeleteRefusal::Why::Missing ? documents::docText::missing() : systemMade, 0};
     } catch (const DbError& e) {
-        return {false, failed ? failed(e) : writeFailure(Text::DeleteFailedEx, e), 0};
+        return {false, failed ? failed(e) : failure(Text::DeleteFailedEx, e), 0};
     }
     return {true, QStringLiteral("删除成功!"), id};
 }
@@ -164,17 +163,9 @@ WriteOutcome FinanceStore::deleteList(const DeleteWork& work) {
             return {false, text(Text::ChangedByOther), 0};
         }
     } catch (const DbError& e) {
-        return {false, writeFailure(QStringLiteral("删除记录失败,"), e, 1), 0};
+        return {false, failure(QStringLiteral("删除记录失败,"), e, 1), 0};
     }
     return {true, QStringLiteral("删除记录成功!"), 0};
 }
-
-QString writeFailure(const QString& head, const DbError& e, int breaks) {
-    if (!e.isTransient()) return failure(head, e, breaks);
-    logFailure(stockText::busy(), e);
-    return stockText::busy();
-}
-
-QString writeFailure(Text head, const DbError& e, int breaks) { return writeFailure(text(head), e, breaks); }
 
 }  // namespace lnjxc::finance

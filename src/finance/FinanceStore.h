@@ -108,12 +108,6 @@ private:
     int billType_;
 };
 
-// A failed write's notice: a deadlock, serialization failure or busy database
-// that outlived its retries says the documents are busy (the server's text to
-// the log); any other failure is `head` and the server's message.
-QString writeFailure(const QString& head, const DbError& e, int breaks = 2);
-QString writeFailure(Text head, const DbError& e, int breaks = 2);
-
 // A date box's date as the stored document date (the start of the day).
 QVariant documentDate(const QDate& date);
 

@@ -104,7 +104,7 @@ WriteOutcome OtherMoneyService::save(const OtherMoneyDoc& entered) {
             if (store_.numberExists(entered.BillNo)) return refused(financeText::numberTaken());
         } catch (const DbError&) {
         }
-        return refused(writeFailure(Text::WriteFailed, e));
+        return refused(failure(Text::WriteFailed, e));
     }
 }
 

@@ -273,7 +273,7 @@ WriteOutcome SettlementService::save(const SettlementDoc& entered) {
             if (store_.numberExists(d.BillNo)) return refused(financeText::numberTaken());
         } catch (const DbError&) {
         }
-        return refused(writeFailure(Text::WriteFailed, e));
+        return refused(failure(Text::WriteFailed, e));
     }
 }
 
@@ -325,7 +325,7 @@ WriteOutcome SettlementService::remove(qint64 id) {
         if (dynamic_cast<const BalanceWriteFailed*>(&e)) return failure(kind_.balanceUpdateFailed(), e);
         // The header was gone by the time it was deleted.
         if (dynamic_cast<const RowChangedError*>(&e)) return documents::docText::missing();
-        return writeFailure(Text::DeleteFailedEx, e);
+        return failure(Text::DeleteFailedEx, e);
     });
 }
 
