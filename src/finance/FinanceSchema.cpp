@@ -109,15 +109,20 @@ void widenPartnerBalance(Tfm_DM& dm) {
     widened.replace(QRegularExpression(QStringLiteral(R"(\bjcje\s+NUMERIC\s*\(\s*18\s*,\s*2\s*\))"), QRegularExpression::CaseInsensitiveOption),
                     QStringLiteral("jcje NUMERIC(18,4)"));
     if (widened == create) return;
-    widened.replace(QRegularExpression(QStringLiteral(R"(^\s*CREATE\s+TABLE\s+("?)tUnit\1)"), QRegularExpression::CaseInsensitiveOption),
-                    QStringLiteral("CREATE TABLE tUnit_widened"));
+    // The table keeps its own statement (a renamed table's would be rewritten
+    // by the engine): the rows wait in a copy while it is made again.
+    QString copy = widened;
+    copy.replace(QRegularExpression(QStringLiteral(R"(^\s*CREATE\s+TABLE\s+("?)tUnit\1)"), QRegularExpression::CaseInsensitiveOption),
+                 QStringLiteral("CREATE TABLE tUnit_widened"));
     const RowSet indexes =
         dm.rows(QStringLiteral("SELECT sql FROM sqlite_master WHERE tbl_name = 'tUnit' AND type IN ('index', 'trigger') AND sql IS NOT NULL"));
     const QVariant sequence = dm.scalar(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = 'tUnit'"));
-    dm.exec(widened);
+    dm.exec(copy);
     dm.exec(QStringLiteral("INSERT INTO tUnit_widened SELECT * FROM tUnit"));
     dm.exec(QStringLiteral("DROP TABLE tUnit"));
-    dm.exec(QStringLiteral("ALTER TABLE tUnit_widened RENAME TO tUnit"));
+    dm.exec(widened);
+    dm.exec(QStringLiteral("INSERT INTO tUnit SELECT * FROM tUnit_widened"));
+    dm.exec(QStringLiteral("DROP TABLE tUnit_widened"));
     for (const Row& r : indexes) dm.exec(r.text(QStringLiteral("sql")));
     if (sequence.isValid() && !sequence.isNull())
         dm.exec(QStringLiteral("UPDATE sqlite_sequence SET seq = MAX(seq, ?) WHERE name = 'tUnit'"), {sequence.toLongLong()});
