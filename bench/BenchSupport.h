@@ -1,9 +1,9 @@
 #pragma once
 // What the benchmarks that need windows and a database share.
 #include "Generator.h"
-#include "app/Connection.h"
-#include "app/Database.h"
-#include "app/Paths.h"
+#include "shell/Connection.h"
+#include "data/Database.h"
+#include "data/Paths.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "documents/DocumentFormBase.h"
 
-#include "app/Rights.h"
+#include "data/Rights.h"
 #include "documents/DocumentModel.h"
 #include "documents/DocumentTexts.h"
 #include "documents/FormEditors.h"

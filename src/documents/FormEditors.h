@@ -2,7 +2,7 @@
 // What the document forms' editors share: the date box's empty date, amounts
 // shown as "0.00" and read as typed, and texts and choices put into boxes
 // without disturbing a box that already shows them.
-#include "app/Decimal.h"
+#include "data/Decimal.h"
 #include "frameworks/DisplayFormat.h"
 
 #include <QComboBox>

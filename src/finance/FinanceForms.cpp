@@ -1,7 +1,7 @@
 #include "finance/FinanceForms.h"
 
-#include "app/Database.h"
-#include "app/Shell.h"
+#include "data/Database.h"
+#include "frameworks/Shell.h"
 #include "documents/DocumentModel.h"
 #include "documents/DocumentTexts.h"
 #include "documents/FormEditors.h"

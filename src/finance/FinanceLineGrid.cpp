@@ -1,6 +1,6 @@
 #include "finance/FinanceLineGrid.h"
 
-#include "app/Messages.h"
+#include "data/Messages.h"
 #include "frameworks/DecimalInput.h"
 #include "frameworks/DisplayFormat.h"
 

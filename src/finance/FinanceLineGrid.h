@@ -4,7 +4,7 @@
 // texts, fixed lists), Enter walking the editable cells and, for documents
 // whose lines come and go, on to a new line after the last one; the popup
 // menu "增加行" / "删除行"; the footer with the line count and the sums.
-#include "app/Decimal.h"
+#include "data/Decimal.h"
 #include "documents/DocumentKind.h"
 #include "frameworks/Grid.h"
 

@@ -1,6 +1,6 @@
 #include "finance/FinanceModel.h"
 
-#include "app/Session.h"
+#include "data/Session.h"
 #include "documents/DocumentModel.h"
 #include "documents/DocumentTexts.h"
 

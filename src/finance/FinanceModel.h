@@ -5,8 +5,8 @@
 // and the toolbar operations in the form's order with its texts: loading,
 // adding with a proposed number, cancelling, saving, deleting and browsing
 // within the kind. A document model says only what its own document is.
-#include "app/Rights.h"
-#include "app/Vocabulary.h"
+#include "data/Rights.h"
+#include "data/Vocabulary.h"
 #include "finance/FinanceStore.h"
 
 #include <QDate>

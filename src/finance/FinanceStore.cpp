@@ -3,9 +3,9 @@
 #include "documents/DocumentTexts.h"
 #include "finance/FinanceKinds.h"
 
-#include "app/CodeGen.h"
-#include "app/Database.h"
-#include "app/Dialect.h"
+#include "data/CodeGen.h"
+#include "data/Database.h"
+#include "data/Dialect.h"
 #include "frameworks/SqlFilter.h"
 #include "stock/BillNumbering.h"
 

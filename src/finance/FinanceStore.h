@@ -2,7 +2,7 @@
 // What the finance documents' services share over their header tables
 // (tSFKMaster, tQTSZMaster): numbering per kind and day, browsing in order of
 // AutoID within a kind, and the outcome of a write.
-#include "app/Messages.h"
+#include "data/Messages.h"
 #include "stock/DocumentService.h"
 
 #include <QDate>

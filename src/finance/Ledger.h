@@ -12,7 +12,7 @@
 // for a refund). Opening = everything before the period; closing = opening +
 // due - received; partners whose figures (opening, due, received) are all
 // zero are left out of both.
-#include "app/Database.h"
+#include "data/Database.h"
 #include "finance/FinanceKinds.h"
 
 #include <QDate>

@@ -1,6 +1,6 @@
 #include "finance/OtherMoneyService.h"
 
-#include "app/Database.h"
+#include "data/Database.h"
 #include "documents/DocumentTexts.h"
 
 namespace lnjxc::finance {

@@ -1,6 +1,6 @@
 #include "finance/SettlementService.h"
 
-#include "app/Database.h"
+#include "data/Database.h"
 #include "documents/DocumentTexts.h"
 #include "frameworks/SqlFilter.h"
 

@@ -4,9 +4,9 @@
 #include "FinanceFixture.h"
 #include "FormChecks.h"
 
-#include "app/AppContext.h"
-#include "app/Notifier.h"
-#include "app/Shell.h"
+#include "frameworks/AppContext.h"
+#include "frameworks/Notifier.h"
+#include "frameworks/Shell.h"
 #include "finance/FinanceForms.h"
 #include "finance/FinanceLineGrid.h"
 #include "finance/OtherMoneyModel.h"
