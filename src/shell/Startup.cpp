@@ -9,9 +9,11 @@
 #include "frameworks/Tfm_BaseForm.h"
 #include "shell/Tfm_Login.h"
 #include "shell/Tfm_Main.h"
-#include "masterdata/MasterdataForms.h"
 #include "documents/DocumentForms.h"
 #include "finance/FinanceForms.h"
+#include "masterdata/MasterdataForms.h"
+#include "masterdata/Tfm_SMS.h"
+#include "queries/QueryForms.h"
 #include "reports/ListReportPrinting.h"
 
 #include <QApplication>
@@ -32,6 +34,8 @@ void initialiseApplication(QApplication& app) {
     registerMasterdataForms();
     documents::registerDocumentForms();
     finance::registerFinanceForms();
+    registerQueryForms();
+    registerSmsForms();
     reports::installListPrinting();
 }
 
