@@ -1,11 +1,15 @@
 #pragma once
 // What the benchmarks that need windows and a database share.
+#include "Generator.h"
 #include "shell/Connection.h"
 #include "data/Database.h"
 #include "data/Paths.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
+#include <QTemporaryDir>
+#include <cstdio>
 #include <stdexcept>
 
 namespace lnjxc::bench {
@@ -31,6 +35,47 @@ inline void openNewDatabase(Tfm_DM& dm, const QString& folder, const QString& na
     t.engine = Engine::SQLite;
     t.sqliteFile = file;
     if (!dm.open(t, &error)) throw std::runtime_error(error.toStdString());
+}
+
+// The database of the data benchmarks, opened once on the data module:
+// LNJXC_BENCH_DB names one (an SQLite file, or "host=... port=... user=...
+// password=... dbname=..."), e.g. one made by lnjxc-gen-data; without it a
+// small business (20,000 document lines, 5,000 goods, 500 partners, two years)
+// is generated in a temporary folder.
+inline Tfm_DM& generatedDatabase() {
+    static bool ready = false;
+    Tfm_DM& dm = Tfm_DM::instance();
+    if (ready) return dm;
+    static int argc = 1;
+    static char name[] = "lnjxc_bench";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
+
+    ConnectionTarget target;
+    static QTemporaryDir temp;
+    const QString given = qEnvironmentVariable("LNJXC_BENCH_DB");
+    QString error;
+    if (!given.isEmpty()) {
+        if (!gendata::parseTarget(given, target)) throw std::runtime_error("LNJXC_BENCH_DB: cannot read " + given.toStdString());
+    } else {
+        target.sqliteFile = QDir(temp.path()).filePath(QStringLiteral("bench.db"));
+        if (!ConnectionService::createEmbedded(target.sqliteFile, &error)) throw std::runtime_error(error.toStdString());
+    }
+    if (!dm.open(target, &error)) throw std::runtime_error(error.toStdString());
+    if (given.isEmpty()) {
+        gendata::Options o;
+        o.lines = 20000;
+        o.goods = 5000;
+        o.partners = 500;
+        o.quiet = true;
+        gendata::generate(dm, o);
+        dm.exec(QStringLiteral("ANALYZE"));
+    }
+    std::fprintf(stderr, "bench database: %s (%lld document lines)\n",
+                 qPrintable(given.isEmpty() ? QStringLiteral("generated, 20000 lines") : given),
+                 dm.scalar(QStringLiteral("SELECT COUNT(*) FROM tRKDetail")).toLongLong());
+    ready = true;
+    return dm;
 }
 
 }  // namespace lnjxc::bench

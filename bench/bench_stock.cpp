@@ -6,6 +6,7 @@
 // user=... password=... dbname=..."), e.g. one made by lnjxc-gen-data. Without
 // it a small database is generated in a temporary folder. Every document the
 // cases write is taken back and deleted again.
+#include "BenchSupport.h"
 #include "Generator.h"
 #include "shell/Connection.h"
 #include "data/Database.h"
@@ -31,41 +32,7 @@ struct BenchDb {
     qint64 store = 0;
 };
 
-Tfm_DM& database() {
-    static bool ready = false;
-    Tfm_DM& dm = Tfm_DM::instance();
-    if (ready) return dm;
-    static int argc = 1;
-    static char name[] = "lnjxc_bench";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
-
-    ConnectionTarget target;
-    static QTemporaryDir temp;
-    const QString given = qEnvironmentVariable("LNJXC_BENCH_DB");
-    QString error;
-    if (!given.isEmpty()) {
-        if (!gendata::parseTarget(given, target)) throw std::runtime_error("LNJXC_BENCH_DB: cannot read " + given.toStdString());
-    } else {
-        target.sqliteFile = QDir(temp.path()).filePath(QStringLiteral("bench.db"));
-        if (!ConnectionService::createEmbedded(target.sqliteFile, &error)) throw std::runtime_error(error.toStdString());
-    }
-    if (!dm.open(target, &error)) throw std::runtime_error(error.toStdString());
-    if (given.isEmpty()) {
-        gendata::Options o;
-        o.lines = 20000;
-        o.goods = 5000;
-        o.partners = 500;
-        o.quiet = true;
-        gendata::generate(dm, o);
-        dm.exec(QStringLiteral("ANALYZE"));
-    }
-    std::fprintf(stderr, "bench database: %s (%lld document lines)\n",
-                 qPrintable(given.isEmpty() ? QStringLiteral("generated, 20000 lines") : given),
-                 dm.scalar(QStringLiteral("SELECT COUNT(*) FROM tRKDetail")).toLongLong());
-    ready = true;
-    return dm;
-}
+Tfm_DM& database() { return bench::generatedDatabase(); }
 
 BenchDb& data() {
     static BenchDb d;

@@ -1,17 +1,21 @@
 #include "documents/DocumentFormBase.h"
 
 #include "data/Rights.h"
+#include "documents/DocumentModel.h"
 #include "documents/DocumentTexts.h"
+#include "documents/FormEditors.h"
 #include "frameworks/Grid.h"
 #include "frameworks/GridStorage.h"
 #include "reports/ReportFlows.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QStyle>
@@ -43,7 +47,23 @@ void TApprovalStamp::paintEvent(QPaintEvent*) {
 
 // ---------------------------------------------------------------- form
 
-TDocumentFormBase::TDocumentFormBase(AppContext& ctx, QWidget* parent) : Tfm_BaseForm(ctx, parent) {
+// The document model speaks to the operator through the form's notifier.
+class TDocumentFormBase::Prompter : public DocumentPrompter {
+public:
+    explicit Prompter(TDocumentFormBase& form) : form_(form) {}
+    void notice(const QString& text) override { form_.info(text); }
+    bool ask(const QString& text) override { return form_.confirm(text); }
+
+private:
+    TDocumentFormBase& form_;
+};
+
+TDocumentFormBase::~TDocumentFormBase() = default;
+
+DocumentPrompter& TDocumentFormBase::prompter() { return *prompter_; }
+
+TDocumentFormBase::TDocumentFormBase(AppContext& ctx, QWidget* parent)
+    : Tfm_BaseForm(ctx, parent), prompter_(std::make_unique<Prompter>(*this)) {
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
@@ -173,22 +193,96 @@ void TDocumentFormBase::addPair(QGridLayout* layout, int row, int pair, QWidget*
     layout->addWidget(editor, row, pair * 2 + 1);
 }
 
+namespace {
+void grey(QLineEdit* e) {
+    QPalette p = e->palette();
+    p.setColor(QPalette::Base, QColor(0xEE, 0xEE, 0xEE));
+    e->setPalette(p);
+}
+}  // namespace
+
+void TDocumentFormBase::describeForm(const QString& formName, const QString& title, const QString& rightsPrefix) {
+    setObjectName(formName);
+    setWindowTitle(title);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    RightsPrefix = rightsPrefix;
+    ReportCode.clear();
+    ModuleCaption = title;
+    ReportKey = formName;
+    QFont f = font();
+    f.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Micro Hei")});
+    setFont(f);
+}
+
+QLineEdit* TDocumentFormBase::numberBox() {
+    auto* e = new QLineEdit(Panel1);
+    e->setObjectName(QStringLiteral("edt_BillNo"));
+    e->setFocusPolicy(Qt::ClickFocus);
+    e->setMaxLength(30);
+    grey(e);
+    return e;
+}
+
+QDateEdit* TDocumentFormBase::dateBox() {
+    auto* e = new QDateEdit(Panel1);
+    e->setObjectName(QStringLiteral("edt_Date"));
+    e->setCalendarPopup(true);
+    e->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    e->setMinimumDate(editors::noDate());
+    e->setSpecialValueText(QStringLiteral(" "));
+    e->setFocusPolicy(Qt::ClickFocus);
+    return e;
+}
+
+QLineEdit* TDocumentFormBase::operatorBox() {
+    auto* e = new QLineEdit(Panel1);
+    e->setObjectName(QStringLiteral("edt_OptName"));
+    e->setReadOnly(true);
+    e->setFocusPolicy(Qt::NoFocus);
+    grey(e);
+    return e;
+}
+
+QLabel* TDocumentFormBase::caption(const QString& text, bool required, QWidget* parent) {
+    auto* l = new QLabel(text, parent ? parent : Panel1);
+    if (required) {
+        QPalette p = l->palette();
+        p.setColor(QPalette::WindowText, QColor(0x80, 0x00, 0x00));
+        l->setPalette(p);
+    }
+    return l;
+}
+
+QLabel* TDocumentFormBase::labelOf(QWidget* editor) const {
+    for (QLabel* l : findChildren<QLabel*>())
+        if (l->buddy() == editor) return l;
+    return nullptr;
+}
+
 void TDocumentFormBase::SetViewMode(bool viewOnly) {
     viewOnly_ = viewOnly;
     applyViewMode(viewOnly);
     refreshActions();
 }
 
+void TDocumentFormBase::withoutApproval() {
+    approves_ = false;
+    for (QToolButton* b : {btn_Edit, btn_SP, btn_QS}) b->hide();
+}
+
 void TDocumentFormBase::refreshActions() {
     const bool view = !entering();
-    const bool stamped = hasDocument() && approved();
+    const bool stamped = approves_ && hasDocument() && approved();
     for (QAction* a : {act_First, act_Pre, act_Next, act_End, act_Add}) a->setEnabled(view);
     for (QAction* a : {act_Edit, act_Delete, act_SH}) a->setEnabled(view && !stamped);
     act_QS->setEnabled(view && stamped);
-    btn_Print->setEnabled(view && stamped);
+    btn_Print->setEnabled(view && (approves_ ? stamped : hasDocument()));
     act_Save->setEnabled(!view);
     act_Cancel->setEnabled(!view);
     pnl_SH->setVisible(stamped);
+    if (!approves_)
+        for (QAction* a : {act_Edit, act_SH, act_QS}) a->setEnabled(false);
 }
 
 void TDocumentFormBase::setInGrid(bool inGrid) {
@@ -251,9 +345,9 @@ void TDocumentFormBase::withReportHost(const std::function<void(reports::ReportH
 }
 
 void TDocumentFormBase::btn_ReportClick() {
-    // Only an approved document prints: the menu item is on exactly then.
+    // Only an approved (a saved) document prints: the menu item is on exactly then.
     if (btn_Print->isEnabled()) btn_PrintClick();
-    else info(docText::printOnlyApproved());
+    else info(approves_ ? docText::printOnlyApproved() : docText::printOnlySaved());
 }
 
 void TDocumentFormBase::btn_PrintClick() {

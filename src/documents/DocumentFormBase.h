@@ -12,9 +12,13 @@
 #include "reports/ReportTemplate.h"
 
 #include <functional>
+#include <memory>
 
 class QAction;
+class QDateEdit;
 class QGridLayout;
+class QLabel;
+class QLineEdit;
 class QMenu;
 class QToolButton;
 class QVBoxLayout;
@@ -28,6 +32,8 @@ struct ReportHost;
 }
 
 namespace lnjxc::documents {
+
+class DocumentPrompter;
 
 // The approval stamp: a red ellipse with the bold red text "已审核".
 class TApprovalStamp : public QWidget {
@@ -44,6 +50,7 @@ class TDocumentFormBase : public Tfm_BaseForm, public IDocumentForm {
     Q_OBJECT
 public:
     TDocumentFormBase(AppContext& ctx, QWidget* parent);
+    ~TDocumentFormBase() override;
 
     // ---- set by the opener (IDocumentForm)
     void setOpenMode(TOpenMode mode) override { OpenMode = mode; }
@@ -84,6 +91,9 @@ public:
     // The buttons and the stamp for the document shown.
     void refreshActions();
 
+    // The label that names an editor.
+    QLabel* labelOf(QWidget* editor) const;
+
     // ---- handlers
     void FormShow() override;
     void btn_ExitClick() { close(); }
@@ -123,10 +133,31 @@ protected:
     // The report of a form that has no template yet.
     virtual reports::ReportTemplate defaultReport() const = 0;
 
+    // Documents that are entered, viewed, browsed, deleted and printed but never
+    // edited or approved (receipts and payments, other income and expense): no
+    // edit, approve or un-approve buttons, no stamp, and every saved document
+    // prints ("单据保存后才能打印!" while one is entered). Called by the
+    // constructor of such a form.
+    void withoutApproval();
+    bool approves() const { return approves_; }
+
     // The grid's cursor entered or left it: Enter and the arrows belong to the grid meanwhile.
     void setInGrid(bool inGrid);
     // Adds a label and its editor to a grid layout at (row, pair).
     static void addPair(QGridLayout* layout, int row, int pair, QWidget* label, QWidget* editor);
+    // The form's names (instance name and ReportKey, caption and
+    // ModuleCaption, rights prefix), its window flags and font.
+    void describeForm(const QString& formName, const QString& title, const QString& rightsPrefix);
+    // The boxes every document's header has, in the header panel: the number
+    // (grey, reached by the mouse only), the date (its minimum date shown
+    // empty) and the entering operator (grey, read-only).
+    QLineEdit* numberBox();
+    QDateEdit* dateBox();
+    QLineEdit* operatorBox();
+    // A caption (in the header panel unless told); the fields a save requires are maroon.
+    QLabel* caption(const QString& text, bool required, QWidget* parent = nullptr);
+    // The notices and questions of the form's document model, through the form's notifier.
+    DocumentPrompter& prompter();
 
     void closeEvent(QCloseEvent* e) override;
     void withReportHost(const std::function<void(reports::ReportHost&)>& flow);
@@ -136,8 +167,11 @@ private:
     void buildToolbar();
     QAction* action(const char* name, const QString& caption, const QKeySequence& key, void (TDocumentFormBase::*handler)());
     QToolButton* button(const char* name, QAction* action);
+    class Prompter;
+    std::unique_ptr<Prompter> prompter_;
     bool shown_ = false;
     bool viewOnly_ = true;
+    bool approves_ = true;
 };
 
 }  // namespace lnjxc::documents

@@ -36,8 +36,8 @@ Place placeOf(const QString& field) {
     if (field.compare(QLatin1String("OptName"), Qt::CaseInsensitive) == 0) return Place::Signature;
     return Place::None;
 }
-void sortBy(std::vector<ReportAlias>& fields, const QStringList& order) {
-    std::stable_sort(fields.begin(), fields.end(), [&order](const ReportAlias& a, const ReportAlias& b) {
+void sortBy(std::vector<PrintedField>& fields, const QStringList& order) {
+    std::stable_sort(fields.begin(), fields.end(), [&order](const PrintedField& a, const PrintedField& b) {
         return order.indexOf(a.field) < order.indexOf(b.field);
     });
 }
@@ -64,15 +64,15 @@ bool wideField(const QString& field) {
 }
 
 // "caption：[报表字段.caption]" pairs, three to a row, from `top`; returns the height used.
-int placePairs(std::vector<ReportObject>& out, const std::vector<ReportAlias>& fields, int top, int usable) {
+int placePairs(std::vector<ReportObject>& out, const std::vector<PrintedField>& fields, int top, int usable) {
     const int perRow = 3, rowHeight = 60, w = usable / perRow;
     int row = 0, col = 0;
-    for (const ReportAlias& a : fields) {
+    for (const PrintedField& a : fields) {
         const bool wide = wideField(a.field);
         if (wide && col != 0) ++row, col = 0;
         ReportObject o = textObject(col * w, top + row * rowHeight, wide ? usable : w, rowHeight,
                                     a.caption + QStringLiteral("：") + fieldTag(headerDataSetName(), a.caption), 10, false, 0);
-        o.format = formatOf(a.field);
+        o.format = a.format;
         out.push_back(o);
         if (wide || ++col == perRow) ++row, col = 0;
     }
@@ -165,9 +165,28 @@ void fillDocumentReport(ReportEngine& e, const DocumentModel& doc, bool design) 
     else fillDocumentVariables(e, doc.session());
 }
 
+ReportTemplate defaultDocumentTemplate(const PrintedDocument& doc) {
+    ReportTemplate t = defaultListTemplate(doc.caption, doc.lines, lineDataSetName());
+    const int usable = t.page.paperWidth() - t.page.marginLeft - t.page.marginRight;
+    for (ReportBand& b : t.bands) {
+        if (b.kind == BandKind::ReportTitle) {
+            b.objects.clear();
+            b.objects.push_back(textObject(0, 0, usable, 70, QStringLiteral("[单位名称]"), 12, true, 1));
+            b.objects.push_back(textObject(0, 70, usable, 100, doc.caption, 18, true, 1));
+            b.height = 190 + placePairs(b.objects, doc.head, 190, usable) + 20;
+        } else if (b.kind == BandKind::Summary) {
+            const int top = b.height + 20;
+            const int used = placePairs(b.objects, doc.foot, top, usable);
+            b.height = top + used + 20 + placePairs(b.objects, doc.signature, top + used + 20, usable);
+        }
+    }
+    return t;
+}
+
 ReportTemplate defaultDocumentTemplate(const DocumentKind& kind) {
+    PrintedDocument doc;
+    doc.caption = kind.caption;
     // The lines: the grid's shown columns that are offered to templates.
-    std::vector<ListColumn> columns;
     for (const LineColumn& c : kind.lines) {
         if (!c.grid.visible || c.entryOnly) continue;
         const bool offered = std::any_of(kind.lineFields.begin(), kind.lineFields.end(),
@@ -175,35 +194,20 @@ ReportTemplate defaultDocumentTemplate(const DocumentKind& kind) {
         if (!offered) continue;
         // Money prints every decimal it holds: "0.00" shows two places at least, four at most.
         const QString format = c.grid.format == QLatin1String("0.00") ? QStringLiteral("0.00##") : c.grid.format;
-        columns.push_back({c.grid.field, c.grid.caption, c.grid.width, format, -1, c.grid.summary == SummaryKind::Sum});
+        doc.lines.push_back({c.grid.field, c.grid.caption, c.grid.width, format, -1, c.grid.summary == SummaryKind::Sum});
     }
-    ReportTemplate t = defaultListTemplate(kind.caption, columns, lineDataSetName());
-    const int usable = t.page.paperWidth() - t.page.marginLeft - t.page.marginRight;
-
-    std::vector<ReportAlias> head, foot, signature;
     for (const ReportAlias& a : kind.headerFields) {
+        const PrintedField f{a.field, a.caption, formatOf(a.field)};
         switch (placeOf(a.field)) {
-        case Place::Head: head.push_back(a); break;
-        case Place::Foot: foot.push_back(a); break;
-        case Place::Signature: signature.push_back(a); break;
+        case Place::Head: doc.head.push_back(f); break;
+        case Place::Foot: doc.foot.push_back(f); break;
+        case Place::Signature: doc.signature.push_back(f); break;
         case Place::None: break;
         }
     }
-    sortBy(head, headOrder());
-    sortBy(foot, footOrder());
-    for (ReportBand& b : t.bands) {
-        if (b.kind == BandKind::ReportTitle) {
-            b.objects.clear();
-            b.objects.push_back(textObject(0, 0, usable, 70, QStringLiteral("[单位名称]"), 12, true, 1));
-            b.objects.push_back(textObject(0, 70, usable, 100, kind.caption, 18, true, 1));
-            b.height = 190 + placePairs(b.objects, head, 190, usable) + 20;
-        } else if (b.kind == BandKind::Summary) {
-            const int top = b.height + 20;
-            const int used = placePairs(b.objects, foot, top, usable);
-            b.height = top + used + 20 + placePairs(b.objects, signature, top + used + 20, usable);
-        }
-    }
-    return t;
+    sortBy(doc.head, headOrder());
+    sortBy(doc.foot, footOrder());
+    return defaultDocumentTemplate(doc);
 }
 
 }  // namespace lnjxc::documents

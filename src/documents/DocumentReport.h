@@ -4,6 +4,7 @@
 // caption whether or not a grid shows it; the report variables; and the
 // printed document of a kind that has no template yet.
 #include "reports/ReportData.h"
+#include "reports/ReportDefaults.h"
 #include "reports/ReportEngine.h"
 #include "reports/ReportTemplate.h"
 
@@ -32,9 +33,24 @@ void defineDocumentVariables(reports::ReportEngine& engine);
 // Both data sets and the variables.
 void fillDocumentReport(reports::ReportEngine& engine, const DocumentModel& doc, bool design);
 
-// The document as printed while the kind has no template: the company and the
+// The document as printed while its form has no template: the company and the
 // caption, the header fields, the lines in the grid's columns with their sums,
-// the totals, and page numbers.
+// the totals, the operator's signature and page numbers. Fields are read from
+// "报表字段" by caption, lines from "明细字段".
+struct PrintedField {
+    QString field;
+    QString caption;
+    QString format;  // "yyyy-MM-dd", "0.00##"; empty: as it stands
+};
+struct PrintedDocument {
+    QString caption;
+    std::vector<reports::ListColumn> lines;
+    std::vector<PrintedField> head;       // above the lines, three to a row
+    std::vector<PrintedField> foot;       // below the lines
+    std::vector<PrintedField> signature;  // at the very end
+};
+reports::ReportTemplate defaultDocumentTemplate(const PrintedDocument& doc);
+// A stock document's, from its kind's description.
 reports::ReportTemplate defaultDocumentTemplate(const DocumentKind& kind);
 
 }  // namespace lnjxc::documents

@@ -35,6 +35,7 @@ inline QString noGoods() { return QStringLiteral("对不起,物品编码不能�
 inline QString noQuantity() { return QStringLiteral("请录入数量!"); }
 
 inline QString printOnlyApproved() { return QStringLiteral("单据审核后才能打印!"); }
+inline QString printOnlySaved() { return QStringLiteral("单据保存后才能打印!"); }
 inline QString stamp() { return QStringLiteral("已审核"); }
 
 }  // namespace lnjxc::documents::docText

@@ -5,6 +5,7 @@
 #include "documents/DocumentModel.h"
 #include "documents/DocumentReport.h"
 #include "documents/DocumentTexts.h"
+#include "documents/FormEditors.h"
 #include "documents/LineGrid.h"
 #include "frameworks/ButtonEdit.h"
 #include "frameworks/DecimalInput.h"
@@ -21,59 +22,14 @@
 
 namespace lnjxc::documents {
 
-namespace {
-
-// A date box shows its minimum date as empty.
-const QDate kNoDate(1900, 1, 1);
-const QColor kRequired(0x80, 0x00, 0x00);  // captions of the fields a save requires
-
-QString money(Decimal d) { return DisplayFormat::numberExact(d, QStringLiteral("0.00")); }
-
-// An amount as typed; what reads as no amount is 0.
-Decimal amount(const QString& text) {
-    Decimal d;
-    return Decimal::parse(text, &d) == Decimal::Parse::Ok ? d : Decimal();
-}
-
-void setText(QLineEdit* e, const QString& text) {
-    if (e && e->text() != text) e->setText(text);
-}
-
-void setChoice(QComboBox* box, const QString& text) {
-    if (!box) return;
-    // A value no longer offered (a stopped entry) is still shown.
-    if (!text.isEmpty() && box->findText(text) < 0) box->addItem(text);
-    box->setCurrentIndex(text.isEmpty() ? -1 : box->findText(text));
-}
-
-}  // namespace
-
-// The model speaks to the operator through the form's notifier.
-class TStockDocumentForm::Prompter : public DocumentPrompter {
-public:
-    explicit Prompter(TStockDocumentForm& form) : form_(form) {}
-    void notice(const QString& text) override { form_.info(text); }
-    bool ask(const QString& text) override { return form_.confirm(text); }
-
-private:
-    TStockDocumentForm& form_;
-};
+using namespace editors;
 
 TStockDocumentForm::TStockDocumentForm(AppContext& ctx, const DocumentKind& kind, QWidget* parent)
-    : TDocumentFormBase(ctx, parent), kind_(kind), prompter_(std::make_unique<Prompter>(*this)) {
-    setObjectName(kind.formName);
-    setWindowTitle(kind.windowCaption.isEmpty() ? kind.caption : kind.windowCaption);
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
-    RightsPrefix = kind.rightsPrefix;
-    ReportCode.clear();
-    ModuleCaption = kind.caption;
-    ReportKey = kind.formName;
-    QFont f = font();
-    f.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Micro Hei")});
-    setFont(f);
+    : TDocumentFormBase(ctx, parent), kind_(kind) {
+    describeForm(kind.formName, kind.caption, kind.rightsPrefix);
+    if (!kind.windowCaption.isEmpty()) setWindowTitle(kind.windowCaption);
 
-    model_ = new DocumentModel(ctx.dm, ctx.session, kind, *prompter_, this);
+    model_ = new DocumentModel(ctx.dm, ctx.session, kind, prompter(), this);
     buildHeader();
     grid_ = new TLineGrid(*model_, body);
     bodyLayout->addWidget(grid_);
@@ -111,42 +67,11 @@ TLookupEdit* TStockDocumentForm::lookupEditor(const char* name) {
     return e;
 }
 
-QLabel* TStockDocumentForm::labelOf(QWidget* editor) const {
-    for (QLabel* l : findChildren<QLabel*>())
-        if (l->buddy() == editor) return l;
-    return nullptr;
-}
-
 void TStockDocumentForm::buildHeader() {
-    auto label = [this](const QString& text, bool required) {
-        auto* l = new QLabel(text, Panel1);
-        if (required) {
-            QPalette p = l->palette();
-            p.setColor(QPalette::WindowText, kRequired);
-            l->setPalette(p);
-        }
-        return l;
-    };
-    edt_BillNo = new QLineEdit(Panel1);
-    edt_BillNo->setObjectName(QStringLiteral("edt_BillNo"));
-    edt_BillNo->setFocusPolicy(Qt::ClickFocus);
-    edt_BillNo->setMaxLength(30);
-    edt_Date = new QDateEdit(Panel1);
-    edt_Date->setObjectName(QStringLiteral("edt_Date"));
-    edt_Date->setCalendarPopup(true);
-    edt_Date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    edt_Date->setMinimumDate(kNoDate);
-    edt_Date->setSpecialValueText(QStringLiteral(" "));
-    edt_Date->setFocusPolicy(Qt::ClickFocus);
-    edt_OptName = new QLineEdit(Panel1);
-    edt_OptName->setObjectName(QStringLiteral("edt_OptName"));
-    edt_OptName->setReadOnly(true);
-    edt_OptName->setFocusPolicy(Qt::NoFocus);
-    for (QLineEdit* grey : {edt_BillNo, edt_OptName}) {
-        QPalette p = grey->palette();
-        p.setColor(QPalette::Base, QColor(0xEE, 0xEE, 0xEE));
-        grey->setPalette(p);
-    }
+    auto label = [this](const QString& text, bool required) { return caption(text, required); };
+    edt_BillNo = numberBox();
+    edt_Date = dateBox();
+    edt_OptName = operatorBox();
     addPair(headerLayout, 0, 0, label(kind_.billNoLabel, true), edt_BillNo);
     addPair(headerLayout, 0, 1, label(QStringLiteral("单据日期："), true), edt_Date);
     addPair(headerLayout, 0, 2, label(QStringLiteral("制单员："), true), edt_OptName);
@@ -257,7 +182,7 @@ void TStockDocumentForm::buildFoot() {
     // The operator's entries go to the model as they are typed or chosen.
     connect(edt_BillNo, &QLineEdit::textEdited, this, [this](const QString& t) { model_->setBillNo(t); });
     connect(edt_Date, &QDateEdit::dateChanged, this, [this](const QDate& d) {
-        if (!refreshing_) model_->setDate(d == kNoDate ? QDate() : d);
+        if (!refreshing_) model_->setDate(d == noDate() ? QDate() : d);
     });
     connect(edt_StoreName, &TLookupEdit::picked, this, [this](const ReferValues& v) { model_->setStore(v.AutoID, v.Name); });
     if (edt_StoreName2)
@@ -286,7 +211,7 @@ void TStockDocumentForm::showHeader(bool all) {
     QWidget* typing = all ? nullptr : QApplication::focusWidget();
     refreshing_ = true;
     setText(edt_BillNo, b.BillNo);
-    edt_Date->setDate(h.date.isValid() ? h.date : kNoDate);
+    edt_Date->setDate(h.date.isValid() ? h.date : noDate());
     setText(edt_OptName, b.OptName);
     edt_StoreName->setStored(TRecordId(b.StoreID), h.StoreName);
     if (edt_StoreName2) edt_StoreName2->setStored(TRecordId(b.StoreID2), h.StoreName2);

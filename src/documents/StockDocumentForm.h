@@ -49,7 +49,6 @@ public:
     QLineEdit* edt_Memo = nullptr;
     QLineEdit* edt_zje = nullptr;
     QLineEdit* edt_wfje = nullptr;
-    QLabel* labelOf(QWidget* editor) const;
 
     // ---- the goods of a line: the button (or Ctrl+Enter) and a typed code
     void gd_listCodePropertiesButtonClick(int row);
@@ -79,7 +78,6 @@ protected:
     reports::ReportTemplate defaultReport() const override;
 
 private:
-    class Prompter;
     void buildHeader();
     void buildFoot();
     void documentChanged();
@@ -92,7 +90,6 @@ private:
     TLookupEdit* lookupEditor(const char* name);
 
     const DocumentKind& kind_;
-    std::unique_ptr<Prompter> prompter_;
     DocumentModel* model_ = nullptr;
     TLineGrid* grid_ = nullptr;
     bool refreshing_ = false;

@@ -8,6 +8,8 @@
 #include "data/Database.h"
 #include "data/Schema.h"
 
+#include <QRegularExpression>
+
 namespace lnjxc {
 
 namespace {
@@ -91,6 +93,43 @@ void createOtherIncomeTables(Tfm_DM& dm) {
     ddl(dm, QStringLiteral("CREATE INDEX ix_tQTSZDetail_BillNo ON tQTSZDetail (BillNo)"));
 }
 
+// The partner's running balance moves by exactly what receipts and payments
+// add: amounts and shares carry four places like the trade documents they
+// settle, so the balance does too. PostgreSQL changes the column's type; the
+// embedded engine rebuilds the table with the column's new declaration (its
+// type, range and scale checks), keeping rows, indexes and the key counter.
+void widenPartnerBalance(Tfm_DM& dm) {
+    const Dialect& d = dm.dialect();
+    if (d.isPostgres()) {
+        dm.exec(QStringLiteral("ALTER TABLE tUnit ALTER COLUMN jcje TYPE NUMERIC(18,4)"));
+        return;
+    }
+    const QString create = dm.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'tUnit'")).toString();
+    QString widened = create;
+    widened.replace(d.ddl(QStringLiteral("jcje {NUM:18,2}")), d.ddl(QStringLiteral("jcje {NUM:18,4}")));
+    // A database from before money was stored exactly: its later conversion takes the new scale.
+    widened.replace(QRegularExpression(QStringLiteral(R"(\bjcje\s+NUMERIC\s*\(\s*18\s*,\s*2\s*\))"), QRegularExpression::CaseInsensitiveOption),
+                    QStringLiteral("jcje NUMERIC(18,4)"));
+    if (widened == create) return;
+    // The table keeps its own statement (a renamed table's would be rewritten
+    // by the engine): the rows wait in a copy while it is made again.
+    QString copy = widened;
+    copy.replace(QRegularExpression(QStringLiteral(R"(^\s*CREATE\s+TABLE\s+("?)tUnit\1)"), QRegularExpression::CaseInsensitiveOption),
+                 QStringLiteral("CREATE TABLE tUnit_widened"));
+    const RowSet indexes =
+        dm.rows(QStringLiteral("SELECT sql FROM sqlite_master WHERE tbl_name = 'tUnit' AND type IN ('index', 'trigger') AND sql IS NOT NULL"));
+    const QVariant sequence = dm.scalar(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = 'tUnit'"));
+    dm.exec(copy);
+    dm.exec(QStringLiteral("INSERT INTO tUnit_widened SELECT * FROM tUnit"));
+    dm.exec(QStringLiteral("DROP TABLE tUnit"));
+    dm.exec(widened);
+    dm.exec(QStringLiteral("INSERT INTO tUnit SELECT * FROM tUnit_widened"));
+    dm.exec(QStringLiteral("DROP TABLE tUnit_widened"));
+    for (const Row& r : indexes) dm.exec(r.text(QStringLiteral("sql")));
+    if (sequence.isValid() && !sequence.isNull())
+        dm.exec(QStringLiteral("UPDATE sqlite_sequence SET seq = MAX(seq, ?) WHERE name = 'tUnit'"), {sequence.toLongLong()});
+}
+
 }  // namespace
 
 void appendFinanceMigrations(std::vector<Migration>& out) {
@@ -99,6 +138,8 @@ void appendFinanceMigrations(std::vector<Migration>& out) {
                        createReceiptTables(dm);
                        createOtherIncomeTables(dm);
                    }});
+    out.push_back({QStringLiteral("06-002"), QStringLiteral("partner balances at four places like the documents they settle"),
+                   &widenPartnerBalance});
 }
 
 }  // namespace lnjxc

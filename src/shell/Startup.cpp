@@ -10,6 +10,7 @@
 #include "shell/Tfm_Login.h"
 #include "shell/Tfm_Main.h"
 #include "documents/DocumentForms.h"
+#include "finance/FinanceForms.h"
 #include "masterdata/MasterdataForms.h"
 #include "masterdata/Tfm_SMS.h"
 #include "queries/QueryForms.h"
@@ -34,6 +35,7 @@ void initialiseApplication(QApplication& app) {
     registerMasterdataForms();
     stockdocs::addStockDocumentKinds();
     documents::registerDocumentForms();
+    finance::registerFinanceForms();
     registerQueryForms();
     registerSmsForms();
     reports::installListPrinting();

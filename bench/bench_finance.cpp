@@ -1,0 +1,60 @@
+// The receivable ledger of every customer over the last year of a generated
+// business, beside the bare SQL that sums the same documents.
+//
+// LNJXC_BENCH_DB names the database (see BenchSupport.h); without it a small
+// business is generated in a temporary folder.
+#include "BenchSupport.h"
+#include "finance/Ledger.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace lnjxc;
+
+namespace {
+
+// The last year of the documents: the period every case reads.
+finance::LedgerFilter lastYear() {
+    Tfm_DM& dm = bench::generatedDatabase();
+    const QDate last = dm.rows(QStringLiteral("SELECT MAX(dtDate) AS d FROM tRKMaster")).first().dateTime(QStringLiteral("d")).date();
+    return {last.addYears(-1).addDays(1), last, QString()};
+}
+
+void BM_ReceivableLedgerTotals(benchmark::State& state) {
+    Tfm_DM& dm = bench::generatedDatabase();
+    const finance::LedgerFilter f = lastYear();
+    size_t rows = 0;
+    for (auto _ : state) {
+        const std::vector<finance::LedgerTotal> t = finance::ledgerTotals(dm, finance::LedgerSide::Receivable, f);
+        rows = t.size();
+        benchmark::DoNotOptimize(t.data());
+    }
+    state.counters["partners"] = double(rows);
+}
+BENCHMARK(BM_ReceivableLedgerTotals)->Unit(benchmark::kMillisecond);
+
+// The same sums in one statement: opening before the period, due and received
+// in it, per partner, for the approved issues and returns and the receipts.
+void BM_ReceivableLedgerTotals_BareSql(benchmark::State& state) {
+    Tfm_DM& dm = bench::generatedDatabase();
+    const finance::LedgerFilter f = lastYear();
+    const QDateTime begin = f.begin.startOfDay(), end = f.end.addDays(1).startOfDay();
+    const QString sql = QStringLiteral(
+        "SELECT U.AutoID, U.code, U.name, SUM(CASE WHEN X.dtDate < ? THEN X.due - X.got ELSE 0 END) AS qcje, "
+        "SUM(CASE WHEN X.dtDate < ? THEN 0 ELSE X.due END) AS bcys, SUM(CASE WHEN X.dtDate < ? THEN 0 ELSE X.got END) AS bcsk FROM ("
+        "SELECT A.UnitID, A.dtDate, CASE WHEN A.BillType IN (12, 13) THEN COALESCE(A.yhe, 0) - COALESCE(A.zje, 0) "
+        "ELSE COALESCE(A.zje, 0) - COALESCE(A.yhe, 0) END AS due, "
+        "CASE WHEN A.BillType IN (12, 13) THEN -COALESCE(A.fkje, 0) ELSE COALESCE(A.fkje, 0) END AS got "
+        "FROM tRKMaster A WHERE A.BillType IN (2, 3, 12, 13) AND A.SHDate IS NOT NULL AND A.dtDate < ? "
+        "UNION ALL SELECT S.UnitID, S.dtDate, 0, COALESCE(S.fkje, 0) FROM tSFKMaster S WHERE S.BillType = 1 AND S.dtDate < ?"
+        ") X JOIN tUnit U ON U.AutoID = X.UnitID GROUP BY U.AutoID, U.code, U.name ORDER BY U.code, U.AutoID");
+    size_t rows = 0;
+    for (auto _ : state) {
+        const RowSet rs = dm.rows(sql, {begin, begin, begin, end, end});
+        rows = size_t(rs.size());
+        benchmark::DoNotOptimize(rs);
+    }
+    state.counters["partners"] = double(rows);
+}
+BENCHMARK(BM_ReceivableLedgerTotals_BareSql)->Unit(benchmark::kMillisecond);
+
+}  // namespace
