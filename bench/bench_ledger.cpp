@@ -59,10 +59,12 @@ LedgerBench& bench() {
         o.partners = 500;
         o.quiet = true;
         gendata::generate(dm, o);
+        dm.exec(QStringLiteral("ANALYZE"));
     } else {
+        const bool indexed = Schema::applied(dm).size() == Schema::migrations().size();
         Schema::migrate(dm);
+        if (!indexed) dm.exec(QStringLiteral("ANALYZE tStockMove"));
     }
-    dm.exec(QStringLiteral("ANALYZE"));
     const Row last = dm.rows(QStringLiteral("SELECT MAX(dtDate) AS d FROM tRKMaster")).first();
     b.last = last.dateTime(QStringLiteral("d")).date();
     b.first = b.last.addMonths(-1).addDays(1);
@@ -116,22 +118,28 @@ void BM_LedgerSummaryMonth(benchmark::State& state) {
 }
 BENCHMARK(BM_LedgerSummaryMonth)->Unit(benchmark::kMillisecond);
 
-// The bare aggregate: the balances of every key with the month's movements
-// per kind, as one statement read value by value.
+// The bare aggregate: the summary's own statement (the balances of every key
+// with the movements since the month began, per kind), read value by value.
 void BM_LedgerSummaryMonth_BareSql(benchmark::State& state) {
     Tfm_DM& dm = *bench().dm;
+    const ledger::LedgerStatement s = ledger::summaryStatement(dm.dialect(), month());
+    qint64 rows = 0;
+    for (auto _ : state) rows = readAll(dm, s.text, s.values);
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_LedgerSummaryMonth_BareSql)->Unit(benchmark::kMillisecond);
+
+// The month's movements per key and kind alone, bare (no opening, no names).
+void BM_LedgerMonthMovements_BareSql(benchmark::State& state) {
+    Tfm_DM& dm = *bench().dm;
     const QString sql = QStringLiteral(
-        "SELECT S.StoreID, S.SPID, S.Status, S.sl, S.je, C.Code, C.Name, D.Code, D.Name, D.PY, D.prop, D.spdl, D.sppp, D.spxh, D.spdw, "
-        "F.Name, Y.* FROM tStoreBalance S JOIN tBase C ON C.AutoID = S.StoreID JOIN tProduct D ON D.AutoID = S.SPID "
-        "LEFT JOIN tProductClass F ON F.AutoID = D.TypeID LEFT JOIN (SELECT M.StoreID, M.SPID, M.Status, A.BillType, "
-        "SUM(M.sl) AS sl, SUM(M.je) AS je FROM tStockMove M JOIN tRKMaster A ON A.AutoID = M.BillID "
-        "WHERE A.dtDate >= ? AND A.dtDate < ? GROUP BY M.StoreID, M.SPID, M.Status, A.BillType) Y "
-        "ON Y.StoreID = S.StoreID AND Y.SPID = S.SPID AND Y.Status = S.Status WHERE S.sl <> 0 OR S.je <> 0 OR Y.StoreID IS NOT NULL");
+        "SELECT M.StoreID, M.SPID, M.Status, A.BillType, SUM(M.sl), SUM(M.je) FROM tStockMove M JOIN tRKMaster A ON A.AutoID = M.BillID "
+        "WHERE A.dtDate >= ? AND A.dtDate < ? AND M.StoreID IS NOT NULL GROUP BY M.StoreID, M.SPID, M.Status, A.BillType");
     qint64 rows = 0;
     for (auto _ : state) rows = readAll(dm, sql, periodValues());
     state.counters["rows"] = double(rows);
 }
-BENCHMARK(BM_LedgerSummaryMonth_BareSql)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LedgerMonthMovements_BareSql)->Unit(benchmark::kMillisecond);
 
 // The opening summed over the whole history before the month, bare.
 void BM_LedgerOpeningFromHistory_BareSql(benchmark::State& state) {
@@ -160,13 +168,20 @@ BENCHMARK(BM_LedgerDetailMonthOneStore)->Unit(benchmark::kMillisecond);
 // The bare read of the same movements with their names, and the balances of their keys.
 void BM_LedgerDetailMonthOneStore_BareSql(benchmark::State& state) {
     Tfm_DM& dm = *bench().dm;
+    const QString balances = QStringLiteral(
+        "SELECT S.StoreID, S.SPID, S.Status, S.sl, S.je FROM (SELECT DISTINCT M.StoreID, M.SPID, M.Status FROM tStockMove M "
+        "JOIN tRKMaster A ON A.AutoID = M.BillID WHERE A.dtDate >= ? AND A.dtDate < ? AND M.StoreID = ?) K "
+        "JOIN tStoreBalance S ON S.StoreID = K.StoreID AND S.SPID = K.SPID AND S.Status = K.Status");
     const QString moves = QStringLiteral(
         "SELECT M.StoreID, M.SPID, M.Status, M.sl, M.je, A.AutoID, A.BillNo, A.BillType, A.dtDate, C.Code, C.Name, D.Code, D.Name, "
         "D.PY, D.prop, D.spdl, D.sppp, D.spxh, D.spdw, F.Name FROM tStockMove M JOIN tRKMaster A ON A.AutoID = M.BillID "
         "JOIN tBase C ON C.AutoID = M.StoreID JOIN tProduct D ON D.AutoID = M.SPID LEFT JOIN tProductClass F ON F.AutoID = D.TypeID "
         "WHERE A.dtDate >= ? AND A.dtDate < ? AND C.AutoID = ? ORDER BY M.StoreID, M.SPID, M.Status, A.dtDate, A.AutoID");
     qint64 rows = 0;
-    for (auto _ : state) rows = readAll(dm, moves, periodValues() + QVariantList{bench().store});
+    for (auto _ : state) {
+        rows = readAll(dm, moves, periodValues() + QVariantList{bench().store});
+        readAll(dm, balances, periodValues() + QVariantList{bench().store});
+    }
     state.counters["rows"] = double(rows);
 }
 BENCHMARK(BM_LedgerDetailMonthOneStore_BareSql)->Unit(benchmark::kMillisecond);

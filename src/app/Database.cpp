@@ -1,5 +1,7 @@
 #include "app/Database.h"
 
+#include <functional>
+
 #include "app/Messages.h"
 
 #include "app/InstanceLock.h"
@@ -16,6 +18,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <functional>
 #include <QThread>
 
 Q_LOGGING_CATEGORY(lcDb, "lnjxc.db")
@@ -49,22 +52,29 @@ bool isOutOfRange(const QSqlError& e) {
 }
 
 // Reads every row of an executed query and lets the statement go.
-RowSet readAll(QSqlQuery& q, const QString& sql, DecimalEncoding encoding) {
+// Hands each fetched row to `each` as it comes; answers the columns.
+std::shared_ptr<const Columns> fetchEach(QSqlQuery& q, const QString& sql, DecimalEncoding encoding,
+                                         const std::function<void(Row&&)>& each) {
     const QSqlRecord rec = q.record();
     QStringList names;
     names.reserve(rec.count());
     for (int i = 0; i < rec.count(); ++i) names << rec.fieldName(i);
     auto cols = std::make_shared<const Columns>(names, encoding);
-    std::vector<Row> out;
     const int n = rec.count();
     while (q.next()) {
         std::vector<QVariant> values;
         values.reserve(size_t(n));
         for (int i = 0; i < n; ++i) values.push_back(q.value(i));
-        out.emplace_back(cols, std::move(values));
+        each(Row(cols, std::move(values)));
     }
     if (q.lastError().isValid()) fail(q, sql);
-    return RowSet(cols, std::move(out));
+    return cols;
+}
+
+RowSet readAll(QSqlQuery& q, const QString& sql, DecimalEncoding encoding) {
+    std::vector<Row> out;
+    auto cols = fetchEach(q, sql, encoding, [&](Row&& r) { out.push_back(std::move(r)); });
+    return RowSet(std::move(cols), std::move(out));
 }
 
 void prepareAndBind(QSqlQuery& q, const Dialect& dialect, const QString& sql, const QVariantList& params) {
@@ -280,6 +290,14 @@ RowSet Tfm_DM::rows(const QString& sql, const QVariantList& params) {
     run(q, dialect_, sql, params);
     noteStatement(sql);
     return readAll(q, sql, dialect_.decimalEncoding());
+}
+
+void Tfm_DM::forEachRow(const QString& sql, const QVariantList& params, const std::function<void(const Row&)>& each) {
+    QSqlQuery q(ado_Con());
+    q.setForwardOnly(true);
+    run(q, dialect_, sql, params);
+    noteStatement(sql);
+    fetchEach(q, sql, dialect_.decimalEncoding(), [&](Row&& r) { each(r); });
 }
 
 bool Tfm_DM::exists(const QString& sql, const QVariantList& params) {

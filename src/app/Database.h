@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -173,6 +174,9 @@ public:
     // First column of the first row; an invalid QVariant when no row comes back.
     QVariant scalar(const QString& sql, const QVariantList& params = {});
     RowSet rows(const QString& sql, const QVariantList& params = {});
+    // Hands each row to `each` as it is fetched and keeps none (reports over
+    // hundreds of thousands of rows).
+    void forEachRow(const QString& sql, const QVariantList& params, const std::function<void(const Row&)>& each);
     // True when the statement returns at least one row.
     bool exists(const QString& sql, const QVariantList& params = {});
     // A statement prepared once and run many times (bulk writes).

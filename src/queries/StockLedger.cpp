@@ -30,22 +30,33 @@ const QString kNameColumns = QStringLiteral(
     "C.Code AS StoreCode, C.Name AS StoreName, D.Code AS Code, D.Name AS Name, D.PY AS PY, D.prop AS prop, D.spdl AS spdl, "
     "D.sppp AS sppp, D.spxh AS spxh, D.spdw AS spdw, F.Name AS TypeName");
 
-KeyNames namesOf(const Row& r, const QString& store, const QString& spid, const QString& status) {
-    KeyNames n;
-    n.key = {r.id(store), r.id(spid), r.text(status)};
-    n.storeCode = r.text(QStringLiteral("StoreCode"));
-    n.storeName = r.text(QStringLiteral("StoreName"));
-    n.code = r.text(QStringLiteral("Code"));
-    n.name = r.text(QStringLiteral("Name"));
-    n.py = r.text(QStringLiteral("PY"));
-    n.prop = r.text(QStringLiteral("prop"));
-    n.spdl = r.text(QStringLiteral("spdl"));
-    n.sppp = r.text(QStringLiteral("sppp"));
-    n.spxh = r.text(QStringLiteral("spxh"));
-    n.spdw = r.text(QStringLiteral("spdw"));
-    n.typeName = r.text(QStringLiteral("TypeName"));
-    return n;
-}
+// The positions of a key and its names in a row set, found once per statement.
+class NameReader {
+public:
+    explicit NameReader(const RowSet& rs) : NameReader(rs.columns().get()) {}
+    explicit NameReader(const Columns* c) {
+        auto at = [c](const char* name) { return c ? c->indexOf(QString::fromLatin1(name)) : -1; };
+        store_ = at("StoreID");
+        spid_ = at("SPID");
+        status_ = at("Status");
+        int i = 0;
+        for (const char* name : {"StoreCode", "StoreName", "Code", "Name", "PY", "prop", "spdl", "sppp", "spxh", "spdw", "TypeName"})
+            names_[size_t(i++)] = at(name);
+    }
+    LedgerKey key(const Row& r) const { return {r.value(store_).toLongLong(), r.value(spid_).toLongLong(), text(r, status_)}; }
+    KeyNames names(const Row& r) const {
+        KeyNames n;
+        n.key = key(r);
+        QString* fields[] = {&n.storeCode, &n.storeName, &n.code, &n.name, &n.py, &n.prop, &n.spdl, &n.sppp, &n.spxh, &n.spdw, &n.typeName};
+        for (size_t i = 0; i < names_.size(); ++i) *fields[i] = text(r, names_[i]);
+        return n;
+    }
+    static QString text(const Row& r, int i) { return r.value(i).toString().trimmed(); }
+
+private:
+    int store_ = -1, spid_ = -1, status_ = -1;
+    std::array<int, 11> names_{};
+};
 
 // Conditions in the order the stock lists show them: 完好, then 破损.
 bool statusOrder(const QString& a, const QString& b) {
@@ -75,6 +86,27 @@ SqlFilter keyCondition(const LedgerFilter& f, const QString& store, const QStrin
         out.andWhere(status + QStringLiteral(" = ?"), statusValues);
     }
     return out;
+}
+
+// The day of a document date as yyyy-MM-dd: the stored text's first ten
+// characters (SQLite), or the day of the timestamp (PostgreSQL), read
+// without turning every row through the local time zone.
+QString dayText(const QVariant& v) {
+    if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime().date().toString(Qt::ISODate);
+    if (v.metaType().id() == QMetaType::QDate) return v.toDate().toString(Qt::ISODate);
+    return v.toString().left(10);
+}
+
+// The movements of stock dated from the period's first day on (one value:
+// that day), with their store C and goods D (and class F). The engines are told where to
+// start: at the documents of the period by date, or at the movements of the
+// filter's key; SQLite otherwise reads the whole record to join its names.
+// Without `names` the store and the goods are joined only for the filter's sake.
+QString movesFrom(const LedgerFilter& f, bool names) {
+    QString from = f.key ? QStringLiteral(" FROM tStockMove M CROSS JOIN tRKMaster A") : QStringLiteral(" FROM tRKMaster A CROSS JOIN tStockMove M");
+    if (names || !f.where.isEmpty()) from += QStringLiteral(" JOIN tBase C ON C.AutoID = M.StoreID JOIN tProduct D ON D.AutoID = M.SPID");
+    if (names) from += QStringLiteral(" LEFT JOIN tProductClass F ON F.AutoID = D.TypeID");
+    return from + QStringLiteral(" WHERE M.BillID = A.AutoID AND M.StoreID IS NOT NULL AND A.dtDate >= ?");
 }
 
 // The condition of a consumption line as a stock key holds it (an empty one is sound).
@@ -109,14 +141,12 @@ std::vector<DetailRow> movementDetail(Tfm_DM& dm, const LedgerFilter& f) {
     const SqlFilter moveWhere = f.where + keyCondition(f, QStringLiteral("M.StoreID"), QStringLiteral("M.SPID"), QStringLiteral("M.Status"));
     const QString moves = QStringLiteral(
         "SELECT M.StoreID, M.SPID, M.Status, M.sl, M.je, A.AutoID AS BillID, A.BillNo, A.BillType, A.dtDate, "
-        "CASE WHEN A.dtDate < ? THEN 1 ELSE 0 END AS inPeriod, ") + kNameColumns + QStringLiteral(
-        " FROM tStockMove M JOIN tRKMaster A ON A.AutoID = M.BillID JOIN tBase C ON C.AutoID = M.StoreID "
-        "JOIN tProduct D ON D.AutoID = M.SPID LEFT JOIN tProductClass F ON F.AutoID = D.TypeID "
-        "WHERE A.dtDate >= ?") + moveWhere.sql(d) + QStringLiteral(" ORDER BY M.StoreID, M.SPID, M.Status, A.dtDate, A.AutoID, M.Seq");
-    for (const Row& r : dm.rows(moves, QVariantList{periodEnd(f)} + periodStart(f) + moveWhere.values())) {
-        const LedgerKey key{r.id(QStringLiteral("StoreID")), r.id(QStringLiteral("SPID")), r.text(QStringLiteral("Status"))};
-        Group& g = groups[tupleOf(key)];
-        if (g.names.key.store == 0) g.names = namesOf(r, QStringLiteral("StoreID"), QStringLiteral("SPID"), QStringLiteral("Status"));
+        "CASE WHEN A.dtDate < ? THEN 1 ELSE 0 END AS inPeriod, ") + kNameColumns + movesFrom(f, true) + moveWhere.sql(d) + QStringLiteral(" ORDER BY M.StoreID, M.SPID, M.Status, A.dtDate, A.AutoID, M.Seq");
+    const RowSet moved = dm.rows(moves, QVariantList{periodEnd(f)} + periodStart(f) + moveWhere.values());
+    const NameReader movedNames(moved);
+    for (const Row& r : moved) {
+        Group& g = groups[tupleOf(movedNames.key(r))];
+        if (g.names.key.store == 0) g.names = movedNames.names(r);
         const Decimal sl = r.decimal(QStringLiteral("sl")), je = r.decimal(QStringLiteral("je"));
         g.since.sl += sl;
         g.since.je += je;
@@ -126,7 +156,7 @@ std::vector<DetailRow> movementDetail(Tfm_DM& dm, const LedgerFilter& f) {
         row.billId = r.id(QStringLiteral("BillID"));
         row.billType = r.integer(QStringLiteral("BillType"));
         row.billNo = r.text(QStringLiteral("BillNo"));
-        row.dtDate = r.dateTime(QStringLiteral("dtDate")).date().toString(Qt::ISODate);
+        row.dtDate = dayText(r.value(QStringLiteral("dtDate")));
         row.sl = sl;
         row.je = je;
         g.moves.push_back(row);
@@ -139,16 +169,17 @@ std::vector<DetailRow> movementDetail(Tfm_DM& dm, const LedgerFilter& f) {
     const QString consumed = QStringLiteral("SELECT DISTINCT A.StoreID, B.spid AS SPID, ") + lineStatus() +
                              QStringLiteral(" AS Status, A.AutoID AS BillID, A.BillNo, A.BillType, A.dtDate, ") + kNameColumns +
                              kConsumptionFrom + lineWhere.sql(d) + QStringLiteral(" ORDER BY A.dtDate, A.AutoID");
-    for (const Row& r : dm.rows(consumed, lineValues)) {
-        const LedgerKey key{r.id(QStringLiteral("StoreID")), r.id(QStringLiteral("SPID")), r.text(QStringLiteral("Status"))};
-        Group& g = groups[tupleOf(key)];
-        if (g.names.key.store == 0) g.names = namesOf(r, QStringLiteral("StoreID"), QStringLiteral("SPID"), QStringLiteral("Status"));
+    const RowSet consumedRows = dm.rows(consumed, lineValues);
+    const NameReader consumedNames(consumedRows);
+    for (const Row& r : consumedRows) {
+        Group& g = groups[tupleOf(consumedNames.key(r))];
+        if (g.names.key.store == 0) g.names = consumedNames.names(r);
         g.inPeriod = true;
         DetailRow row;
         row.billId = r.id(QStringLiteral("BillID"));
         row.billType = toInt(TBillType::btHY);
         row.billNo = r.text(QStringLiteral("BillNo"));
-        row.dtDate = r.dateTime(QStringLiteral("dtDate")).date().toString(Qt::ISODate);
+        row.dtDate = dayText(r.value(QStringLiteral("dtDate")));
         const auto at = std::upper_bound(g.moves.begin(), g.moves.end(), row, [](const DetailRow& a, const DetailRow& b) {
             return std::tie(a.dtDate, a.billId) < std::tie(b.dtDate, b.billId);
         });
@@ -167,22 +198,21 @@ std::vector<DetailRow> movementDetail(Tfm_DM& dm, const LedgerFilter& f) {
                        where.values());
     } else {
         const QString keys = QStringLiteral(
-            "SELECT DISTINCT M.StoreID, M.SPID, M.Status FROM tStockMove M JOIN tRKMaster A ON A.AutoID = M.BillID "
-            "JOIN tBase C ON C.AutoID = M.StoreID JOIN tProduct D ON D.AutoID = M.SPID "
-            "WHERE A.dtDate >= ? AND A.dtDate < ?") + f.where.sql(d) +
+            "SELECT DISTINCT M.StoreID, M.SPID, M.Status") + movesFrom(f, false) + QStringLiteral(" AND A.dtDate < ?") + f.where.sql(d) +
             QStringLiteral(" UNION SELECT A.StoreID, B.spid, ") + lineStatus() + kConsumptionFrom + f.where.sql(d);
         held = dm.rows(balanceColumns + QStringLiteral(" FROM (") + keys +
                            QStringLiteral(") K JOIN tStoreBalance S ON S.StoreID = K.StoreID AND S.SPID = K.SPID AND S.Status = K.Status") +
                            balanceJoins,
                        periodStart(f) + QVariantList{periodEnd(f)} + f.where.values() + consumptionValues(f) + f.where.values());
     }
+    const NameReader heldNames(held);
     for (const Row& r : held) {
-        const LedgerKey key{r.id(QStringLiteral("StoreID")), r.id(QStringLiteral("SPID")), r.text(QStringLiteral("Status"))};
+        const LedgerKey key = heldNames.key(r);
         balances[tupleOf(key)] = {r.decimal(QStringLiteral("sl")), r.decimal(QStringLiteral("je"))};
         if (f.key) {
             Group& g = groups[tupleOf(key)];
             g.inPeriod = true;
-            if (g.names.key.store == 0) g.names = namesOf(r, QStringLiteral("StoreID"), QStringLiteral("SPID"), QStringLiteral("Status"));
+            if (g.names.key.store == 0) g.names = heldNames.names(r);
         }
     }
 
@@ -254,8 +284,7 @@ std::optional<Decimal> SummaryRow::qmjj() const {
     return (q.je / q.sl).rounded(2);
 }
 
-std::vector<SummaryRow> movementSummary(Tfm_DM& dm, const LedgerFilter& f) {
-    const Dialect& d = dm.dialect();
+LedgerStatement summaryStatement(const Dialect& d, const LedgerFilter& f) {
     // Movements from the first day on, summed per key: all of them (taken
     // back from the balance for the opening) and those in the period per class.
     QString sums = QStringLiteral("SUM(X.sl) AS asl, SUM(X.je) AS aje");
@@ -268,9 +297,8 @@ std::vector<SummaryRow> movementSummary(Tfm_DM& dm, const LedgerFilter& f) {
     const QString moves = QStringLiteral(
         "SELECT X.StoreID, X.SPID, X.Status, ") + sums + QStringLiteral(
         " FROM (SELECT M.StoreID, M.SPID, M.Status, M.sl, M.je, CASE WHEN A.dtDate >= ? THEN 0 "
-        "WHEN A.BillType = 4 AND M.StoreID <> A.StoreID THEN %1 ELSE A.BillType END AS cls "
-        "FROM tStockMove M JOIN tRKMaster A ON A.AutoID = M.BillID JOIN tBase C ON C.AutoID = M.StoreID "
-        "JOIN tProduct D ON D.AutoID = M.SPID WHERE A.dtDate >= ?").arg(kTransferIn) + moveWhere.sql(d) +
+        "WHEN A.BillType = 4 AND M.StoreID <> A.StoreID THEN %1 ELSE A.BillType END AS cls").arg(kTransferIn) +
+        movesFrom(f, false) + moveWhere.sql(d) +
         QStringLiteral(") X GROUP BY X.StoreID, X.SPID, X.Status");
 
     QString movedColumns = QStringLiteral("Y.asl, Y.aje");
@@ -282,23 +310,40 @@ std::vector<SummaryRow> movementSummary(Tfm_DM& dm, const LedgerFilter& f) {
                             "LEFT JOIN tProductClass F ON F.AutoID = D.TypeID LEFT JOIN (") + moves + QStringLiteral(
                             ") Y ON Y.StoreID = S.StoreID AND Y.SPID = S.SPID AND Y.Status = S.Status "
                             "WHERE (S.sl <> 0 OR S.je <> 0 OR Y.StoreID IS NOT NULL)") + balanceWhere.sql(d);
+    return {sql, QVariantList{periodEnd(f)} + periodStart(f) + moveWhere.values() + balanceWhere.values()};
+}
 
-    std::map<KeyTuple, SummaryRow> rows;
-    for (const Row& r : dm.rows(sql, QVariantList{periodEnd(f)} + periodStart(f) + moveWhere.values() + balanceWhere.values())) {
-        SummaryRow s;
-        s.names = namesOf(r, QStringLiteral("StoreID"), QStringLiteral("SPID"), QStringLiteral("Status"));
-        const Figures balance{r.decimal(QStringLiteral("sl")), r.decimal(QStringLiteral("je"))};
-        s.at(Col::qc) = {balance.sl - r.decimal(QStringLiteral("asl")), balance.je - r.decimal(QStringLiteral("aje"))};
+std::vector<SummaryRow> movementSummary(Tfm_DM& dm, const LedgerFilter& f) {
+    const Dialect& d = dm.dialect();
+    // Hundreds of thousands of keys: each row is read as it is fetched.
+    std::vector<SummaryRow> out;
+    std::optional<NameReader> names;
+    int sl = -1, je = -1, asl = -1, aje = -1;
+    std::array<std::pair<int, int>, std::size(kMovements)> moved{};
+    const LedgerStatement statement = summaryStatement(d, f);
+    dm.forEachRow(statement.text, statement.values, [&](const Row& r) {
+        if (!names) {
+            const Columns& c = *r.columns();
+            names.emplace(&c);
+            sl = c.indexOf(QStringLiteral("sl"));
+            je = c.indexOf(QStringLiteral("je"));
+            asl = c.indexOf(QStringLiteral("asl"));
+            aje = c.indexOf(QStringLiteral("aje"));
+            for (size_t i = 0; i < moved.size(); ++i)
+                moved[i] = {c.indexOf(prefix(kMovements[i].col) + QStringLiteral("sl")), c.indexOf(prefix(kMovements[i].col) + QStringLiteral("je"))};
+        }
+        SummaryRow& s = out.emplace_back();
+        s.names = names->names(r);
+        s.at(Col::qc) = {r.decimal(sl) - r.decimal(asl), r.decimal(je) - r.decimal(aje)};
         Figures closing = s.at(Col::qc);
-        for (const Movement& m : kMovements) {
-            const Decimal sl = r.decimal(prefix(m.col) + QStringLiteral("sl")), je = r.decimal(prefix(m.col) + QStringLiteral("je"));
-            closing.sl += sl;
-            closing.je += je;
-            s.at(m.col) = m.sign > 0 ? Figures{sl, je} : Figures{-sl, -je};
+        for (size_t i = 0; i < moved.size(); ++i) {
+            const Decimal q = r.decimal(moved[i].first), v = r.decimal(moved[i].second);
+            closing.sl += q;
+            closing.je += v;
+            s.at(kMovements[i].col) = kMovements[i].sign > 0 ? Figures{q, v} : Figures{-q, -v};
         }
         s.at(Col::qm) = closing;
-        rows.emplace(tupleOf(s.names.key), std::move(s));
-    }
+    });
 
     // The value consumed from requisitions, beside the stock.
     const SqlFilter lineWhere = f.where + keyCondition(f, QStringLiteral("A.StoreID"), QStringLiteral("B.spid"), lineStatus(), {statusSound()});
@@ -310,23 +355,24 @@ std::vector<SummaryRow> movementSummary(Tfm_DM& dm, const LedgerFilter& f) {
         lineStatus() + QStringLiteral(" AS Status, B.sl, ") + d.mul(QStringLiteral("B.sl"), QStringLiteral("COALESCE(B.cbj, 0)")) +
         QStringLiteral(" AS je, ") + kNameColumns + kConsumptionFrom + lineWhere.sql(d) + QStringLiteral(") Z GROUP BY Z.StoreID, Z.SPID, Z.Status");
     const QVariantList lineValues = consumptionValues(f) + lineWhere.values();
-    for (const Row& r : dm.rows(consumed, lineValues)) {
-        const KeyNames n = namesOf(r, QStringLiteral("StoreID"), QStringLiteral("SPID"), QStringLiteral("Status"));
-        auto it = rows.find(tupleOf(n.key));
-        if (it == rows.end()) {
-            SummaryRow s;
-            s.names = n;
-            it = rows.emplace(tupleOf(n.key), std::move(s)).first;
+    const RowSet consumedRows = dm.rows(consumed, lineValues);
+    if (!consumedRows.isEmpty()) {
+        std::map<KeyTuple, size_t> at;
+        for (size_t i = 0; i < out.size(); ++i) at[tupleOf(out[i].names.key)] = i;
+        const NameReader consumedNames(consumedRows);
+        for (const Row& r : consumedRows) {
+            const KeyTuple k = tupleOf(consumedNames.key(r));
+            auto it = at.find(k);
+            if (it == at.end()) {
+                it = at.emplace(k, out.size()).first;
+                out.emplace_back().names = consumedNames.names(r);
+            }
+            out[it->second].at(Col::hy) = {r.decimal(QStringLiteral("sl")), r.decimal(QStringLiteral("je"))};
         }
-        it->second.at(Col::hy) = {r.decimal(QStringLiteral("sl")), r.decimal(QStringLiteral("je"))};
     }
-
-    std::vector<SummaryRow> out;
-    out.reserve(rows.size());
-    for (auto& [k, s] : rows) {
-        const bool empty = std::all_of(s.f.begin(), s.f.end(), [](const Figures& x) { return x.isZero(); });
-        if (!empty) out.push_back(std::move(s));
-    }
+    out.erase(std::remove_if(out.begin(), out.end(),
+                             [](const SummaryRow& s) { return std::all_of(s.f.begin(), s.f.end(), [](const Figures& x) { return x.isZero(); }); }),
+              out.end());
     std::sort(out.begin(), out.end(), [](const SummaryRow& a, const SummaryRow& b) { return keyOrder(a.names, b.names); });
     return out;
 }

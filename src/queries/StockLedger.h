@@ -24,6 +24,7 @@
 #include <vector>
 
 namespace lnjxc {
+class Dialect;
 class Tfm_DM;
 }
 
@@ -111,6 +112,15 @@ struct SummaryRow {
 // + rk - ck - dc + dr + yk (and + tj on the amounts). Consumption (hy) moves no
 // stock: it shows the value consumed, outside the closing. Throws DbError.
 std::vector<SummaryRow> movementSummary(Tfm_DM& dm, const LedgerFilter& filter);
+
+// The summary's one statement over the stock: per key the balance, the
+// movements from the period's first day on and those of the period per
+// kind (what movementSummary reads; the benchmarks run it bare).
+struct LedgerStatement {
+    QString text;
+    QVariantList values;
+};
+LedgerStatement summaryStatement(const Dialect& dialect, const LedgerFilter& filter);
 
 // ---------------------------------------------------------------- distribution
 
