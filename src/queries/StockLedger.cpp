@@ -65,13 +65,34 @@ bool statusOrder(const QString& a, const QString& b) {
     return a < b;
 }
 
-// Keys by store code, goods code and condition, then ids.
-bool keyOrder(const KeyNames& a, const KeyNames& b) {
-    if (int c = a.storeCode.compare(b.storeCode, Qt::CaseInsensitive)) return c < 0;
-    if (a.key.store != b.key.store) return a.key.store < b.key.store;
-    if (int c = a.code.compare(b.code, Qt::CaseInsensitive)) return c < 0;
-    if (a.key.spid != b.key.spid) return a.key.spid < b.key.spid;
-    return statusOrder(a.key.status, b.key.status);
+
+// Sorts rows by key: store code, goods code and condition (ids between),
+// through an index with the case-folded codes made once per row (the summary
+// sorts hundreds of thousands of rows).
+template <class T, class NamesOf>
+void sortByKey(std::vector<T>& rows, NamesOf namesOf) {
+    struct SortKey {
+        QString storeCode, code;
+        const KeyNames* names;
+        size_t index;
+    };
+    std::vector<SortKey> keys;
+    keys.reserve(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const KeyNames& n = namesOf(rows[i]);
+        keys.push_back({n.storeCode.toCaseFolded(), n.code.toCaseFolded(), &n, i});
+    }
+    std::sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
+        if (a.storeCode != b.storeCode) return a.storeCode < b.storeCode;
+        if (a.names->key.store != b.names->key.store) return a.names->key.store < b.names->key.store;
+        if (a.code != b.code) return a.code < b.code;
+        if (a.names->key.spid != b.names->key.spid) return a.names->key.spid < b.names->key.spid;
+        return statusOrder(a.names->key.status, b.names->key.status);
+    });
+    std::vector<T> sorted;
+    sorted.reserve(rows.size());
+    for (const SortKey& k : keys) sorted.push_back(std::move(rows[k.index]));
+    rows = std::move(sorted);
 }
 
 // " AND <alias>.StoreID = ? AND ..." for the filter's key.
@@ -219,7 +240,7 @@ std::vector<DetailRow> movementDetail(Tfm_DM& dm, const LedgerFilter& f) {
     std::vector<Group*> listed;
     for (auto& [k, g] : groups)
         if (g.inPeriod) listed.push_back(&g);
-    std::sort(listed.begin(), listed.end(), [](const Group* a, const Group* b) { return keyOrder(a->names, b->names); });
+    sortByKey(listed, [](const Group* g) -> const KeyNames& { return g->names; });
 
     std::vector<DetailRow> out;
     for (Group* g : listed) {
@@ -354,26 +375,30 @@ std::vector<SummaryRow> movementSummary(Tfm_DM& dm, const LedgerFilter& f) {
                        "FROM (SELECT A.StoreID, B.spid AS SPID, ") +
         lineStatus() + QStringLiteral(" AS Status, B.sl, ") + d.mul(QStringLiteral("B.sl"), QStringLiteral("COALESCE(B.cbj, 0)")) +
         QStringLiteral(" AS je, ") + kNameColumns + kConsumptionFrom + lineWhere.sql(d) + QStringLiteral(") Z GROUP BY Z.StoreID, Z.SPID, Z.Status");
-    const QVariantList lineValues = consumptionValues(f) + lineWhere.values();
-    const RowSet consumedRows = dm.rows(consumed, lineValues);
-    if (!consumedRows.isEmpty()) {
-        std::map<KeyTuple, size_t> at;
-        for (size_t i = 0; i < out.size(); ++i) at[tupleOf(out[i].names.key)] = i;
-        const NameReader consumedNames(consumedRows);
-        for (const Row& r : consumedRows) {
-            const KeyTuple k = tupleOf(consumedNames.key(r));
-            auto it = at.find(k);
-            if (it == at.end()) {
-                it = at.emplace(k, out.size()).first;
-                out.emplace_back().names = consumedNames.names(r);
-            }
-            out[it->second].at(Col::hy) = {r.decimal(QStringLiteral("sl")), r.decimal(QStringLiteral("je"))};
+    // Consumption is attached to the rows of its keys in one pass; a key
+    // with nothing else in the period gets a row of its own.
+    std::map<KeyTuple, std::pair<KeyNames, Figures>> consumedByKey;
+    dm.forEachRow(consumed, consumptionValues(f) + lineWhere.values(), [&](const Row& r) {
+        const KeyNames n = NameReader(r.columns()).names(r);
+        consumedByKey[tupleOf(n.key)] = {n, {r.decimal(QStringLiteral("sl")), r.decimal(QStringLiteral("je"))}};
+    });
+    if (!consumedByKey.empty()) {
+        for (SummaryRow& s : out) {
+            const auto it = consumedByKey.find(tupleOf(s.names.key));
+            if (it == consumedByKey.end()) continue;
+            s.at(Col::hy) = it->second.second;
+            consumedByKey.erase(it);
+        }
+        for (auto& [k, v] : consumedByKey) {
+            SummaryRow& s = out.emplace_back();
+            s.names = v.first;
+            s.at(Col::hy) = v.second;
         }
     }
     out.erase(std::remove_if(out.begin(), out.end(),
                              [](const SummaryRow& s) { return std::all_of(s.f.begin(), s.f.end(), [](const Figures& x) { return x.isZero(); }); }),
               out.end());
-    std::sort(out.begin(), out.end(), [](const SummaryRow& a, const SummaryRow& b) { return keyOrder(a.names, b.names); });
+    sortByKey(out, [](const SummaryRow& s) -> const KeyNames& { return s.names; });
     return out;
 }
 
