@@ -8,8 +8,9 @@ namespace lnjxc {
 
 namespace {
 bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+}  // namespace
 
-QString decodeText(const QByteArray& bytes) {
+QString decodeLegacyText(const QByteArray& bytes) {
     QByteArray data = bytes;
     if (data.startsWith("\xEF\xBB\xBF")) data.remove(0, 3);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -19,7 +20,14 @@ QString decodeText(const QByteArray& bytes) {
     if (gb.isValid()) return gb(data);
     return QString::fromLatin1(data);
 }
-}  // namespace
+
+bool saveTextFile(const QString& path, const QString& text, QString* error) {
+    QSaveFile f(path);
+    const QByteArray bytes = text.toUtf8();
+    const bool ok = f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit();
+    if (!ok && error) *error = f.errorString();
+    return ok;
+}
 
 IniFile::IniFile(const QString& path) : path_(path) {}
 
@@ -32,7 +40,7 @@ bool IniFile::load() {
         error_ = f.errorString();
         return false;
     }
-    const QString text = decodeText(f.readAll());
+    const QString text = decodeLegacyText(f.readAll());
     QString section;
     const QStringList rows = text.split(QLatin1Char('\n'));
     for (int i = 0; i < rows.size(); ++i) {
@@ -66,22 +74,7 @@ bool IniFile::save() {
         out += l.raw;
         out += QLatin1String("\r\n");
     }
-    QSaveFile f(path_);
-    if (!f.open(QIODevice::WriteOnly)) {
-        error_ = f.errorString();
-        return false;
-    }
-    const QByteArray bytes = out.toUtf8();
-    if (f.write(bytes) != bytes.size()) {
-        error_ = f.errorString();
-        f.cancelWriting();
-        return false;
-    }
-    if (!f.commit()) {
-        error_ = f.errorString();
-        return false;
-    }
-    return true;
+    return saveTextFile(path_, out, &error_);
 }
 
 int IniFile::findKey(const QString& section, const QString& key) const {

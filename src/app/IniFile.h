@@ -5,6 +5,14 @@
 
 namespace lnjxc {
 
+// Text of a file the program reads (Config.ini, the SMS templates): UTF-8
+// (a byte-order mark dropped), or GB18030 when the bytes are not valid UTF-8
+// (files from older installations).
+QString decodeLegacyText(const QByteArray& bytes);
+// Writes `text` as UTF-8, replacing the file atomically. False (with the
+// reason in `error`) when it could not be written.
+bool saveTextFile(const QString& path, const QString& text, QString* error = nullptr);
+
 // A small INI reader/writer: sections and keys are matched without regard to
 // case, values are trimmed, lines we do not touch are kept as they were, and
 // saving replaces the file atomically. Written as UTF-8; a file whose bytes are

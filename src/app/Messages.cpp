@@ -18,6 +18,7 @@ QString text(Text t) {
     case Text::Done: return QStringLiteral("操作成功!");
     case Text::ConfigWriteFailed: return QStringLiteral("对不起,写配置文件失败!");
     case Text::ValueOutOfRange: return QStringLiteral("对不起,数值超出允许范围(绝对值不能超过99999999999999.9999)!");
+    case Text::Busy: return QStringLiteral("对不起,数据正被其他操作员使用,请稍后再试!");
     }
     return {};
 }
@@ -38,6 +39,8 @@ QString failure(const QString& head, const DbError& e, int breaks) {
     };
     if (dynamic_cast<const RowChangedError*>(&e)) return alone(Text::ChangedByOther);
     if (dynamic_cast<const ValueOutOfRange*>(&e)) return alone(Text::ValueOutOfRange);
+    // A deadlock or a busy database that outlasted the retries: never the server's text.
+    if (e.isTransient()) return alone(Text::Busy);
     const QString notice = head + QString(qMax(0, breaks), QLatin1Char('\r')) + e.providerMessage();
     logFailure(notice, e);
     return notice;

@@ -30,6 +30,7 @@ enum class Text {
     Done,            // 操作成功!
     ConfigWriteFailed,  // 对不起,写配置文件失败!
     ValueOutOfRange,    // a money or quantity value beyond what the columns hold
+    Busy,               // the rows are being written by another operator (a deadlock or busy database, retried in vain)
 };
 
 QString text(Text t);
@@ -38,7 +39,8 @@ QString text(Text t);
 // database's own message). The notice also goes to the log file.
 QString failure(Text t, const QString& detail, int breaks = 2);
 // The same for a failed statement; the statement goes to the log. A write that
-// found its row gone gives the changed-by-another-operator text alone.
+// found its row gone gives the changed-by-another-operator text alone, a
+// deadlock or busy database (transient, retried in vain) the busy text alone.
 QString failure(Text t, const DbError& e, int breaks = 2);
 // A form's own failure text followed by the database's message, likewise.
 QString failure(const QString& head, const DbError& e, int breaks = 2);

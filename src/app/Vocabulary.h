@@ -21,6 +21,10 @@ inline int toInt(TModalResult r) { return int(r); }
 // A list opened as a window of its own, or as a modal picker for another form.
 enum class TSelectMode { List = 0, Picker = 1 };
 
+// The send state of a message in the SMS outbox (TSMSTASK.SENDFLAG). The
+// program queues messages as Pending; the outside sender sets Sent or Failed.
+enum class TSmsSendFlag { Pending = 0, Sent = 1, Failed = 2 };
+
 // What a tree list adds: a node beside the current one ("添加同级") or below it ("添加下级").
 enum class TAddKind { Sibling = 1, Child = 2 };
 

@@ -411,6 +411,16 @@ void TEditBase::btn_ContinueClick(bool continueAdding) {
     if (QWidget* name = editorOf(def_.pinyinOf)) name->setFocus();
 }
 
+bool TEditBase::viewRecord(TRecordId id) {
+    if (OpenMode != TOpenMode::View) return false;
+    RecordID = id;
+    if (!LoadRecord()) return false;
+    buffer_->setReadOnly(true);
+    refreshEditors();
+    applyReadOnly();
+    return true;
+}
+
 void TEditBase::btn_ExitClick() { done(toInt(TModalResult::Cancel)); }
 
 void TEditBase::done(int r) {

@@ -104,8 +104,9 @@ public:
 
     // ---- handlers
     void FormShow() override;
-    // Both save buttons: `continueAdding` for "保存并添加".
-    void btn_ContinueClick(bool continueAdding);
+    // Both save buttons: `continueAdding` for "保存并添加". A descendant with a
+    // save of its own (a page that is not the row) replaces it and calls it for the row.
+    virtual void btn_ContinueClick(bool continueAdding);
     void btn_ExitClick();
 
     // ---- components
@@ -119,6 +120,9 @@ public:
     void setPageCaption(const QString& caption);
 
     bool loaded() const { return loaded_; }
+    // View mode: reads the row of `id` and shows it (record navigation of a
+    // descendant). False, with the read-failure notice, when it cannot be read.
+    bool viewRecord(TRecordId id);
 
 public slots:
     void done(int r) override;

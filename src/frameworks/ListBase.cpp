@@ -491,6 +491,10 @@ bool TListBase::refuseRowsInUse(const std::vector<UsageCheck>& checks) {
 
 bool TListBase::RefuseDelete() { return refuseRowsInUse(def_.inUse); }
 
+ListService::Outcome TListBase::DeleteRecords(const QStringList& keys) {
+    return ListService::deleteByKeys(ctx().dm, DeleteTableName, DeleteKeyField, keys);
+}
+
 void TListBase::act_DelExecute() {
     if (!BeforeDelete() || !checkRight(TRightOp::roDelete)) return;
     if (!ensureData()) return;
@@ -507,7 +511,7 @@ void TListBase::act_DelExecute() {
     const QString rememberedKey = current ? current->text(DeleteKeyField) : QString();
     QStringList keys;
     for (int r : rows) keys << grid_->rows().at(r).text(DeleteKeyField);
-    const ListService::Outcome out = ListService::deleteByKeys(ctx().dm, DeleteTableName, DeleteKeyField, keys);
+    const ListService::Outcome out = DeleteRecords(keys);
     DeleteOK = out.ok;
     DeleteError = out.error;
     if (DeleteOK) {

@@ -31,6 +31,7 @@
 #include "frameworks/GridColumn.h"
 #include "frameworks/ListDefinition.h"
 #include "frameworks/ListPrinting.h"
+#include "frameworks/ListService.h"
 #include "frameworks/LookupService.h"
 #include "frameworks/SqlFilter.h"
 
@@ -118,6 +119,10 @@ public:
     // base tests the declared in-use checks on every row about to be deleted and
     // stands on the first row refused.
     virtual bool RefuseDelete();
+    // Deletes the rows of these keys once the operator said yes: by default the
+    // rows of DeleteTableName in one statement; a catalogue whose rows take
+    // others with them replaces it.
+    virtual ListService::Outcome DeleteRecords(const QStringList& keys);
     virtual void DefineReportVariables(std::vector<ReportVariable>& vars);
     virtual void FillReportVariables(std::vector<ReportVariable>& vars);
 

@@ -107,13 +107,18 @@ ListService::Outcome ListService::deleteByKeys(Tfm_DM& dm, const QString& table,
         out.deleted = dm.exec(sql, in.values());
         if (out.deleted < int(distinct.size())) throw RowChangedError(sql);
         tx.commit();
-    } catch (const RowChangedError& e) {
-        out.ok = false;
-        out.deleted = 0;
-        out.error = failure(Text::ChangedByOther, e);
     } catch (const DbError& e) {
-        out.ok = false;
-        out.deleted = 0;
+        return deleteFailure(e);
+    }
+    return out;
+}
+
+ListService::Outcome ListService::deleteFailure(const DbError& e) {
+    Outcome out;
+    out.ok = false;
+    if (dynamic_cast<const RowChangedError*>(&e) || e.isTransient()) {
+        out.error = failure(Text::DeleteFailed, e);  // the changed-by-another or busy text alone
+    } else {
         logFailure(QStringLiteral("删除记录失败"), e);
         out.error = e.providerMessage();
     }

@@ -59,6 +59,10 @@ public:
         int deleted = 0;
     };
     static Outcome deleteByKeys(Tfm_DM& dm, const QString& table, const QString& keyField, const QStringList& keys);
+    // A delete that failed and deleted nothing: a row already gone says it was
+    // changed or deleted by another operator, a busy database that it is busy;
+    // any other failure gives the database's message, which also goes to the log.
+    static Outcome deleteFailure(const DbError& e);
 
     // The notices of the lists.
     static QString readFailure(const DbError& e) { return failure(Text::ReadFailed, e); }

@@ -27,7 +27,7 @@ TSmsMarks::TSmsMarks(TListBase* list, const SmsMarkSettings& settings) : QObject
     connect(act_SMS, &QAction::triggered, this, &TSmsMarks::send);
     connect(act_SelectAll, &QAction::triggered, this, [this] { tickAll(true); });
     connect(act_ClearAll, &QAction::triggered, this, [this] { tickAll(false); });
-    // The dialog comes with the operators' forms; until it is part of the program sending stays off.
+    // Sending stays off while the group-SMS dialog is not part of the program.
     act_SMS->setEnabled(FormRegistry::contains(settings_.dialogClass));
 
     button_ = new QToolButton(list->ToolBar);

@@ -57,6 +57,17 @@ TEST_P(WriteResults, FailureNoticesCarryTheDatabaseMessageAndGoToTheLog) {
         EXPECT_EQ(failure(QStringLiteral("保存失败"), e), text(Text::ChangedByOther));
     }
     EXPECT_EQ(requireOneRow(dm().exec(sql, {QStringLiteral("x"), dm().scalar(QStringLiteral("SELECT MIN(AutoID) FROM tCompany"))}), sql), 1);
+
+    // A deadlock, serialization failure or busy database that outlasted the
+    // retries says the data is busy, never the server's text; other kinds keep it.
+    const QString busy = QStringLiteral("对不起,数据正被其他操作员使用,请稍后再试!");
+    for (DbErrorKind kind : {DbErrorKind::Deadlock, DbErrorKind::Serialization, DbErrorKind::Busy}) {
+        const DbError e(QStringLiteral("server detail"), sql, kind);
+        EXPECT_EQ(failure(Text::WriteFailed, e), busy);
+        EXPECT_EQ(failure(QStringLiteral("保存失败"), e), busy);
+    }
+    const DbError unique(QStringLiteral("server detail"), sql, DbErrorKind::UniqueViolation);
+    EXPECT_EQ(failure(Text::WriteFailed, unique), QStringLiteral("对不起,写数据表失败\r\rserver detail"));
 }
 
 TEST(LogFile, RotatesBySizeAndKeepsThreeOldFiles) {

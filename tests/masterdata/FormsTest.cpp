@@ -42,14 +42,6 @@ using namespace lnjxc::test;
 
 namespace {
 
-void snapshot(QWidget* w, const QString& name) {
-    const QString dir = qEnvironmentVariable("LNJXC_SCREENSHOTS");
-    if (dir.isEmpty()) return;
-    QDir().mkpath(dir);
-    QApplication::processEvents();  // pending layouts, as the event loop would run them
-    w->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
-}
-
 // The group-SMS dialog stands in here: it records the recipients its list hands over.
 class StandInSms : public QDialog {
 public:

@@ -5,6 +5,10 @@
 #include "frameworks/ListBase.h"
 #include "frameworks/Refer.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QTimer>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -53,6 +57,39 @@ public:
     std::vector<PickFilter> filters;
     TModalResult result = TModalResult::Cancel;
     std::optional<Row> row;
+};
+
+// Saves a picture of the window to look at, when LNJXC_SCREENSHOTS names a folder.
+inline void snapshot(QWidget* w, const QString& name) {
+    const QString dir = qEnvironmentVariable("LNJXC_SCREENSHOTS");
+    if (dir.isEmpty()) return;
+    QDir().mkpath(dir);
+    QApplication::processEvents();  // pending layouts, as the event loop would run them
+    w->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+}
+
+// Plays the operator in the next modal dialog of class Dialog: once it is
+// shown, `step` runs on it; a dialog the step leaves open is then closed.
+template <class Dialog>
+class ModalScript {
+public:
+    explicit ModalScript(std::function<void(Dialog&)> step) : step_(std::move(step)) {
+        timer_.setInterval(0);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            auto* d = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+            if (!d) return;
+            timer_.stop();
+            ran = true;
+            step_(*d);
+            if (d->isVisible()) d->close();
+        });
+        timer_.start();
+    }
+    bool ran = false;
+
+private:
+    std::function<void(Dialog&)> step_;
+    QTimer timer_;
 };
 
 }  // namespace lnjxc::test
