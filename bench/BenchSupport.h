@@ -3,6 +3,7 @@
 #include "app/Connection.h"
 #include "app/Database.h"
 #include "app/Paths.h"
+#include "Generator.h"
 
 #include <QApplication>
 #include <QDir>
@@ -31,6 +32,33 @@ inline void openNewDatabase(Tfm_DM& dm, const QString& folder, const QString& na
     t.engine = Engine::SQLite;
     t.sqliteFile = file;
     if (!dm.open(t, &error)) throw std::runtime_error(error.toStdString());
+}
+
+// Opens on `dm` the database the environment variable `variable` names (an
+// SQLite file, or "host=... dbname=..." as lnjxc-gen-data takes it); without
+// it, a new embedded database `file` filled with a small generated business
+// (20,000 lines) and analysed. Answers what was opened; throws when it cannot.
+inline QString openGivenOrGenerated(Tfm_DM& dm, const char* variable, const QString& file) {
+    ConnectionTarget target;
+    const QString given = qEnvironmentVariable(variable);
+    QString error;
+    if (!given.isEmpty()) {
+        if (!gendata::parseTarget(given, target))
+            throw std::runtime_error(std::string(variable) + ": cannot read " + given.toStdString());
+    } else {
+        target.sqliteFile = file;
+        if (!ConnectionService::createEmbedded(target.sqliteFile, &error)) throw std::runtime_error(error.toStdString());
+    }
+    if (!dm.open(target, &error)) throw std::runtime_error(error.toStdString());
+    if (!given.isEmpty()) return given;
+    gendata::Options o;
+    o.lines = 20000;
+    o.goods = 5000;
+    o.partners = 500;
+    o.quiet = true;
+    gendata::generate(dm, o);
+    dm.exec(QStringLiteral("ANALYZE"));
+    return {};
 }
 
 }  // namespace lnjxc::bench

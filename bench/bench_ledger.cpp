@@ -7,7 +7,7 @@
 // SQLite file or "host=... dbname=..."); it is brought to the program's
 // schema (the ledger's index is added), so give it a copy. Without it a small
 // business (20,000 lines) is generated in a temporary folder.
-#include "Generator.h"
+#include "BenchSupport.h"
 #include "app/Connection.h"
 #include "app/Database.h"
 #include "app/Schema.h"
@@ -42,25 +42,9 @@ LedgerBench& bench() {
     if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
     static Tfm_DM dm(QStringLiteral("ledger_bench"));
     static QTemporaryDir temp;
-    ConnectionTarget target;
-    const QString given = qEnvironmentVariable("LNJXC_LEDGER_BENCH_DB");
-    QString error;
+    const QString given = bench::openGivenOrGenerated(dm, "LNJXC_LEDGER_BENCH_DB", QDir(temp.path()).filePath(QStringLiteral("ledger.db")));
     if (!given.isEmpty()) {
-        if (!gendata::parseTarget(given, target)) throw std::runtime_error("LNJXC_LEDGER_BENCH_DB: cannot read " + given.toStdString());
-    } else {
-        target.sqliteFile = QDir(temp.path()).filePath(QStringLiteral("ledger.db"));
-        if (!ConnectionService::createEmbedded(target.sqliteFile, &error)) throw std::runtime_error(error.toStdString());
-    }
-    if (!dm.open(target, &error)) throw std::runtime_error(error.toStdString());
-    if (given.isEmpty()) {
-        gendata::Options o;
-        o.lines = 20000;
-        o.goods = 5000;
-        o.partners = 500;
-        o.quiet = true;
-        gendata::generate(dm, o);
-        dm.exec(QStringLiteral("ANALYZE"));
-    } else {
+        // The ledger's index on a database made before it.
         const bool indexed = Schema::applied(dm).size() == Schema::migrations().size();
         Schema::migrate(dm);
         if (!indexed) dm.exec(QStringLiteral("ANALYZE tStockMove"));
@@ -106,6 +90,14 @@ qint64 readAll(Tfm_DM& dm, const QString& sql, const QVariantList& values) {
     return n;
 }
 
+// A bare benchmark: the statement read value by value on every iteration.
+void bare(benchmark::State& state, const QString& sql, const QVariantList& values) {
+    Tfm_DM& dm = *bench().dm;
+    qint64 rows = 0;
+    for (auto _ : state) rows = readAll(dm, sql, values);
+    state.counters["rows"] = double(rows);
+}
+
 QVariantList periodValues() { return {bench().first.startOfDay(), bench().last.addDays(1).startOfDay()}; }
 
 // ---------------------------------------------------------------- summary
@@ -121,35 +113,26 @@ BENCHMARK(BM_LedgerSummaryMonth)->Unit(benchmark::kMillisecond);
 // The bare aggregate: the summary's own statement (the balances of every key
 // with the movements since the month began, per kind), read value by value.
 void BM_LedgerSummaryMonth_BareSql(benchmark::State& state) {
-    Tfm_DM& dm = *bench().dm;
-    const ledger::LedgerStatement s = ledger::summaryStatement(dm.dialect(), month());
-    qint64 rows = 0;
-    for (auto _ : state) rows = readAll(dm, s.text, s.values);
-    state.counters["rows"] = double(rows);
+    const ledger::LedgerStatement s = ledger::summaryStatement(bench().dm->dialect(), month());
+    bare(state, s.text, s.values);
 }
 BENCHMARK(BM_LedgerSummaryMonth_BareSql)->Unit(benchmark::kMillisecond);
 
 // The month's movements per key and kind alone, bare (no opening, no names).
 void BM_LedgerMonthMovements_BareSql(benchmark::State& state) {
-    Tfm_DM& dm = *bench().dm;
-    const QString sql = QStringLiteral(
+    bare(state, QStringLiteral(
         "SELECT M.StoreID, M.SPID, M.Status, A.BillType, SUM(M.sl), SUM(M.je) FROM tStockMove M JOIN tRKMaster A ON A.AutoID = M.BillID "
-        "WHERE A.dtDate >= ? AND A.dtDate < ? AND M.StoreID IS NOT NULL GROUP BY M.StoreID, M.SPID, M.Status, A.BillType");
-    qint64 rows = 0;
-    for (auto _ : state) rows = readAll(dm, sql, periodValues());
-    state.counters["rows"] = double(rows);
+        "WHERE A.dtDate >= ? AND A.dtDate < ? AND M.StoreID IS NOT NULL GROUP BY M.StoreID, M.SPID, M.Status, A.BillType"),
+         periodValues());
 }
 BENCHMARK(BM_LedgerMonthMovements_BareSql)->Unit(benchmark::kMillisecond);
 
 // The opening summed over the whole history before the month, bare.
 void BM_LedgerOpeningFromHistory_BareSql(benchmark::State& state) {
-    Tfm_DM& dm = *bench().dm;
-    const QString sql = QStringLiteral(
+    bare(state, QStringLiteral(
         "SELECT M.StoreID, M.SPID, M.Status, SUM(M.sl), SUM(M.je) FROM tStockMove M JOIN tRKMaster A ON A.AutoID = M.BillID "
-        "WHERE A.dtDate < ? AND M.StoreID IS NOT NULL GROUP BY M.StoreID, M.SPID, M.Status");
-    qint64 rows = 0;
-    for (auto _ : state) rows = readAll(dm, sql, {bench().first.startOfDay()});
-    state.counters["rows"] = double(rows);
+        "WHERE A.dtDate < ? AND M.StoreID IS NOT NULL GROUP BY M.StoreID, M.SPID, M.Status"),
+         {bench().first.startOfDay()});
 }
 BENCHMARK(BM_LedgerOpeningFromHistory_BareSql)->Unit(benchmark::kMillisecond);
 
@@ -199,14 +182,9 @@ void BM_LedgerOneKeyMonth(benchmark::State& state) {
 BENCHMARK(BM_LedgerOneKeyMonth)->Unit(benchmark::kMicrosecond);
 
 void BM_LedgerOneKeyHistory_BareSql(benchmark::State& state) {
-    Tfm_DM& dm = *bench().dm;
     const ledger::LedgerKey& k = bench().key;
-    qint64 rows = 0;
-    for (auto _ : state)
-        rows = readAll(dm,
-                       QStringLiteral("SELECT M.sl, M.je, M.BillID FROM tStockMove M WHERE M.StoreID = ? AND M.SPID = ? AND M.Status = ?"),
-                       {k.store, k.spid, k.status});
-    state.counters["rows"] = double(rows);
+    bare(state, QStringLiteral("SELECT M.sl, M.je, M.BillID FROM tStockMove M WHERE M.StoreID = ? AND M.SPID = ? AND M.Status = ?"),
+         {k.store, k.spid, k.status});
 }
 BENCHMARK(BM_LedgerOneKeyHistory_BareSql)->Unit(benchmark::kMicrosecond);
 
@@ -221,16 +199,11 @@ void BM_StockDistribution(benchmark::State& state) {
 BENCHMARK(BM_StockDistribution)->Unit(benchmark::kMillisecond);
 
 void BM_StockDistribution_BareSql(benchmark::State& state) {
-    Tfm_DM& dm = *bench().dm;
-    qint64 rows = 0;
-    for (auto _ : state)
-        rows = readAll(dm,
-                       QStringLiteral("SELECT S.StoreID, S.SPID, S.Status, S.sl, S.je, D.Code, D.Name, D.PY, D.spxh, F.Name, D.sppp, D.spdw "
+    bare(state, QStringLiteral("SELECT S.StoreID, S.SPID, S.Status, S.sl, S.je, D.Code, D.Name, D.PY, D.spxh, F.Name, D.sppp, D.spdw "
                                       "FROM tStoreBalance S JOIN tBase C ON C.AutoID = S.StoreID JOIN tProduct D ON D.AutoID = S.SPID "
                                       "LEFT JOIN tProductClass F ON F.AutoID = D.TypeID WHERE (S.sl <> 0 OR S.je <> 0) AND C.ccode = 1 "
-                                      "ORDER BY S.SPID, S.Status DESC"),
-                       {});
-    state.counters["rows"] = double(rows);
+                                      "ORDER BY S.SPID, S.Status"),
+         {});
 }
 BENCHMARK(BM_StockDistribution_BareSql)->Unit(benchmark::kMillisecond);
 

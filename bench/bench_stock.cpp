@@ -6,6 +6,7 @@
 // user=... password=... dbname=..."), e.g. one made by lnjxc-gen-data. Without
 // it a small database is generated in a temporary folder. Every document the
 // cases write is taken back and deleted again.
+#include "BenchSupport.h"
 #include "Generator.h"
 #include "app/Connection.h"
 #include "app/Database.h"
@@ -40,26 +41,8 @@ Tfm_DM& database() {
     static char* argv[] = {name, nullptr};
     if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
 
-    ConnectionTarget target;
     static QTemporaryDir temp;
-    const QString given = qEnvironmentVariable("LNJXC_BENCH_DB");
-    QString error;
-    if (!given.isEmpty()) {
-        if (!gendata::parseTarget(given, target)) throw std::runtime_error("LNJXC_BENCH_DB: cannot read " + given.toStdString());
-    } else {
-        target.sqliteFile = QDir(temp.path()).filePath(QStringLiteral("bench.db"));
-        if (!ConnectionService::createEmbedded(target.sqliteFile, &error)) throw std::runtime_error(error.toStdString());
-    }
-    if (!dm.open(target, &error)) throw std::runtime_error(error.toStdString());
-    if (given.isEmpty()) {
-        gendata::Options o;
-        o.lines = 20000;
-        o.goods = 5000;
-        o.partners = 500;
-        o.quiet = true;
-        gendata::generate(dm, o);
-        dm.exec(QStringLiteral("ANALYZE"));
-    }
+    const QString given = bench::openGivenOrGenerated(dm, "LNJXC_BENCH_DB", QDir(temp.path()).filePath(QStringLiteral("bench.db")));
     std::fprintf(stderr, "bench database: %s (%lld document lines)\n",
                  qPrintable(given.isEmpty() ? QStringLiteral("generated, 20000 lines") : given),
                  dm.scalar(QStringLiteral("SELECT COUNT(*) FROM tRKDetail")).toLongLong());
