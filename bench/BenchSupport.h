@@ -1,9 +1,9 @@
 #pragma once
 // What the benchmarks that need windows and a database share.
-#include "app/Connection.h"
-#include "app/Database.h"
-#include "app/Paths.h"
 #include "Generator.h"
+#include "data/Database.h"
+#include "data/Paths.h"
+#include "shell/Connection.h"
 
 #include <QApplication>
 #include <QDir>

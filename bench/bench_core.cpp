@@ -1,6 +1,6 @@
 // Micro benchmarks of the core values used on every row and login.
-#include "app/Cipher.h"
-#include "app/Decimal.h"
+#include "data/Cipher.h"
+#include "data/Decimal.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,13 +4,13 @@
 //
 // Runs on its own embedded database (its own connection), built on first use:
 // 1,000 goods, a store, a supplier, and one approved receipt of 200 lines.
-#include "app/AppContext.h"
-#include "app/Connection.h"
-#include "app/Database.h"
-#include "app/Notifier.h"
-#include "app/Paths.h"
-#include "app/Session.h"
-#include "app/Shell.h"
+#include "frameworks/AppContext.h"
+#include "shell/Connection.h"
+#include "data/Database.h"
+#include "frameworks/Notifier.h"
+#include "data/Paths.h"
+#include "data/Session.h"
+#include "frameworks/Shell.h"
 #include "documents/DocumentModel.h"
 #include "documents/StockDocumentForm.h"
 

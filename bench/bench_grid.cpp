@@ -1,10 +1,10 @@
 // The list grid on 100,000 goods rows: loading, sorting and scrolling, each
 // beside the bare query that feeds it.
 #include "BenchSupport.h"
-#include "app/AppContext.h"
-#include "app/Connection.h"
-#include "app/Database.h"
-#include "app/Paths.h"
+#include "frameworks/AppContext.h"
+#include "shell/Connection.h"
+#include "data/Database.h"
+#include "data/Paths.h"
 #include "frameworks/Grid.h"
 #include "frameworks/GridModel.h"
 #include "frameworks/ListBase.h"

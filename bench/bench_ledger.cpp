@@ -8,9 +8,9 @@
 // schema (the ledger's index is added), so give it a copy. Without it a small
 // business (20,000 lines) is generated in a temporary folder.
 #include "BenchSupport.h"
-#include "app/Connection.h"
-#include "app/Database.h"
-#include "app/Schema.h"
+#include "shell/Connection.h"
+#include "data/Database.h"
+#include "shell/ProgramSchema.h"
 #include "queries/StockLedger.h"
 
 #include <QCoreApplication>
@@ -45,8 +45,8 @@ LedgerBench& bench() {
     const QString given = bench::openGivenOrGenerated(dm, "LNJXC_LEDGER_BENCH_DB", QDir(temp.path()).filePath(QStringLiteral("ledger.db")));
     if (!given.isEmpty()) {
         // The ledger's index on a database made before it.
-        const bool indexed = Schema::applied(dm).size() == Schema::migrations().size();
-        Schema::migrate(dm);
+        const bool indexed = Schema::applied(dm).size() == ProgramSchema::steps().size();
+        ProgramSchema::migrate(dm);
         if (!indexed) dm.exec(QStringLiteral("ANALYZE tStockMove"));
     }
     const Row last = dm.rows(QStringLiteral("SELECT MAX(dtDate) AS d FROM tRKMaster")).first();

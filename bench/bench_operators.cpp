@@ -2,10 +2,10 @@
 // right: opened (catalogue read, tree built, rights shown) and saved, each
 // beside the bare statements it runs.
 #include "BenchSupport.h"
-#include "app/AppContext.h"
-#include "app/Notifier.h"
-#include "app/Session.h"
-#include "app/Shell.h"
+#include "frameworks/AppContext.h"
+#include "frameworks/Notifier.h"
+#include "data/Session.h"
+#include "frameworks/Shell.h"
 #include "masterdata/Operators.h"
 #include "masterdata/Tfm_User.h"
 

@@ -1,7 +1,7 @@
 // Reports: a 5,000-row list and a 100-line document laid out and written as
 // PDF, each beside the bare fetch of its rows.
-#include "app/Connection.h"
-#include "app/Database.h"
+#include "shell/Connection.h"
+#include "data/Database.h"
 #include "reports/ReportDefaults.h"
 #include "reports/ReportEngine.h"
 

@@ -8,8 +8,8 @@
 // cases write is taken back and deleted again.
 #include "BenchSupport.h"
 #include "Generator.h"
-#include "app/Connection.h"
-#include "app/Database.h"
+#include "shell/Connection.h"
+#include "data/Database.h"
 #include "stock/BillNumbering.h"
 #include "stock/DocumentService.h"
 #include "stock/detail/StockBook.h"

@@ -1,6 +1,6 @@
 #include "documents/DocumentFormBase.h"
 
-#include "app/Rights.h"
+#include "data/Rights.h"
 #include "documents/DocumentTexts.h"
 #include "frameworks/Grid.h"
 #include "frameworks/GridStorage.h"

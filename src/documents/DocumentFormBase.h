@@ -6,8 +6,8 @@
 // the report templates. The stock documents fill it from their kind's
 // description (TStockDocumentForm); receipts and payments, other income and
 // expense and the service forms fill it from their own models.
-#include "app/DocumentForm.h"
-#include "app/Tfm_BaseForm.h"
+#include "frameworks/DocumentForm.h"
+#include "frameworks/Tfm_BaseForm.h"
 #include "reports/ReportEngine.h"
 #include "reports/ReportTemplate.h"
 

@@ -1,8 +1,8 @@
 #include "documents/DocumentForms.h"
 
-#include "app/AppContext.h"
-#include "app/Notifier.h"
-#include "app/Shell.h"
+#include "frameworks/AppContext.h"
+#include "frameworks/Notifier.h"
+#include "frameworks/Shell.h"
 #include "documents/StockDocumentForm.h"
 
 namespace lnjxc::documents {

@@ -2,7 +2,7 @@
 // How the program reaches the document forms: every kind's form class is
 // registered under its name (Tfm_CGGLEdit, ...), and one entry opens a
 // document of a kind for the main window, the queries, finance and service.
-#include "app/Vocabulary.h"
+#include "data/Vocabulary.h"
 #include "stock/BillKinds.h"
 
 class QWidget;

@@ -1,6 +1,6 @@
 #include "documents/DocumentKind.h"
 
-#include "app/Database.h"
+#include "data/Database.h"
 #include "documents/DocumentModel.h"
 #include "documents/DocumentTexts.h"
 

@@ -1,8 +1,8 @@
 #include "documents/DocumentModel.h"
 
-#include "app/Database.h"
-#include "app/Rights.h"
-#include "app/Session.h"
+#include "data/Database.h"
+#include "data/Rights.h"
+#include "data/Session.h"
 #include "documents/DocumentTexts.h"
 
 #include <QHash>

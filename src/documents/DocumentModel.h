@@ -3,8 +3,8 @@
 // document shown, the open mode, the line rules and every toolbar operation in
 // the order and with the texts of the form. The form maps this state to its
 // controls; tests drive it directly.
-#include "app/Rights.h"
-#include "app/Vocabulary.h"
+#include "data/Rights.h"
+#include "data/Vocabulary.h"
 #include "documents/DocumentKind.h"
 #include "stock/DocumentService.h"
 

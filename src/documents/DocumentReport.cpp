@@ -1,6 +1,6 @@
 #include "documents/DocumentReport.h"
 
-#include "app/Session.h"
+#include "data/Session.h"
 #include "documents/DocumentModel.h"
 #include "reports/ReportDefaults.h"
 

@@ -3,7 +3,7 @@
 // (empty number, missing partner, no lines, ...) are in their descriptions;
 // the document service forms the refusals it finds inside its transactions;
 // the texts every form shares come from the program's catalogue.
-#include "app/Messages.h"
+#include "data/Messages.h"
 
 #include <QString>
 

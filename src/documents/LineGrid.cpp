@@ -3,7 +3,7 @@
 #include "documents/DocumentModel.h"
 #include "frameworks/ButtonEdit.h"
 #include "frameworks/DecimalInput.h"
-#include "app/Messages.h"
+#include "data/Messages.h"
 #include "frameworks/DisplayFormat.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "documents/StockDocumentForm.h"
 
-#include "app/Database.h"
-#include "app/Notifier.h"
+#include "data/Database.h"
+#include "frameworks/Notifier.h"
 #include "documents/DocumentModel.h"
 #include "documents/DocumentReport.h"
 #include "documents/DocumentTexts.h"

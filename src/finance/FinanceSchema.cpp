@@ -3,8 +3,10 @@
 // with the finance subsystem; the partner catalogue's delete check and the
 // query lists read these tables already.
 
-#include "app/Database.h"
-#include "app/Schema.h"
+#include "finance/FinanceSchema.h"
+
+#include "data/Database.h"
+#include "data/Schema.h"
 
 namespace lnjxc {
 

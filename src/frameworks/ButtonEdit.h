@@ -1,5 +1,5 @@
 #pragma once
-#include "app/Vocabulary.h"
+#include "data/Vocabulary.h"
 #include "frameworks/LookupService.h"
 
 #include <QLineEdit>

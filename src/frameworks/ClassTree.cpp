@@ -1,10 +1,10 @@
 #include "frameworks/ClassTree.h"
 
-#include "app/AppContext.h"
-#include "app/CodeGen.h"
-#include "app/DataChanges.h"
-#include "app/Database.h"
-#include "app/Notifier.h"
+#include "frameworks/AppContext.h"
+#include "data/CodeGen.h"
+#include "data/DataChanges.h"
+#include "data/Database.h"
+#include "frameworks/Notifier.h"
 #include "frameworks/ListService.h"
 
 #include <QHash>

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/Decimal.h"
+#include "data/Decimal.h"
 
 #include <QString>
 #include <QVariant>

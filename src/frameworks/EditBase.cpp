@@ -1,8 +1,8 @@
 #include "frameworks/EditBase.h"
 
-#include "app/CodeGen.h"
-#include "app/Decimal.h"
-#include "app/Messages.h"
+#include "data/CodeGen.h"
+#include "data/Decimal.h"
+#include "data/Messages.h"
 #include "frameworks/ButtonEdit.h"
 #include "frameworks/DisplayFormat.h"
 #include "frameworks/FieldEditors.h"

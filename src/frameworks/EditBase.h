@@ -26,8 +26,8 @@
 // Tree dialogs (Tfm_BaseTreeListEdit) declare .code = CodeRule::child(). Own
 // checks go in BeforeSave, further defaults in NewRecord, reactions to a field
 // in FieldChanged; extra widgets are added to fieldLayout().
-#include "app/Tfm_BaseForm.h"
-#include "app/Vocabulary.h"
+#include "frameworks/Tfm_BaseForm.h"
+#include "data/Vocabulary.h"
 #include "frameworks/EditDefinition.h"
 #include "frameworks/RecordBuffer.h"
 

@@ -1,7 +1,7 @@
 #include "frameworks/EditDefinition.h"
 
-#include "app/Database.h"
-#include "app/Messages.h"
+#include "data/Database.h"
+#include "data/Messages.h"
 
 namespace lnjxc {
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "app/CodeGen.h"
-#include "app/Vocabulary.h"
+#include "data/CodeGen.h"
+#include "data/Vocabulary.h"
 #include "frameworks/ListDefinition.h"
 #include "frameworks/LookupService.h"
 

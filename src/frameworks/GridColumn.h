@@ -1,5 +1,5 @@
 #pragma once
-#include "app/Database.h"
+#include "data/Database.h"
 #include "frameworks/GridLayout.h"
 
 #include <QColor>

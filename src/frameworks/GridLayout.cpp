@@ -1,7 +1,7 @@
 #include "frameworks/GridLayout.h"
 
-#include "app/IniFile.h"
-#include "app/Paths.h"
+#include "data/IniFile.h"
+#include "data/Paths.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "frameworks/GridModel.h"
 
-#include "app/Messages.h"
+#include "data/Messages.h"
 #include "frameworks/DisplayFormat.h"
 
 #include <QHash>

@@ -26,8 +26,8 @@
 // conditions from the form's state (a dictionary kind) come from ListFilter(),
 // checks before an operation from Before*().
 // Open lists reload by themselves when a change to their tables is committed.
-#include "app/Tfm_BaseForm.h"
-#include "app/Vocabulary.h"
+#include "frameworks/Tfm_BaseForm.h"
+#include "data/Vocabulary.h"
 #include "frameworks/GridColumn.h"
 #include "frameworks/ListDefinition.h"
 #include "frameworks/ListPrinting.h"

@@ -1,6 +1,6 @@
 #include "frameworks/ListDefinition.h"
 
-#include "app/Dialect.h"
+#include "data/Dialect.h"
 
 namespace lnjxc {
 

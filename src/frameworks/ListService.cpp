@@ -1,6 +1,6 @@
 #include "frameworks/ListService.h"
 
-#include "app/CodeGen.h"
+#include "data/CodeGen.h"
 
 #include <QSet>
 

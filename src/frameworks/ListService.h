@@ -1,6 +1,6 @@
 #pragma once
-#include "app/Database.h"
-#include "app/Messages.h"
+#include "data/Database.h"
+#include "data/Messages.h"
 #include "frameworks/ListDefinition.h"
 #include "frameworks/LookupService.h"
 #include "frameworks/SqlFilter.h"

@@ -1,6 +1,6 @@
 #include "frameworks/LookupService.h"
 
-#include "app/Session.h"
+#include "data/Session.h"
 
 namespace lnjxc {
 

@@ -1,7 +1,7 @@
 #pragma once
-#include "app/Database.h"
-#include "app/Decimal.h"
-#include "app/Vocabulary.h"
+#include "data/Database.h"
+#include "data/Decimal.h"
+#include "data/Vocabulary.h"
 #include "frameworks/SqlFilter.h"
 
 #include <QString>

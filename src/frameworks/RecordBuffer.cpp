@@ -1,8 +1,8 @@
 #include "frameworks/RecordBuffer.h"
 
-#include "app/CodeGen.h"
-#include "app/Messages.h"
-#include "app/Schema.h"
+#include "data/CodeGen.h"
+#include "data/Messages.h"
+#include "data/Schema.h"
 
 #include <QLocale>
 

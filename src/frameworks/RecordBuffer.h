@@ -1,6 +1,6 @@
 #pragma once
-#include "app/Database.h"
-#include "app/Vocabulary.h"
+#include "data/Database.h"
+#include "data/Vocabulary.h"
 
 #include <QString>
 #include <QStringList>

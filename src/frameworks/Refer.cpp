@@ -1,7 +1,7 @@
 #include "frameworks/Refer.h"
 
-#include "app/AppContext.h"
-#include "app/Shell.h"
+#include "frameworks/AppContext.h"
+#include "frameworks/Shell.h"
 #include "frameworks/Grid.h"
 #include "frameworks/ListBase.h"
 

@@ -1,6 +1,6 @@
 #include "frameworks/RowStyles.h"
 
-#include "app/AppStyle.h"
+#include "frameworks/AppStyle.h"
 
 namespace lnjxc {
 

@@ -1,9 +1,9 @@
 #include "masterdata/GroupSms.h"
 
-#include "app/IniFile.h"
-#include "app/Log.h"
-#include "app/Paths.h"
-#include "app/Vocabulary.h"
+#include "data/IniFile.h"
+#include "data/Log.h"
+#include "data/Paths.h"
+#include "data/Vocabulary.h"
 
 #include <QFile>
 #include <algorithm>

@@ -2,8 +2,8 @@
 // Group SMS to the ticked employees or partners, without any window: the
 // message template beside the program, the placeholders filled per recipient,
 // and the messages queued in the SMS outbox (TSMSTASK) for the outside sender.
-#include "app/Database.h"
-#include "app/Messages.h"
+#include "data/Database.h"
+#include "data/Messages.h"
 
 #include <QString>
 #include <utility>

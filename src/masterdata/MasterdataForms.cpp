@@ -1,6 +1,6 @@
 #include "masterdata/MasterdataForms.h"
 
-#include "app/Shell.h"
+#include "frameworks/Shell.h"
 #include "masterdata/Tfm_Dictionary.h"
 #include "masterdata/Tfm_Employee.h"
 #include "masterdata/Tfm_GroupSms.h"

@@ -1,7 +1,7 @@
 #include "masterdata/Operators.h"
 
-#include "app/Database.h"
-#include "app/LoginService.h"
+#include "data/Database.h"
+#include "data/Cipher.h"
 
 #include <QSet>
 #include <algorithm>

@@ -2,7 +2,7 @@
 // The operators (tUser) and their rights (TRUAUTH): the list and dialog as
 // declarations, the texts of their forms, and the writes that must hold
 // together (rights saved whole, an operator deleted with its rights).
-#include "app/Messages.h"
+#include "data/Messages.h"
 #include "frameworks/EditDefinition.h"
 #include "frameworks/ListDefinition.h"
 #include "frameworks/ListService.h"

@@ -1,6 +1,6 @@
 #include "masterdata/SmsMarks.h"
 
-#include "app/Shell.h"
+#include "frameworks/Shell.h"
 #include "frameworks/Grid.h"
 #include "frameworks/GridModel.h"
 #include "frameworks/ListBase.h"

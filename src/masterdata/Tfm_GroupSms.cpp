@@ -1,7 +1,7 @@
 #include "masterdata/Tfm_GroupSms.h"
 
-#include "app/Paths.h"
-#include "app/Session.h"
+#include "data/Paths.h"
+#include "data/Session.h"
 #include "masterdata/SmsMarks.h"
 
 #include <QHBoxLayout>

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/Tfm_BaseForm.h"
+#include "frameworks/Tfm_BaseForm.h"
 #include "masterdata/GroupSms.h"
 
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "queries/SalesProfit.h"
 
-#include "app/Database.h"
+#include "data/Database.h"
 
 namespace lnjxc::ledger {
 

@@ -2,7 +2,7 @@
 // Sales gross profit: the lines of approved retail and wholesale issues and
 // returns with the cost the stock procedure recorded on each line (cbj) when
 // the document was approved.
-#include "app/Decimal.h"
+#include "data/Decimal.h"
 #include "frameworks/SqlFilter.h"
 
 #include <QDate>

@@ -2,7 +2,7 @@
 // procedures.
 #include "queries/StockLedger.h"
 
-#include "app/Database.h"
+#include "data/Database.h"
 #include "stock/BillKinds.h"
 
 #include <algorithm>

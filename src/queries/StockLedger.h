@@ -13,7 +13,7 @@
 //
 // The filter contract: a ledger filter's conditions may name only the store
 // as C (tBase) and the goods as D (tProduct); every value in them is bound.
-#include "app/Decimal.h"
+#include "data/Decimal.h"
 #include "frameworks/SqlFilter.h"
 
 #include <QDate>

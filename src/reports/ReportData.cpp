@@ -1,6 +1,6 @@
 #include "reports/ReportData.h"
 
-#include "app/Messages.h"
+#include "data/Messages.h"
 
 #include <QAbstractItemModel>
 

@@ -1,6 +1,6 @@
 #include "reports/ReportDesignDialogs.h"
 
-#include "app/Notifier.h"
+#include "frameworks/Notifier.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

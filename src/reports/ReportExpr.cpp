@@ -1,6 +1,6 @@
 #include "reports/ReportExpr.h"
 
-#include "app/Messages.h"
+#include "data/Messages.h"
 
 #include <QDate>
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "reports/ReportTemplate.h"
 
-#include "app/Decimal.h"
+#include "data/Decimal.h"
 
 #include <QDate>
 #include <QDateTime>

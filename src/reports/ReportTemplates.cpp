@@ -1,11 +1,11 @@
 #include "reports/ReportTemplates.h"
 
-#include "app/CodeGen.h"
-#include "app/Config.h"
-#include "app/Database.h"
-#include "app/Messages.h"
-#include "app/Paths.h"
-#include "app/Session.h"
+#include "data/CodeGen.h"
+#include "data/Config.h"
+#include "data/Database.h"
+#include "data/Messages.h"
+#include "data/Paths.h"
+#include "data/Session.h"
 #include "reports/ReportEngine.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "reports/Tfm_ReportDesign.h"
 
-#include "app/AppContext.h"
-#include "app/Log.h"
-#include "app/Notifier.h"
+#include "frameworks/AppContext.h"
+#include "data/Log.h"
+#include "frameworks/Notifier.h"
 #include "reports/ReportDesignCanvas.h"
 #include "reports/ReportDesignDialogs.h"
 #include "reports/ReportDesignProps.h"

@@ -1,9 +1,9 @@
 #include "reports/Tfm_ReportGL.h"
 
-#include "app/Database.h"
-#include "app/Messages.h"
-#include "app/Notifier.h"
-#include "app/Paths.h"
+#include "data/Database.h"
+#include "data/Messages.h"
+#include "frameworks/Notifier.h"
+#include "data/Paths.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

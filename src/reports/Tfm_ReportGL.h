@@ -1,5 +1,5 @@
 #pragma once
-#include "app/Tfm_BaseForm.h"
+#include "frameworks/Tfm_BaseForm.h"
 #include "reports/ReportTemplates.h"
 
 #include <vector>

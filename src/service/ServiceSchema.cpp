@@ -2,8 +2,10 @@
 // ticket. The ticket forms add their own columns in later steps; the employee
 // catalogue's delete check and the query lists read these tables already.
 
-#include "app/Database.h"
-#include "app/Schema.h"
+#include "service/ServiceSchema.h"
+
+#include "data/Database.h"
+#include "data/Schema.h"
 
 namespace lnjxc {
 

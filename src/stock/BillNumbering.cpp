@@ -1,7 +1,7 @@
 #include "stock/BillNumbering.h"
 
-#include "app/Database.h"
-#include "app/Messages.h"
+#include "data/Database.h"
+#include "data/Messages.h"
 
 namespace lnjxc {
 

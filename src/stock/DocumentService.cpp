@@ -1,7 +1,7 @@
 #include "stock/DocumentService.h"
 
-#include "app/Database.h"
-#include "app/Messages.h"
+#include "data/Database.h"
+#include "data/Messages.h"
 #include "stock/BillNumbering.h"
 #include "stock/detail/BulkSql.h"
 #include "stock/detail/StockCore.h"

@@ -1,6 +1,6 @@
 #pragma once
-#include "app/Decimal.h"
-#include "app/Vocabulary.h"
+#include "data/Decimal.h"
+#include "data/Vocabulary.h"
 #include "stock/BillKinds.h"
 #include "stock/StockMessages.h"
 

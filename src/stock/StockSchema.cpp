@@ -3,8 +3,8 @@
 
 #include "stock/StockSchema.h"
 
-#include "app/Database.h"
-#include "app/Schema.h"
+#include "data/Database.h"
+#include "data/Schema.h"
 
 namespace lnjxc {
 

@@ -1,10 +1,15 @@
 #pragma once
+#include "data/Schema.h"
+
 #include <QString>
 #include <vector>
 
 namespace lnjxc {
 
 class Tfm_DM;
+
+// Schema steps of the stock documents, the current stock and the movement record.
+void appendStockMigrations(std::vector<Migration>& out);
 
 // An index of the document tables besides their keys and the bill-number
 // indexes: the stock core never needs one of these to write, so a bulk load

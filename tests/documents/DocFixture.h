@@ -2,8 +2,8 @@
 // Builders for the document suites: an operator with the purchase receipt's
 // rights, a store, a supplier, goods, and a scripted operator for the model.
 #include "../stock/StockFixture.h"
-#include "app/Rights.h"
-#include "app/Session.h"
+#include "data/Rights.h"
+#include "data/Session.h"
 #include "documents/DocumentKind.h"
 #include "documents/DocumentModel.h"
 

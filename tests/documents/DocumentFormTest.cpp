@@ -3,9 +3,9 @@
 #include "DocFixture.h"
 #include "FormChecks.h"
 
-#include "app/Notifier.h"
-#include "app/Tfm_BaseForm.h"
-#include "app/Shell.h"
+#include "frameworks/Notifier.h"
+#include "frameworks/Tfm_BaseForm.h"
+#include "frameworks/Shell.h"
 #include "documents/DocumentForms.h"
 #include "documents/LineGrid.h"
 #include "documents/StockDocumentForm.h"

@@ -3,7 +3,7 @@
 // and variables a template reads, and the rights.
 #include "DocFixture.h"
 
-#include "app/Notifier.h"
+#include "frameworks/Notifier.h"
 #include "documents/DocumentForms.h"
 #include "documents/DocumentReport.h"
 #include "documents/StockDocumentForm.h"

@@ -6,7 +6,7 @@
 #include "FormHelpers.h"
 #include "TestDb.h"
 
-#include "app/Config.h"
+#include "data/Config.h"
 #include "frameworks/FieldEditors.h"
 #include "frameworks/GridModel.h"
 #include "frameworks/ListPrinting.h"

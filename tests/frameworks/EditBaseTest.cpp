@@ -3,7 +3,7 @@
 #include "FormHelpers.h"
 #include "TestDb.h"
 
-#include "app/Messages.h"
+#include "data/Messages.h"
 #include "frameworks/RecordBuffer.h"
 
 #include <QCheckBox>

@@ -2,7 +2,7 @@
 // beyond the row sets built here).
 #include "TestDb.h"
 
-#include "app/Paths.h"
+#include "data/Paths.h"
 #include "frameworks/DisplayFormat.h"
 #include "frameworks/Grid.h"
 #include "frameworks/GridModel.h"
@@ -10,7 +10,7 @@
 #include "frameworks/ListService.h"
 #include "frameworks/SqlFilter.h"
 #include "frameworks/RowStyles.h"
-#include "app/AppStyle.h"
+#include "frameworks/AppStyle.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,11 +2,11 @@
 #include "TestCatalogues.h"
 #include "TestDb.h"
 
-#include "app/Config.h"
-#include "app/Connection.h"
-#include "app/DataChanges.h"
-#include "app/Messages.h"
-#include "app/Shell.h"
+#include "data/Config.h"
+#include "shell/Connection.h"
+#include "data/DataChanges.h"
+#include "data/Messages.h"
+#include "frameworks/Shell.h"
 #include "frameworks/GridModel.h"
 #include "frameworks/ListPrinting.h"
 

@@ -2,7 +2,7 @@
 #include "TestCatalogues.h"
 #include "TestDb.h"
 
-#include "app/Rights.h"
+#include "data/Rights.h"
 #include "frameworks/ListPrinting.h"
 #include "reports/ReportDefaults.h"
 #include "reports/ReportDesign.h"

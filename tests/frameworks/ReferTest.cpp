@@ -3,7 +3,7 @@
 #include "FormHelpers.h"
 #include "TestDb.h"
 
-#include "app/Shell.h"
+#include "frameworks/Shell.h"
 #include "frameworks/ButtonEdit.h"
 #include "frameworks/Refer.h"
 

@@ -2,9 +2,9 @@
 // Two small catalogues declared on the list and edit-dialog bases exactly as
 // the program's catalogues are: a flat one over dictionary entries of a kind of
 // their own, and a tree over the departments.
-#include "app/CodeGen.h"
-#include "app/Notifier.h"
-#include "app/Session.h"
+#include "data/CodeGen.h"
+#include "frameworks/Notifier.h"
+#include "data/Session.h"
 #include "frameworks/ButtonEdit.h"
 #include "frameworks/EditBase.h"
 #include "frameworks/Grid.h"

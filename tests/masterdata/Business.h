@@ -4,9 +4,9 @@
 // balances, receipts, operators and service staff that keep some of them in use.
 #include "TestDb.h"
 
-#include "app/Notifier.h"
-#include "app/Rights.h"
-#include "app/Session.h"
+#include "frameworks/Notifier.h"
+#include "data/Rights.h"
+#include "data/Session.h"
 #include "masterdata/MasterdataForms.h"
 
 #include <QMap>

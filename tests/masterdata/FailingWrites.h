@@ -1,7 +1,7 @@
 #pragma once
 // A database that refuses one row: a trigger fails every insert into a table
 // whose column holds a given value, so a batch can be made to fail midway.
-#include "app/Database.h"
+#include "data/Database.h"
 
 namespace lnjxc::test {
 

@@ -6,8 +6,8 @@
 #include "FormChecks.h"
 #include "FormHelpers.h"
 
-#include "app/Shell.h"
-#include "app/Tfm_Main.h"
+#include "frameworks/Shell.h"
+#include "shell/Tfm_Main.h"
 #include "frameworks/ButtonEdit.h"
 #include "frameworks/ClassTree.h"
 #include "frameworks/FieldEditors.h"

@@ -5,7 +5,7 @@
 #include "FailingWrites.h"
 #include "FormHelpers.h"
 
-#include "app/Paths.h"
+#include "data/Paths.h"
 #include "frameworks/Grid.h"
 #include "masterdata/GroupSms.h"
 #include "masterdata/Tfm_Employee.h"

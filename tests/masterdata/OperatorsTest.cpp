@@ -2,18 +2,18 @@
 // from the employees, the built-in ADMIN, stopping, the rights page and what a
 // granted right then opens for the operator. With LNJXC_SCREENSHOTS set the
 // list and the dialog's pages are saved as pictures.
-#include "../app/ShellLogin.h"
+#include "../shell/ShellLogin.h"
 #include "Business.h"
 #include "FailingWrites.h"
 #include "FormHelpers.h"
 
-#include "app/Cipher.h"
-#include "app/LoginService.h"
-#include "app/MainActions.h"
-#include "app/Shell.h"
-#include "app/ShellDialogs.h"
-#include "app/Tfm_Main.h"
-#include "app/Tfm_Navigate.h"
+#include "data/Cipher.h"
+#include "shell/LoginService.h"
+#include "shell/MainActions.h"
+#include "frameworks/Shell.h"
+#include "shell/ShellDialogs.h"
+#include "shell/Tfm_Main.h"
+#include "shell/Tfm_Navigate.h"
 #include "frameworks/ButtonEdit.h"
 #include "frameworks/Grid.h"
 #include "masterdata/GroupSms.h"

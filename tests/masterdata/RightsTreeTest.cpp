@@ -1,7 +1,7 @@
 // The rights tree's rules without a window or a database: where catalogue rows
 // are placed, how checks cascade, how stored rights are shown and what a save
 // stores.
-#include "app/Rights.h"
+#include "data/Rights.h"
 #include "masterdata/RightsTree.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // tree, objects moved and resized with keys and mouse, undo and redo, save and
 // reload, preview, and a look at a purchase receipt on continuous paper.
 #include "DesignFixture.h"
-#include "app/AppContext.h"
-#include "app/Notifier.h"
+#include "frameworks/AppContext.h"
+#include "frameworks/Notifier.h"
 #include "reports/ReportDesignCanvas.h"
 #include "reports/ReportDesignDialogs.h"
 #include "reports/ReportDesignProps.h"

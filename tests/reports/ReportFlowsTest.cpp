@@ -1,8 +1,8 @@
 // Print, download, upload and the template manager as the forms run them.
-#include "app/Config.h"
-#include "app/Notifier.h"
-#include "app/Rights.h"
-#include "app/Session.h"
+#include "data/Config.h"
+#include "frameworks/Notifier.h"
+#include "data/Rights.h"
+#include "data/Session.h"
 #include "reports/ReportFlows.h"
 #include "reports/ReportPreview.h"
 #include "reports/ReportTemplates.h"

@@ -1,9 +1,9 @@
 // The template store on both engines: upload, versions, the workstation's
 // cache, damaged and foreign files, and the manager's marks.
-#include "app/Config.h"
-#include "app/Messages.h"
-#include "app/Paths.h"
-#include "app/Session.h"
+#include "data/Config.h"
+#include "data/Messages.h"
+#include "data/Paths.h"
+#include "data/Session.h"
 #include "reports/ReportEngine.h"
 #include "reports/ReportTemplates.h"
 

@@ -1,6 +1,6 @@
 // Stock checks on exact quantities and the largest amounts, on both engines.
 #include "StockFixture.h"
-#include "app/Messages.h"
+#include "data/Messages.h"
 
 using namespace lnjxc;
 using namespace lnjxc::test;

@@ -1,7 +1,7 @@
 #pragma once
 // Builders for the stock suites: stores, goods and documents with lines.
 #include "TestDb.h"
-#include "app/Database.h"
+#include "data/Database.h"
 #include "stock/DocumentService.h"
 
 #include <ostream>

@@ -1,7 +1,7 @@
 #pragma once
 // Two workstations at once: threads with their own connections to the test's
 // database that start their work at the same moment.
-#include "app/Database.h"
+#include "data/Database.h"
 
 #include <array>
 #include <latch>

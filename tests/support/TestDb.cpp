@@ -1,10 +1,11 @@
 #include "TestDb.h"
 
-#include "app/Connection.h"
-#include "app/Notifier.h"
-#include "app/Paths.h"
-#include "app/Schema.h"
-#include "app/Session.h"
+#include "shell/Connection.h"
+#include "frameworks/Notifier.h"
+#include "data/Paths.h"
+#include "data/Schema.h"
+#include "shell/ProgramSchema.h"
+#include "data/Session.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -69,7 +70,7 @@ QString templatePgDatabase() {
             Tfm_DM builder(QStringLiteral("lnjxc_test_tpl_builder"));
             QString error;
             if (!builder.open(pgTarget(n), &error)) throw std::runtime_error(error.toStdString());
-            Schema::migrate(builder);
+            ProgramSchema::migrate(builder);
             builder.close();
         }
         name = n;

@@ -1,7 +1,7 @@
 #pragma once
-#include "app/AppContext.h"
-#include "app/Config.h"
-#include "app/Database.h"
+#include "frameworks/AppContext.h"
+#include "data/Config.h"
+#include "data/Database.h"
 
 #include <QString>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 #include "Generator.h"
 
-#include "app/Database.h"
+#include "data/Database.h"
 #include "frameworks/Pinyin.h"
 #include "stock/BillNumbering.h"
 #include "stock/DocumentService.h"

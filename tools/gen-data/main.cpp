@@ -2,9 +2,10 @@
 // benchmarks and manual tests.
 #include "Generator.h"
 
-#include "app/Connection.h"
-#include "app/Database.h"
-#include "app/Schema.h"
+#include "shell/Connection.h"
+#include "data/Database.h"
+#include "data/Schema.h"
+#include "shell/ProgramSchema.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -124,7 +125,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     try {
-        Schema::migrate(dm);
+        ProgramSchema::migrate(dm);
         const gendata::Summary s = gendata::generate(dm, o);
         dm.exec(QStringLiteral("ANALYZE"));
         std::printf("%lld documents, %lld lines in %.1f s (%.0f lines/s); %lld approvals refused\n", (long long)s.documents,

@@ -1,6 +1,6 @@
 #include "stock/detail/BulkSql.h"
 
-#include "app/Database.h"
+#include "data/Database.h"
 
 namespace lnjxc::stockcore {
 

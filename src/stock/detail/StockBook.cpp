@@ -1,6 +1,6 @@
 #include "stock/detail/StockBook.h"
 
-#include "app/Database.h"
+#include "data/Database.h"
 #include "stock/detail/BulkSql.h"
 
 namespace lnjxc::stockcore {

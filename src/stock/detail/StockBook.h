@@ -1,7 +1,7 @@
 #pragma once
 // The balances one approval or un-approval touches, locked for the rest of the
 // transaction, and the changes made to them.
-#include "app/Decimal.h"
+#include "data/Decimal.h"
 #include "stock/StockMessages.h"
 #include "stock/detail/BulkSql.h"
 

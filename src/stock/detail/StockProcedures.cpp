@@ -1,8 +1,8 @@
 // p_UpdateStore and p_UndoUpdateStore: approving a stock document applies it
 // to the balances and leaves a movement record; un-approving takes back
 // exactly what that record says.
-#include "app/Database.h"
-#include "app/Messages.h"
+#include "data/Database.h"
+#include "data/Messages.h"
 #include "stock/detail/BulkSql.h"
 #include "stock/detail/StockBook.h"
 #include "stock/detail/StockCore.h"

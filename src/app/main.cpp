@@ -1,8 +1,0 @@
-#include "app/Startup.h"
-
-#include <QApplication>
-
-int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
-    return lnjxc::runProgram(app);
-}

@@ -1,0 +1,464 @@
+#include "data/Database.h"
+
+#include "data/Messages.h"
+
+#include "data/InstanceLock.h"
+#include "data/DataChanges.h"
+#include "data/SqliteFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QRandomGenerator>
+#include <QScopeGuard>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <functional>
+#include <QThread>
+
+Q_LOGGING_CATEGORY(lcDb, "lnjxc.db")
+
+namespace lnjxc {
+
+namespace {
+QString providerMessage(const QSqlError& e) {
+    QString m = e.databaseText().trimmed();
+    if (m.isEmpty()) m = e.driverText().trimmed();
+    if (m.isEmpty()) m = e.text().trimmed();
+    return m;
+}
+
+// A value beyond what a column or the engine's arithmetic holds: PostgreSQL's
+// SQLSTATE 22003 (numeric field overflow), SQLite's integer overflow of SUM()
+// and the range check of the money columns.
+bool isOutOfRange(const QSqlError& e) {
+    if (e.nativeErrorCode() == QLatin1String("22003")) return true;
+    const QString t = e.databaseText();
+    return t.contains(QLatin1String("integer overflow")) || t.contains(Dialect::kDecimalRangeCheck);
+}
+
+[[noreturn]] void fail(const QSqlQuery& q, const QString& sql) {
+    const QString msg = providerMessage(q.lastError());
+    const QString code = q.lastError().nativeErrorCode();
+    const Engine engine = q.driver() && q.driver()->dbmsType() == QSqlDriver::PostgreSQL ? Engine::PostgreSQL : Engine::SQLite;
+    qCWarning(lcDb).noquote() << "statement failed:" << code << msg << "|" << sql.simplified().left(500);
+    if (isOutOfRange(q.lastError())) throw ValueOutOfRange(sql);
+    throw DbError(msg, sql, classifyDbError(engine, code, msg), code);
+}
+
+// Hands each fetched row to `each` as it comes; answers the columns.
+std::shared_ptr<const Columns> fetchEach(QSqlQuery& q, const QString& sql, DecimalEncoding encoding,
+                                         const std::function<void(Row&&)>& each) {
+    const QSqlRecord rec = q.record();
+    QStringList names;
+    names.reserve(rec.count());
+    for (int i = 0; i < rec.count(); ++i) names << rec.fieldName(i);
+    auto cols = std::make_shared<const Columns>(names, encoding);
+    const int n = rec.count();
+    while (q.next()) {
+        std::vector<QVariant> values;
+        values.reserve(size_t(n));
+        for (int i = 0; i < n; ++i) values.push_back(q.value(i));
+        each(Row(cols, std::move(values)));
+    }
+    if (q.lastError().isValid()) fail(q, sql);
+    return cols;
+}
+
+RowSet readAll(QSqlQuery& q, const QString& sql, DecimalEncoding encoding) {
+    std::vector<Row> out;
+    auto cols = fetchEach(q, sql, encoding, [&](Row&& r) { out.push_back(std::move(r)); });
+    return RowSet(std::move(cols), std::move(out));
+}
+
+void prepareAndBind(QSqlQuery& q, const Dialect& dialect, const QString& sql, const QVariantList& params) {
+    if (dialect.isPostgres()) q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!q.prepare(sql)) fail(q, sql);
+    for (const QVariant& p : params) q.addBindValue(dialect.bindValue(p));
+}
+
+void run(QSqlQuery& q, const Dialect& dialect, const QString& sql, const QVariantList& params) {
+    if (params.isEmpty()) {
+        if (dialect.isPostgres()) q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        if (!q.exec(sql)) fail(q, sql);
+        return;
+    }
+    prepareAndBind(q, dialect, sql, params);
+    if (!q.exec()) fail(q, sql);
+}
+}  // namespace
+
+DbErrorKind classifyDbError(Engine engine, const QString& nativeCode, const QString& message) {
+    const QString code = nativeCode.trimmed();
+    if (engine == Engine::PostgreSQL) {
+        if (code == QLatin1String("40P01")) return DbErrorKind::Deadlock;
+        if (code == QLatin1String("40001")) return DbErrorKind::Serialization;
+        if (code == QLatin1String("23505")) return DbErrorKind::UniqueViolation;
+        return DbErrorKind::Other;
+    }
+    // SQLite reports primary codes (5 busy, 6 locked, 19 constraint) unless
+    // extended codes are switched on (517 busy snapshot, 262 locked shared
+    // cache, 2067 unique, 1555 primary key).
+    bool ok = false;
+    const int n = code.toInt(&ok);
+    if (!ok) return DbErrorKind::Other;
+    switch (n & 0xff) {
+    case 5:
+    case 6: return DbErrorKind::Busy;
+    case 19:
+        if (n == 2067 || n == 1555 || message.contains(QLatin1String("UNIQUE constraint failed"), Qt::CaseInsensitive))
+            return DbErrorKind::UniqueViolation;
+        return DbErrorKind::Other;
+    default: return DbErrorKind::Other;
+    }
+}
+
+DbError::DbError(QString providerMessage, QString statement, DbErrorKind kind, QString nativeCode)
+    : message_(std::move(providerMessage)),
+      statement_(std::move(statement)),
+      kind_(kind),
+      nativeCode_(std::move(nativeCode)),
+      what_(message_.toUtf8()) {}
+
+void pauseBeforeRetry(const DbError& e, int attempt) {
+    qCWarning(lcDb).noquote() << "transaction run again after" << e.nativeCode() << e.providerMessage() << "(attempt"
+                              << attempt + 1 << "of" << kTransactionAttempts << ")";
+    // The other transaction has usually finished by now; a random pause keeps
+    // two victims of one deadlock from meeting again.
+    const int ceiling = 10 * attempt;
+    QThread::msleep(ulong(QRandomGenerator::global()->bounded(1, ceiling + 1)));
+}
+
+Columns::Columns(QStringList names, DecimalEncoding encoding) : names_(std::move(names)), encoding_(encoding) {
+    for (int i = 0; i < names_.size(); ++i) {
+        const QString key = names_[i].toLower();
+        if (!index_.contains(key)) index_.insert(key, i);
+    }
+}
+
+int Columns::indexOf(const QString& name) const { return index_.value(name.toLower(), -1); }
+
+QString Row::text(const QString& column) const {
+    const QVariant v = value(column);
+    if (v.isNull()) return QString();
+    if (v.metaType().id() == QMetaType::QDateTime) return dateTime(column).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return v.toString().trimmed();
+}
+
+int Row::integer(const QString& column) const {
+    const QVariant v = value(column);
+    if (v.isNull()) return 0;
+    bool ok = false;
+    const int i = v.toInt(&ok);
+    if (ok) return i;
+    return int(v.toString().trimmed().toDouble());
+}
+
+QDateTime Row::dateTime(const QString& column) const {
+    const QVariant v = value(column);
+    if (v.isNull()) return {};
+    if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime();
+    if (v.metaType().id() == QMetaType::QDate) return v.toDate().startOfDay();
+    const QString s = v.toString().trimmed();
+    for (const char* f : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm",
+                          "yyyy-MM-dd"}) {
+        const QDateTime dt = QDateTime::fromString(s, QLatin1String(f));
+        if (dt.isValid()) return dt;
+    }
+    return QDateTime::fromString(s, Qt::ISODate);
+}
+
+Tfm_DM& Tfm_DM::instance() {
+    // Lives for the whole run; never destroyed after the application object
+    // (the SQL drivers go with it). The program closes it before it ends.
+    static Tfm_DM* dm = new Tfm_DM(QStringLiteral("ado_Con"));
+    return *dm;
+}
+
+Tfm_DM::Tfm_DM(const QString& connectionName, QObject* parent) : QObject(parent), connectionName_(connectionName) {
+    setObjectName(QStringLiteral("fm_DM"));
+}
+
+Tfm_DM::~Tfm_DM() { close(); }
+
+bool Tfm_DM::open(const ConnectionTarget& target, QString* error) {
+    close();
+    target_ = target;
+    dialect_ = Dialect(target.engine);
+    databaseKey_ = target.engine == Engine::SQLite
+                       ? QStringLiteral("sqlite:") + QDir::cleanPath(QFileInfo(target.sqliteFile).absoluteFilePath())
+                       : QStringLiteral("pg:%1:%2/%3").arg(target.host.toLower()).arg(target.port).arg(target.database);
+    auto failWith = [&](const QString& msg) {
+        if (error) *error = msg;
+        close();
+        return false;
+    };
+    if (target.engine == Engine::SQLite) {
+        if (!QFileInfo::exists(target.sqliteFile)) return failWith(QStringLiteral("数据库文件不存在: %1").arg(target.sqliteFile));
+        QString why;
+        if (!SqliteFile::isOurs(target.sqliteFile, &why)) return failWith(why);
+        lock_ = std::make_unique<InstanceLock>();
+        if (!lock_->lockShared(target.sqliteFile, &why)) return failWith(why);
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
+        registered_ = true;
+        db.setDatabaseName(target.sqliteFile);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+        if (!db.open()) return failWith(providerMessage(db.lastError()));
+        try {
+            exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+            exec(QStringLiteral("PRAGMA foreign_keys=ON"));
+            exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        } catch (const DbError& e) {
+            return failWith(e.providerMessage());
+        }
+        return true;
+    }
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName_);
+    registered_ = true;
+    db.setHostName(target.host);
+    db.setPort(target.port);
+    db.setDatabaseName(target.database);
+    db.setUserName(target.user);
+    db.setPassword(target.password);
+    db.setConnectOptions(QStringLiteral("connect_timeout=5"));
+    if (!db.open()) return failWith(providerMessage(db.lastError()));
+    try {
+        exec(QStringLiteral("SET client_min_messages TO WARNING"));
+    } catch (const DbError& e) {
+        return failWith(e.providerMessage());
+    }
+    return true;
+}
+
+std::unique_ptr<InstanceLock> Tfm_DM::takeInstanceLock() { return std::move(lock_); }
+
+void Tfm_DM::close() {
+    const auto releaseLock = qScopeGuard([this] { lock_.reset(); });  // once the file is closed
+    depth_ = 0;
+    written_.clear();
+    cached_.clear();  // the kept statements go before their connection
+    if (!registered_) return;
+    registered_ = false;
+    if (!QSqlDatabase::contains(connectionName_)) return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
+        if (db.isOpen()) db.close();
+    }
+    QSqlDatabase::removeDatabase(connectionName_);
+}
+
+bool Tfm_DM::isOpen() const {
+    return QSqlDatabase::contains(connectionName_) && QSqlDatabase::database(connectionName_, false).isOpen();
+}
+
+QSqlDatabase Tfm_DM::ado_Con() const { return QSqlDatabase::database(connectionName_, false); }
+
+int Tfm_DM::exec(const QString& sql, const QVariantList& params) {
+    QSqlQuery q(ado_Con());
+    run(q, dialect_, sql, params);
+    noteStatement(sql);
+    return q.numRowsAffected();
+}
+
+qint64 Tfm_DM::insert(const QString& sql, const QVariantList& params, const QString& idColumn) {
+    const QString full = sql + QStringLiteral(" RETURNING ") + idColumn;
+    QSqlQuery q(ado_Con());
+    run(q, dialect_, full, params);
+    noteStatement(sql);
+    if (!q.next()) throw DbError(QStringLiteral("INSERT returned no key"), full);
+    return q.value(0).toLongLong();
+}
+
+QVariant Tfm_DM::scalar(const QString& sql, const QVariantList& params) {
+    QSqlQuery q(ado_Con());
+    q.setForwardOnly(true);
+    run(q, dialect_, sql, params);
+    noteStatement(sql);
+    if (!q.next()) return {};
+    return q.value(0);
+}
+
+RowSet Tfm_DM::rows(const QString& sql, const QVariantList& params) {
+    QSqlQuery q(ado_Con());
+    q.setForwardOnly(true);
+    run(q, dialect_, sql, params);
+    noteStatement(sql);
+    return readAll(q, sql, dialect_.decimalEncoding());
+}
+
+void Tfm_DM::forEachRow(const QString& sql, const QVariantList& params, const std::function<void(const Row&)>& each) {
+    QSqlQuery q(ado_Con());
+    q.setForwardOnly(true);
+    run(q, dialect_, sql, params);
+    noteStatement(sql);
+    fetchEach(q, sql, dialect_.decimalEncoding(), [&](Row&& r) { each(r); });
+}
+
+bool Tfm_DM::exists(const QString& sql, const QVariantList& params) {
+    QSqlQuery q(ado_Con());
+    q.setForwardOnly(true);
+    run(q, dialect_, sql, params);
+    noteStatement(sql);
+    return q.next();
+}
+
+void Tfm_DM::execScript(const QString& script) {
+    const QStringList parts = script.split(QLatin1Char(';'));
+    for (const QString& part : parts) {
+        const QString s = part.trimmed();
+        if (!s.isEmpty()) exec(s);
+    }
+}
+
+bool Tfm_DM::tableExists(const QString& table) {
+    if (dialect_.isSQLite())
+        return exists(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND lower(name)=lower(?)"), {table});
+    return exists(QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema=current_schema() AND "
+                                 "table_name=lower(?)"),
+                  {table});
+}
+
+void Tfm_DM::noteStatement(const QString& sql) {
+    const QString table = writtenTable(sql);
+    if (!table.isEmpty()) noteWritten(table);
+}
+
+void Tfm_DM::noteWritten(const QString& table) {
+    const QString t = table.trimmed().toLower();
+    if (t.isEmpty()) return;
+    if (depth_ > 0 && size_t(depth_) <= written_.size())
+        written_[size_t(depth_ - 1)].insert(t);
+    else
+        DataChanges::hub().announce(databaseKey_, {t});  // outside a transaction the statement is committed
+}
+
+void Tfm_DM::beginTransaction() {
+    if (depth_ == 0)
+        exec(dialect_.isSQLite() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+    else
+        exec(QStringLiteral("SAVEPOINT sp_%1").arg(depth_));
+    ++depth_;
+    written_.resize(size_t(depth_));
+    written_.back().clear();
+}
+
+void Tfm_DM::commitTransaction() {
+    if (depth_ <= 0) return;
+    if (depth_ == 1)
+        exec(QStringLiteral("COMMIT"));
+    else
+        exec(QStringLiteral("RELEASE SAVEPOINT sp_%1").arg(depth_ - 1));
+    --depth_;
+    QSet<QString> tables = std::move(written_.back());
+    written_.pop_back();
+    if (depth_ > 0) {
+        written_.back().unite(tables);  // a released savepoint's writes belong to its transaction
+    } else {
+        QStringList list(tables.cbegin(), tables.cend());
+        list.sort();
+        DataChanges::hub().announce(databaseKey_, list);
+    }
+}
+
+void Tfm_DM::rollbackTransaction() {
+    if (depth_ <= 0) return;
+    --depth_;
+    written_.resize(size_t(depth_));  // what the rolled-back level wrote is undone
+    try {
+        if (depth_ == 0) {
+            exec(QStringLiteral("ROLLBACK"));
+        } else {
+            exec(QStringLiteral("ROLLBACK TO SAVEPOINT sp_%1").arg(depth_));
+            exec(QStringLiteral("RELEASE SAVEPOINT sp_%1").arg(depth_));
+        }
+    } catch (const DbError& e) {
+        qCWarning(lcDb).noquote() << "rollback failed:" << e.providerMessage();
+    }
+}
+
+struct PreparedStatement::Impl {
+    Tfm_DM* dm;
+    QString sql;
+    QSqlQuery q;
+    QString table;  // the table it writes, if any
+};
+
+PreparedStatement::PreparedStatement(Tfm_DM& dm, const QString& sql)
+    : d(new Impl{&dm, sql, QSqlQuery(dm.ado_Con()), writtenTable(sql)}) {
+    d->q.setForwardOnly(true);
+    if (dm.dialect().isPostgres()) d->q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!d->q.prepare(sql)) fail(d->q, sql);
+}
+PreparedStatement::PreparedStatement(PreparedStatement&&) noexcept = default;
+PreparedStatement::~PreparedStatement() = default;
+
+int PreparedStatement::exec(const QVariantList& params) {
+    for (int i = 0; i < params.size(); ++i) d->q.bindValue(i, d->dm->dialect().bindValue(params[i]));
+    if (!d->q.exec()) fail(d->q, d->sql);
+    if (!d->table.isEmpty()) d->dm->noteWritten(d->table);
+    return d->q.numRowsAffected();
+}
+
+qint64 PreparedStatement::insert(const QVariantList& params) {
+    exec(params);
+    if (!d->q.next()) throw DbError(QStringLiteral("INSERT returned no key"), d->sql);
+    const qint64 id = d->q.value(0).toLongLong();
+    d->q.finish();
+    return id;
+}
+
+RowSet PreparedStatement::rows(const QVariantList& params) {
+    exec(params);
+    RowSet out = readAll(d->q, d->sql, d->dm->dialect().decimalEncoding());
+    d->q.finish();
+    return out;
+}
+
+QVariant PreparedStatement::scalar(const QVariantList& params) {
+    exec(params);
+    QVariant v;
+    if (d->q.next()) v = d->q.value(0);
+    d->q.finish();
+    return v;
+}
+
+PreparedStatement Tfm_DM::prepare(const QString& sql) { return PreparedStatement(*this, sql); }
+
+PreparedStatement& Tfm_DM::cached(const QString& sql) {
+    auto it = cached_.find(sql);
+    if (it == cached_.end())
+        it = cached_.emplace(sql, std::unique_ptr<PreparedStatement>(new PreparedStatement(*this, sql))).first;
+    return *it->second;
+}
+
+Transaction::Transaction(Tfm_DM& dm) : dm_(dm) {
+    dm_.beginTransaction();
+    active_ = true;
+}
+
+Transaction::~Transaction() {
+    if (active_) dm_.rollbackTransaction();
+}
+
+void Transaction::commit() {
+    if (!active_) return;
+    active_ = false;
+    try {
+        dm_.commitTransaction();
+    } catch (...) {
+        // A failed COMMIT leaves the transaction open: roll it back.
+        dm_.rollbackTransaction();
+        throw;
+    }
+}
+
+void Transaction::rollback() {
+    if (!active_) return;
+    active_ = false;
+    dm_.rollbackTransaction();
+}
+
+}  // namespace lnjxc
