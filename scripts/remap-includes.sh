@@ -27,6 +27,13 @@ while IFS= read -r file; do
     done
   done
 done < <(grep -rlE '#include "\.\./app/' tests bench 2>/dev/null || true)
+# The program's whole schema is put together in the shell's core now.
+while IFS= read -r file; do
+  sed -i -E 's/(^|[^A-Za-z_:])Schema::migrate\((\*?[A-Za-z_.>-]+(\(\))?)\)/\1ProgramSchema::migrate(\2)/g; s/(^|[^A-Za-z_:])Schema::migrations\(\)/\1ProgramSchema::steps()/g' "$file"
+  if grep -q 'ProgramSchema::' "$file" && ! grep -q '"shell/ProgramSchema.h"' "$file"; then
+    sed -i '0,/^#include "/s//#include "shell\/ProgramSchema.h"\n#include "/' "$file"
+  fi
+done < <(grep -rlE 'Schema::(migrate\(\*?[A-Za-z_.>-]+(\(\))?\)|migrations\(\))' tests bench tools 2>/dev/null || true)
 if [ -d tests/app ] && [ -n "$(ls -A tests/app 2>/dev/null)" ]; then
   echo "tests/app still holds files: data-layer tests go to tests/data, the shell's to tests/shell:" >&2
   ls tests/app >&2

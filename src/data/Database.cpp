@@ -4,6 +4,7 @@
 
 #include "data/InstanceLock.h"
 #include "data/DataChanges.h"
+#include "data/NativeFetch.h"
 #include "data/SqliteFile.h"
 
 #include <QCoreApplication>
@@ -16,7 +17,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <functional>
 #include <QThread>
 
 Q_LOGGING_CATEGORY(lcDb, "lnjxc.db")
@@ -34,44 +34,31 @@ QString providerMessage(const QSqlError& e) {
 // A value beyond what a column or the engine's arithmetic holds: PostgreSQL's
 // SQLSTATE 22003 (numeric field overflow), SQLite's integer overflow of SUM()
 // and the range check of the money columns.
-bool isOutOfRange(const QSqlError& e) {
-    if (e.nativeErrorCode() == QLatin1String("22003")) return true;
-    const QString t = e.databaseText();
-    return t.contains(QLatin1String("integer overflow")) || t.contains(Dialect::kDecimalRangeCheck);
+bool isOutOfRange(const QString& message, const QString& nativeCode) {
+    if (nativeCode == QLatin1String("22003")) return true;
+    return message.contains(QLatin1String("integer overflow")) || message.contains(Dialect::kDecimalRangeCheck);
 }
 
 [[noreturn]] void fail(const QSqlQuery& q, const QString& sql) {
-    const QString msg = providerMessage(q.lastError());
-    const QString code = q.lastError().nativeErrorCode();
     const Engine engine = q.driver() && q.driver()->dbmsType() == QSqlDriver::PostgreSQL ? Engine::PostgreSQL : Engine::SQLite;
-    qCWarning(lcDb).noquote() << "statement failed:" << code << msg << "|" << sql.simplified().left(500);
-    if (isOutOfRange(q.lastError())) throw ValueOutOfRange(sql);
-    throw DbError(msg, sql, classifyDbError(engine, code, msg), code);
+    throwStatementError(engine, providerMessage(q.lastError()), q.lastError().nativeErrorCode(), sql);
 }
 
-// Hands each fetched row to `each` as it comes; answers the columns.
-std::shared_ptr<const Columns> fetchEach(QSqlQuery& q, const QString& sql, DecimalEncoding encoding,
-                                         const std::function<void(Row&&)>& each) {
+// Reads every row of an executed query (a driver without a native handle, a
+// kept statement) and lets the statement go.
+RowSet readAll(QSqlQuery& q, const QString& sql, DecimalEncoding encoding) {
     const QSqlRecord rec = q.record();
     QStringList names;
     names.reserve(rec.count());
     for (int i = 0; i < rec.count(); ++i) names << rec.fieldName(i);
-    auto cols = std::make_shared<const Columns>(names, encoding);
+    RowSetBuilder b(names, encoding);
     const int n = rec.count();
     while (q.next()) {
-        std::vector<QVariant> values;
-        values.reserve(size_t(n));
-        for (int i = 0; i < n; ++i) values.push_back(q.value(i));
-        each(Row(cols, std::move(values)));
+        for (int i = 0; i < n; ++i) b.addVariant(i, q.value(i));
+        b.endRow();
     }
     if (q.lastError().isValid()) fail(q, sql);
-    return cols;
-}
-
-RowSet readAll(QSqlQuery& q, const QString& sql, DecimalEncoding encoding) {
-    std::vector<Row> out;
-    auto cols = fetchEach(q, sql, encoding, [&](Row&& r) { out.push_back(std::move(r)); });
-    return RowSet(std::move(cols), std::move(out));
+    return b.finish();
 }
 
 void prepareAndBind(QSqlQuery& q, const Dialect& dialect, const QString& sql, const QVariantList& params) {
@@ -90,6 +77,12 @@ void run(QSqlQuery& q, const Dialect& dialect, const QString& sql, const QVarian
     if (!q.exec()) fail(q, sql);
 }
 }  // namespace
+
+void throwStatementError(Engine engine, const QString& message, const QString& nativeCode, const QString& sql) {
+    qCWarning(lcDb).noquote() << "statement failed:" << nativeCode << message << "|" << sql.simplified().left(500);
+    if (isOutOfRange(message, nativeCode)) throw ValueOutOfRange(sql);
+    throw DbError(message, sql, classifyDbError(engine, nativeCode, message), nativeCode);
+}
 
 DbErrorKind classifyDbError(Engine engine, const QString& nativeCode, const QString& message) {
     const QString code = nativeCode.trimmed();
@@ -130,45 +123,6 @@ void pauseBeforeRetry(const DbError& e, int attempt) {
     // two victims of one deadlock from meeting again.
     const int ceiling = 10 * attempt;
     QThread::msleep(ulong(QRandomGenerator::global()->bounded(1, ceiling + 1)));
-}
-
-Columns::Columns(QStringList names, DecimalEncoding encoding) : names_(std::move(names)), encoding_(encoding) {
-    for (int i = 0; i < names_.size(); ++i) {
-        const QString key = names_[i].toLower();
-        if (!index_.contains(key)) index_.insert(key, i);
-    }
-}
-
-int Columns::indexOf(const QString& name) const { return index_.value(name.toLower(), -1); }
-
-QString Row::text(const QString& column) const {
-    const QVariant v = value(column);
-    if (v.isNull()) return QString();
-    if (v.metaType().id() == QMetaType::QDateTime) return dateTime(column).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    return v.toString().trimmed();
-}
-
-int Row::integer(const QString& column) const {
-    const QVariant v = value(column);
-    if (v.isNull()) return 0;
-    bool ok = false;
-    const int i = v.toInt(&ok);
-    if (ok) return i;
-    return int(v.toString().trimmed().toDouble());
-}
-
-QDateTime Row::dateTime(const QString& column) const {
-    const QVariant v = value(column);
-    if (v.isNull()) return {};
-    if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime();
-    if (v.metaType().id() == QMetaType::QDate) return v.toDate().startOfDay();
-    const QString s = v.toString().trimmed();
-    for (const char* f : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm",
-                          "yyyy-MM-dd"}) {
-        const QDateTime dt = QDateTime::fromString(s, QLatin1String(f));
-        if (dt.isValid()) return dt;
-    }
-    return QDateTime::fromString(s, Qt::ISODate);
 }
 
 Tfm_DM& Tfm_DM::instance() {
@@ -282,19 +236,16 @@ QVariant Tfm_DM::scalar(const QString& sql, const QVariantList& params) {
 }
 
 RowSet Tfm_DM::rows(const QString& sql, const QVariantList& params) {
+    if (std::optional<RowSet> native = NativeFetch::rows(ado_Con(), dialect_, sql, params)) {
+        noteStatement(sql);
+        return std::move(*native);
+    }
+    // A driver without a native handle: through Qt's fetch.
     QSqlQuery q(ado_Con());
     q.setForwardOnly(true);
     run(q, dialect_, sql, params);
     noteStatement(sql);
     return readAll(q, sql, dialect_.decimalEncoding());
-}
-
-void Tfm_DM::forEachRow(const QString& sql, const QVariantList& params, const std::function<void(const Row&)>& each) {
-    QSqlQuery q(ado_Con());
-    q.setForwardOnly(true);
-    run(q, dialect_, sql, params);
-    noteStatement(sql);
-    fetchEach(q, sql, dialect_.decimalEncoding(), [&](Row&& r) { each(r); });
 }
 
 bool Tfm_DM::exists(const QString& sql, const QVariantList& params) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "data/Decimal.h"
 #include "data/Dialect.h"
+#include "data/RowSet.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -9,7 +10,6 @@
 #include <QStringList>
 #include <QVariant>
 #include <exception>
-#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -53,73 +53,11 @@ private:
     QByteArray what_;
 };
 
-// Column names of a row set; lookups ignore letter case (PostgreSQL folds
-// unquoted names to lower case, SQLite keeps them as written).
-// The row set also knows how its engine hands money over (Dialect::decimalEncoding).
-class Columns {
-public:
-    explicit Columns(QStringList names, DecimalEncoding encoding = DecimalEncoding::Units);
-    int indexOf(const QString& name) const;  // -1 when absent
-    const QStringList& names() const { return names_; }
-    int size() const { return int(names_.size()); }
-    DecimalEncoding decimalEncoding() const { return encoding_; }
-
-private:
-    QStringList names_;
-    QHash<QString, int> index_;
-    DecimalEncoding encoding_;
-};
-
-class Row {
-public:
-    Row() = default;
-    Row(std::shared_ptr<const Columns> cols, std::vector<QVariant> values)
-        : cols_(std::move(cols)), values_(std::move(values)) {}
-
-    bool has(const QString& column) const { return cols_ && cols_->indexOf(column) >= 0; }
-    QVariant value(int i) const { return i >= 0 && size_t(i) < values_.size() ? values_[size_t(i)] : QVariant(); }
-    QVariant value(const QString& column) const { return cols_ ? value(cols_->indexOf(column)) : QVariant(); }
-    bool isNull(const QString& column) const { return value(column).isNull(); }
-    // Trimmed text; NULL gives "".
-    QString text(const QString& column) const;
-    qint64 id(const QString& column) const { return value(column).toLongLong(); }
-    int integer(const QString& column) const;
-    // Integer value other than 0 (bit columns).
-    bool flag(const QString& column) const { return integer(column) != 0; }
-    // A money or quantity column (or an expression over them), exact on every
-    // engine. The only way to read one: value() hands over the stored form.
-    Decimal decimal(int i) const {
-        return Dialect::decode(value(i), cols_ ? cols_->decimalEncoding() : DecimalEncoding::Units);
-    }
-    Decimal decimal(const QString& column) const { return decimal(cols_ ? cols_->indexOf(column) : -1); }
-    // Date-time columns come back as text (SQLite) or timestamps (PostgreSQL).
-    QDateTime dateTime(const QString& column) const;
-    const std::vector<QVariant>& values() const { return values_; }
-    const Columns* columns() const { return cols_.get(); }
-
-private:
-    std::shared_ptr<const Columns> cols_;
-    std::vector<QVariant> values_;
-};
-
-// A fully fetched result.
-class RowSet {
-public:
-    RowSet() = default;
-    RowSet(std::shared_ptr<const Columns> cols, std::vector<Row> rows) : cols_(std::move(cols)), rows_(std::move(rows)) {}
-    int size() const { return int(rows_.size()); }
-    bool isEmpty() const { return rows_.empty(); }
-    const Row& at(int i) const { return rows_[size_t(i)]; }
-    const Row& first() const { return rows_.front(); }
-    std::vector<Row>::const_iterator begin() const { return rows_.begin(); }
-    std::vector<Row>::const_iterator end() const { return rows_.end(); }
-    QStringList columnNames() const { return cols_ ? cols_->names() : QStringList(); }
-    const std::shared_ptr<const Columns>& columns() const { return cols_; }
-
-private:
-    std::shared_ptr<const Columns> cols_;
-    std::vector<Row> rows_;
-};
+// Logs a failed statement and raises it: ValueOutOfRange (a value beyond what
+// a column or the engine's arithmetic holds, Messages.h), otherwise DbError
+// with the engine's message and the kind its code tells. `nativeCode`: the
+// engine's error code (SQLSTATE, or SQLite's extended result code).
+[[noreturn]] void throwStatementError(Engine engine, const QString& message, const QString& nativeCode, const QString& sql);
 
 // Where a connection goes.
 struct ConnectionTarget {
@@ -174,9 +112,6 @@ public:
     // First column of the first row; an invalid QVariant when no row comes back.
     QVariant scalar(const QString& sql, const QVariantList& params = {});
     RowSet rows(const QString& sql, const QVariantList& params = {});
-    // Hands each row to `each` as it is fetched and keeps none (reports over
-    // hundreds of thousands of rows).
-    void forEachRow(const QString& sql, const QVariantList& params, const std::function<void(const Row&)>& each);
     // True when the statement returns at least one row.
     bool exists(const QString& sql, const QVariantList& params = {});
     // A statement prepared once and run many times (bulk writes).

@@ -3,6 +3,7 @@
 #include "data/Database.h"
 #include "documents/DocumentModel.h"
 #include "documents/DocumentTexts.h"
+#include "documents/TradeKinds.h"
 
 namespace lnjxc::documents {
 
@@ -199,7 +200,8 @@ const DocumentKind& purchaseReceipt() {
 }
 
 const std::vector<const DocumentKind*>& documentKinds() {
-    static const std::vector<const DocumentKind*> all{&purchaseReceipt()};
+    static const std::vector<const DocumentKind*> all{&purchaseReceipt(), &purchaseReturn(), &wholesaleIssue(),
+                                                     &wholesaleReturn(), &retailIssue(), &retailReturn()};
     return all;
 }
 

@@ -58,6 +58,7 @@ enum HeaderPart : unsigned {
     hpInvoice = 1u << 4,      // edt_InvoiceNo
     hpTotals = 1u << 5,       // edt_zje and edt_wfje at the foot
     hpSecondStore = 1u << 6,  // edt_StoreName2: the receiving store of a transfer
+    hpContact = 1u << 7,      // edt_SHXX: the customer's contact text (SHXX), after the partner
 };
 
 // How a line cell is edited.
@@ -146,7 +147,9 @@ public:
     virtual void partnerChosen(DocumentModel& doc) const;
     // After the approval state was read and before the question: a refusal text; empty goes on.
     virtual QString refuseApproval(DocumentModel& doc) const;
-    // Fields the kind adds to "报表字段" beyond the header columns (calculated customer fields).
+    // Values of "报表字段" that are no header column (calculated customer fields),
+    // computed once when the report data are built. A field the description
+    // names takes its place and caption there; the others follow the header's.
     virtual void reportHeaderExtras(const DocumentModel& doc, std::vector<ReportAlias>& fields, std::vector<QVariant>& values) const;
 
     static const DocumentRules& templateRules();

@@ -142,7 +142,7 @@ public:
     void putLineValue(int row, LineField f, const QVariant& value);
     // Stock of a key (0 without a row); a read failure is shown and gives nullopt.
     std::optional<Decimal> readStock(qint64 storeId, qint64 spid, const QString& status);
-    void notice(const QString& text) { prompter_.notice(text); }
+    void notice(const QString& text) const { prompter_.notice(text); }
     bool ask(const QString& text) { return prompter_.ask(text); }
 
 signals:

@@ -4,6 +4,7 @@
 #include "documents/DocumentModel.h"
 #include "reports/ReportDefaults.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace lnjxc::documents {
@@ -20,7 +21,8 @@ enum class Place { Head, Foot, Signature, None };
 const QStringList& headOrder() {
     static const QStringList head{QStringLiteral("BillNo"), QStringLiteral("dtDate"), QStringLiteral("StoreName"),
                                   QStringLiteral("StoreName2"), QStringLiteral("UnitName"), QStringLiteral("wply"),
-                                  QStringLiteral("Handler"), QStringLiteral("InvoiceNo"), QStringLiteral("SHXX")};
+                                  QStringLiteral("Handler"), QStringLiteral("InvoiceNo"), QStringLiteral("SHXX"),
+                                  QStringLiteral("memo")};
     return head;
 }
 const QStringList& footOrder() {
@@ -56,18 +58,25 @@ ReportObject textObject(int x, int y, int w, int h, const QString& text, double 
     return o;
 }
 
+// Free texts (the contact text, the remark) take a row of their own.
+bool wideField(const QString& field) {
+    return field.compare(QLatin1String("SHXX"), Qt::CaseInsensitive) == 0 || field.compare(QLatin1String("memo"), Qt::CaseInsensitive) == 0;
+}
+
 // "caption：[报表字段.caption]" pairs, three to a row, from `top`; returns the height used.
 int placePairs(std::vector<ReportObject>& out, const std::vector<ReportAlias>& fields, int top, int usable) {
     const int perRow = 3, rowHeight = 60, w = usable / perRow;
-    int i = 0;
+    int row = 0, col = 0;
     for (const ReportAlias& a : fields) {
-        ReportObject o = textObject((i % perRow) * w, top + (i / perRow) * rowHeight, w, rowHeight,
+        const bool wide = wideField(a.field);
+        if (wide && col != 0) ++row, col = 0;
+        ReportObject o = textObject(col * w, top + row * rowHeight, wide ? usable : w, rowHeight,
                                     a.caption + QStringLiteral("：") + fieldTag(headerDataSetName(), a.caption), 10, false, 0);
         o.format = formatOf(a.field);
         out.push_back(o);
-        ++i;
+        if (wide || ++col == perRow) ++row, col = 0;
     }
-    return ((i + perRow - 1) / perRow) * rowHeight;
+    return (row + (col != 0 ? 1 : 0)) * rowHeight;
 }
 
 }  // namespace
@@ -76,13 +85,29 @@ ReportDataSet headerDataSet(const DocumentModel& doc) {
     std::vector<ReportField> fields;
     auto values = std::make_shared<std::vector<QVariant>>();
     std::vector<ReportAlias> aliases = doc.kind().headerFields;
-    for (const ReportAlias& a : aliases) values->push_back(doc.headerValue(a.field));
     std::vector<ReportAlias> extra;
     std::vector<QVariant> extraValues;
     doc.kind().rulesOrTemplate().reportHeaderExtras(doc, extra, extraValues);
+    extraValues.resize(extra.size());
+    auto extraAt = [&extra](const QString& field) {
+        return std::find_if(extra.begin(), extra.end(),
+                            [&field](const ReportAlias& a) { return a.field.compare(field, Qt::CaseInsensitive) == 0; });
+    };
+    std::vector<bool> placed(extra.size(), false);
+    for (const ReportAlias& a : aliases) {
+        const auto it = extraAt(a.field);
+        if (it == extra.end()) {
+            values->push_back(doc.headerValue(a.field));
+        } else {
+            const size_t i = size_t(it - extra.begin());
+            values->push_back(extraValues[i]);
+            placed[i] = true;
+        }
+    }
     for (size_t i = 0; i < extra.size(); ++i) {
+        if (placed[i]) continue;
         aliases.push_back(extra[i]);
-        values->push_back(i < extraValues.size() ? extraValues[i] : QVariant());
+        values->push_back(extraValues[i]);
     }
     for (size_t i = 0; i < aliases.size(); ++i) fields.push_back({aliases[i].field, aliases[i].caption, isDecimal((*values)[i])});
     const int rows = doc.hasDocument() ? 1 : 0;

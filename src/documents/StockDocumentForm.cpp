@@ -155,6 +155,9 @@ void TStockDocumentForm::buildHeader() {
     edt_StoreName->setCatalogue(QStringLiteral("fm_Dictionary"), PickFilter::ofKind(1));
     edt_Unit = lookupEditor("edt_Unit");
     edt_Unit->setCatalogue(QStringLiteral("fm_Units"), PickFilter::ofTypes(kind_.partnerTypes));
+    edt_SHXX = new QLineEdit(Panel1);
+    edt_SHXX->setObjectName(QStringLiteral("edt_SHXX"));
+    edt_SHXX->setMaxLength(300);
     cmb_LY = new QComboBox(Panel1);
     cmb_LY->setObjectName(QStringLiteral("cmb_LY"));
     edt_Handler = lookupEditor("edt_Handler");
@@ -179,6 +182,7 @@ void TStockDocumentForm::buildHeader() {
     }
     std::vector<std::pair<bool, std::pair<QLabel*, QWidget*>>> optional{
         {kind_.has(hpPartner), {label(kind_.partnerLabel, true), edt_Unit}},
+        {kind_.has(hpContact), {label(QStringLiteral("联系信息："), false), edt_SHXX}},
         {kind_.has(hpSource), {label(kind_.sourceLabel, false), cmb_LY}},
     };
     for (auto& [shown, p] : optional) {
@@ -269,6 +273,7 @@ void TStockDocumentForm::buildFoot() {
     connect(edt_fkje, &QLineEdit::editingFinished, this, [this] { setText(edt_fkje, money(model_->header().bill.fkje)); });
     connect(edt_InvoiceNo, &QLineEdit::textEdited, this, [this](const QString& t) { model_->setInvoiceNo(t); });
     connect(edt_Memo, &QLineEdit::textEdited, this, [this](const QString& t) { model_->setMemo(t); });
+    connect(edt_SHXX, &QLineEdit::textEdited, this, [this](const QString& t) { model_->setContact(t); });
 }
 
 // ---------------------------------------------------------------- the model's state on the controls
@@ -293,6 +298,7 @@ void TStockDocumentForm::showHeader(bool all) {
     if (edt_fkje != typing) setText(edt_fkje, money(b.fkje));
     setText(edt_InvoiceNo, b.InvoiceNo);
     setText(edt_Memo, b.memo);
+    setText(edt_SHXX, b.SHXX);
     setText(edt_zje, money(b.zje));
     setText(edt_wfje, money(b.wfje));
     refreshing_ = false;
@@ -308,7 +314,7 @@ void TStockDocumentForm::syncBillId() { BillID = model_->billId(); }
 
 void TStockDocumentForm::applyViewMode(bool viewOnly) {
     for (QLineEdit* e : {static_cast<QLineEdit*>(edt_StoreName), static_cast<QLineEdit*>(edt_Unit),
-                         static_cast<QLineEdit*>(edt_Handler), edt_yhe, edt_fkje, edt_InvoiceNo, edt_Memo})
+                         static_cast<QLineEdit*>(edt_Handler), edt_yhe, edt_fkje, edt_InvoiceNo, edt_Memo, edt_SHXX})
         e->setReadOnly(viewOnly);
     if (edt_StoreName2) edt_StoreName2->setReadOnly(viewOnly);
     // The number may be overtyped only while a new document is entered.

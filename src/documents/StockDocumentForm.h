@@ -39,6 +39,7 @@ public:
     TLookupEdit* edt_StoreName = nullptr;
     TLookupEdit* edt_StoreName2 = nullptr;  // transfer only
     TLookupEdit* edt_Unit = nullptr;
+    QLineEdit* edt_SHXX = nullptr;  // the customer's contact text (issues to customers)
     QComboBox* cmb_LY = nullptr;
     TLookupEdit* edt_Handler = nullptr;
     QLineEdit* edt_yhe = nullptr;

@@ -70,9 +70,10 @@ void TGridBase::close() {
     open_ = false;
 }
 
-const Row* TGridBase::currentRecord() const {
+std::optional<Row> TGridBase::currentRecord() const {
     const int r = currentRow();
-    return r >= 0 && r < rows().size() ? &rows().at(r) : nullptr;
+    if (r < 0 || r >= rows().size()) return std::nullopt;
+    return rows().at(r);
 }
 
 int TGridBase::findRow(const QString& field, const QString& value) const {
@@ -81,7 +82,7 @@ int TGridBase::findRow(const QString& field, const QString& value) const {
     if (idx < 0) return -1;
     const QString v = value.trimmed();
     for (int i = 0; i < rs.size(); ++i)
-        if (rs.at(i).value(idx).toString().trimmed() == v) return i;
+        if (rs.text(i, idx) == v) return i;
     return -1;
 }
 
@@ -336,6 +337,12 @@ QAbstractItemView* TDataGrid::itemView() const { return table_; }
 
 void TDataGrid::setFooterVisible(bool on) { footer_->setVisible(on); }
 QString TDataGrid::footerText(int column) const { return model_->summaryText(column); }
+void TDataGrid::setColumnCaption(int column, const QString& caption) { model_->setColumnCaption(column, caption); }
+
+void TDataGrid::setSummarySign(SummarySignFn fn) {
+    model_->setSummarySign(std::move(fn));
+    footer_->update();
+}
 
 bool TDataGrid::isTicked(int sourceRow, const QString& field) const { return model_->ticked(sourceRow, columnIndex(field)); }
 void TDataGrid::setTicked(int sourceRow, const QString& field, bool on) { model_->setTicked(sourceRow, columnIndex(field), on); }

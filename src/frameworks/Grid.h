@@ -108,7 +108,8 @@ public:
 
     virtual int currentRow() const = 0;  // -1 when none
     virtual bool setCurrentRow(int sourceRow) = 0;
-    const Row* currentRecord() const;
+    // The current row; nullopt when none.
+    std::optional<Row> currentRecord() const;
     // The selected rows in the order they were selected; single selection: the current row.
     virtual std::vector<int> selectedRows() const = 0;
     virtual void selectRow(int sourceRow) = 0;
@@ -166,6 +167,10 @@ public:
     QTableView* table() const { return table_; }
     void setFooterVisible(bool on);
     QString footerText(int column) const;
+    // Rows whose values enter the footer sums negated.
+    void setSummarySign(SummarySignFn fn);
+    // A column's header text.
+    void setColumnCaption(int column, const QString& caption);
 
     // Marks of a tickable column (GridColumn::tick), by source row.
     bool isTicked(int sourceRow, const QString& field) const;

@@ -24,6 +24,8 @@ struct GridColumn {
     QString name;     // component name; default: the view's name + field ("gd_Listcode")
     SummaryKind summary = SummaryKind::None;
     QString summaryFormat;  // Count/Sum: number format with literal text ("合计：0"); Label: the text
+    // The text shown for a stored value (a kind's short name); null: the value as formatted.
+    std::function<QString(const QVariant&)> display;
     bool tickable = false;  // Check: the operator ticks rows (marks kept in the grid, never written)
 
     static GridColumn text(QString field, QString caption, int width = 90) {
@@ -62,9 +64,17 @@ struct GridColumn {
     GridColumn& sum(QString fmt = QStringLiteral("0.00")) { summary = SummaryKind::Sum; summaryFormat = std::move(fmt); return *this; }
     GridColumn& label(QString t) { summary = SummaryKind::Label; summaryFormat = std::move(t); return *this; }
     GridColumn& named(QString n) { name = std::move(n); return *this; }
+    GridColumn& shownAs(std::function<QString(const QVariant&)> fn) { display = std::move(fn); return *this; }
+    static GridColumn dateTime(QString field, QString caption, int width = 140) {
+        GridColumn c = date(std::move(field), std::move(caption), QStringLiteral("yyyy-MM-dd HH:mm:ss"), width);
+        c.kind = ColumnKind::DateTime;
+        return c;
+    }
 };
 
 // Text colour of a row (stopped rows red, unapproved documents purple); nullopt: default.
 using RowColorFn = std::function<std::optional<QColor>(const Row&)>;
+// The sign a row's values take in the footer sums: -1 subtracts them.
+using SummarySignFn = std::function<int(const RowSet& rows, int row)>;
 
 }  // namespace lnjxc

@@ -26,9 +26,18 @@ void GridCells::bind(const RowSet& rows) {
     for (size_t i = 0; i < columns_.size(); ++i) source_[i] = cols->indexOf(columns_[i].field);
 }
 
+void GridCells::setCaption(int column, const QString& caption) {
+    if (column >= 0 && size_t(column) < columns_.size()) columns_[size_t(column)].caption = caption;
+}
+
 Decimal GridCells::number(const Row& row, int column) const {
     const int src = sourceIndex(column);
     return columns_[size_t(column)].kind == ColumnKind::Number ? row.decimal(src) : Decimal::fromVariant(row.value(src));
+}
+
+Decimal GridCells::number(const RowSet& rows, int row, int column) const {
+    const int src = sourceIndex(column);
+    return columns_[size_t(column)].kind == ColumnKind::Number ? rows.decimal(row, src) : Decimal::fromVariant(rows.value(row, src));
 }
 
 QString GridCells::numberText(const Row& row, int column, const QString& format) const {
@@ -41,10 +50,15 @@ QString GridCells::numberText(const Row& row, int column, const QString& format)
 
 QString GridCells::displayText(const Row& row, int column) const {
     const GridColumn& c = columns_[size_t(column)];
-    const QVariant v = row.value(sourceIndex(column));
+    const int src = sourceIndex(column);
+    if (row.isNull(src)) return {};
+    if (c.display) return c.display(row.value(src));
+    // Money and quantities straight from their exact cells.
+    if (c.kind == ColumnKind::Number) return numberText(row, column, c.format);
+    const QVariant v = row.value(src);
     if (!v.isValid() || v.isNull()) return {};
     switch (c.kind) {
-    case ColumnKind::Number: return numberText(row, column, c.format);
+    case ColumnKind::Number: break;
     case ColumnKind::Integer: return c.format.isEmpty() ? v.toString() : numberText(row, column, c.format);
     case ColumnKind::Date:
     case ColumnKind::DateTime: return DisplayFormat::dateTime(v, c.format);
@@ -98,6 +112,16 @@ void TGridModel::setColumns(std::vector<GridColumn> columns) {
     endResetModel();
 }
 
+void TGridModel::setColumnCaption(int column, const QString& caption) {
+    cells_.setCaption(column, caption);
+    emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
+void TGridModel::setSummarySign(SummarySignFn fn) {
+    summarySign_ = std::move(fn);
+    summaries_.clear();
+}
+
 void TGridModel::setRows(RowSet rows) {
     beginResetModel();
     RowSet previous = std::exchange(rows_, std::move(rows));
@@ -122,12 +146,12 @@ int TGridModel::viewRow(int sourceRow) const {
     return sourceRow >= 0 && size_t(sourceRow) < inverse_.size() ? inverse_[size_t(sourceRow)] : -1;
 }
 
-qint64 TGridModel::sortNumber(const Row& row, int column) const {
+qint64 TGridModel::sortNumber(int row, int column) const {
     try {
-        return cells_.number(row, column).raw();
+        return cells_.number(rows_, row, column).raw();
     } catch (const ValueOutOfRange& e) {
         // Only a sum beyond the range gets here: it sorts after every value of its sign.
-        return row.value(cells_.sourceIndex(column)).toString().startsWith(QLatin1Char('-')) ? INT64_MIN : INT64_MAX;
+        return rows_.value(row, cells_.sourceIndex(column)).toString().startsWith(QLatin1Char('-')) ? INT64_MIN : INT64_MAX;
     }
 }
 
@@ -154,13 +178,13 @@ void TGridModel::sortBy(int column, Qt::SortOrder order) {
         const bool numeric = kind == ColumnKind::Number || kind == ColumnKind::Integer || kind == ColumnKind::Check;
         std::vector<SortKey> keys(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i) {
-            const QVariant v = rows_.at(i).value(src);
+            const CellType type = rows_.type(i, src);
             SortKey& k = keys[size_t(i)];
-            if (!v.isValid() || v.isNull()) continue;
+            if (type == CellType::Null) continue;
             k.null = false;
-            if (numeric) k.number = sortNumber(rows_.at(i), column);
-            else if (v.metaType().id() == QMetaType::QDateTime) k.text = v.toDateTime().toString(Qt::ISODate);
-            else k.text = v.toString().trimmed().toCaseFolded();
+            if (numeric) k.number = sortNumber(i, column);
+            else if (type == CellType::DateTime || type == CellType::Date) k.text = rows_.value(i, src).toDateTime().toString(Qt::ISODate);
+            else k.text = rows_.text(i, src).toCaseFolded();
         }
         const bool asc = order == Qt::AscendingOrder;
         std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) {
@@ -199,7 +223,12 @@ QString TGridModel::computeSummary(int column) const {
     case SummaryKind::Sum: {
         try {
             Decimal sum;
-            for (const Row& r : rows_) sum += cells_.number(r, column);
+            const int n = rows_.size();
+            for (int i = 0; i < n; ++i) {
+                const Decimal v = cells_.number(rows_, i, column);
+                if (summarySign_ && summarySign_(rows_, i) < 0) sum -= v;
+                else sum += v;
+            }
             return DisplayFormat::number(sum, c.summaryFormat);
         } catch (const ValueOutOfRange&) {
             return Decimal::outOfRangeMark();

@@ -13,11 +13,13 @@ public:
     void setColumns(std::vector<GridColumn> columns);
     const std::vector<GridColumn>& columns() const { return columns_; }
     void bind(const RowSet& rows);  // resolves each column's field in the row set
+    void setCaption(int column, const QString& caption);
     int sourceIndex(int column) const { return column >= 0 && size_t(column) < source_.size() ? source_[size_t(column)] : -1; }
     QVariant data(const Row& row, int column, int role) const;
     QString displayText(const Row& row, int column) const;
     // A number column's value: money and quantities (Number) exact on every engine.
     Decimal number(const Row& row, int column) const;
+    Decimal number(const RowSet& rows, int row, int column) const;
     RowColorFn rowColor;
 
 private:
@@ -35,6 +37,8 @@ public:
 
     void setColumns(std::vector<GridColumn> columns);
     const std::vector<GridColumn>& columns() const { return cells_.columns(); }
+    // A column's header text (captions that follow a chosen kind).
+    void setColumnCaption(int column, const QString& caption);
     void setRows(RowSet rows);
     const RowSet& rows() const { return rows_; }
     void setRowColor(RowColorFn fn) { cells_.rowColor = std::move(fn); }
@@ -50,6 +54,9 @@ public:
 
     // Footer text of a column over every loaded row.
     QString summaryText(int column) const;
+    // Which rows enter the footer sums negated (returns counted against
+    // receipts); counts are not affected. Null: every row as it is.
+    void setSummarySign(SummarySignFn fn);
 
     // Marks of a tickable column, by source row.
     bool ticked(int sourceRow, int column) const;
@@ -66,7 +73,7 @@ public:
 
 private:
     QString computeSummary(int column) const;
-    qint64 sortNumber(const Row& row, int column) const;
+    qint64 sortNumber(int row, int column) const;
     bool isTickable(int column) const;
     void resetTicks();
     std::vector<std::vector<char>> ticks_;  // per column (tickable ones only), per source row
@@ -75,6 +82,7 @@ private:
     std::vector<int> order_;    // view row -> source row
     std::vector<int> inverse_;  // source row -> view row
     mutable std::vector<std::optional<QString>> summaries_;  // computed once per load
+    SummarySignFn summarySign_;
     int sortColumn_ = -1;
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
 };

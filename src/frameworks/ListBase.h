@@ -26,11 +26,10 @@
 // conditions from the form's state (a dictionary kind) come from ListFilter(),
 // checks before an operation from Before*().
 // Open lists reload by themselves when a change to their tables is committed.
-#include "frameworks/Tfm_BaseForm.h"
 #include "data/Vocabulary.h"
 #include "frameworks/GridColumn.h"
+#include "frameworks/GridForm.h"
 #include "frameworks/ListDefinition.h"
-#include "frameworks/ListPrinting.h"
 #include "frameworks/ListService.h"
 #include "frameworks/LookupService.h"
 #include "frameworks/SqlFilter.h"
@@ -43,16 +42,12 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QSplitter;
-class QToolBar;
-class QToolButton;
 
 namespace lnjxc {
 
 class TButtonEdit;
 class TClassTree;
-class TDataGrid;
 class TEditBase;
-class TGridBase;
 class TTreeGrid;
 
 
@@ -73,7 +68,7 @@ struct ListTraits {
 // is a child window named "<form>child"; opened by TRefer it is a modal picker
 // (SelectMode Picker) under the plain form name. The instance name keys the
 // ShowStop setting and the layout file.
-class TListBase : public Tfm_BaseForm, public PrintableList {
+class TListBase : public TGridForm {
     Q_OBJECT
 public:
     TListBase(AppContext& ctx, const ListDefinition& definition, const ListTraits& traits, QWidget* parent);
@@ -82,27 +77,15 @@ public:
     const ListDefinition& definition() const { return def_; }
     const ListTraits& traits() const { return traits_; }
 
-    // ---- fields (filled from the definition)
-    QString RightsPrefix;
-    QString ModuleCaption;
-    QString ReportKey;
-    QString ReportCode;
-    QString DeleteTableName;
-    QString DeleteKeyField;
+    // ---- fields (filled from the definition; the shared ones are TGridForm's)
     SqlFilter CurrentWhere;  // the whole condition of the last load
-    TSelectMode SelectMode = TSelectMode::List;
-    TModalResult EditorResult = TModalResult::None;
     TAddKind AddKind = TAddKind::Sibling;
-    bool LayoutChanged = false;
-    int ColumnCount = 0;
-    bool DeleteOK = true;
-    QString DeleteError;
     PickFilter PickerFilter;  // set by the picker opener before showing
 
     // ---- virtual steps
     // Composes the condition (fixed filter, picker types, ListFilter, search,
     // stopped rows, the picker's extra condition) and loads the rows.
-    virtual void LoadList();
+    void LoadList() override;
     // The descendant's own condition on alias A, from the form's state.
     virtual SqlFilter ListFilter() const { return {}; }
     // The edit dialog of the catalogue; the base hands it the open mode, the
@@ -123,58 +106,28 @@ public:
     // rows of DeleteTableName in one statement; a catalogue whose rows take
     // others with them replaces it.
     virtual ListService::Outcome DeleteRecords(const QStringList& keys);
-    virtual void DefineReportVariables(std::vector<ReportVariable>& vars);
-    virtual void FillReportVariables(std::vector<ReportVariable>& vars);
 
     // ---- handlers
     void FormShow() override;
-    void FormClose();
-    void act_AddExecute();
-    void act_EditExecute();
-    void act_DelExecute();
-    void act_ViewExecute();
-    void act_QueryExecute() {}
-    void act_RefreshExecute() { LoadList(); }
-    void act_UnsortExecute();
-    void act_SelectExecute();
-    void act_ExitExecute();
+    void FormClose() override;
+    void act_AddExecute() override;
+    void act_EditExecute() override;
+    void act_DelExecute() override;
+    void act_ViewExecute() override;
     void dxBarButton2Click();  // 添加同级
     void dxBarButton3Click();  // 添加下级
-    virtual void btn_PrintClick();
-    virtual void btn_DesignClick();
-    virtual void btn_DownClick();
 
-    // ---- components
+    // ---- components (the toolbar's actions are TGridForm's)
     QLabel* Label1 = nullptr;
-    QToolBar* ToolBar = nullptr;
-    QAction* act_Add = nullptr;
     QAction* act_AddSibling = nullptr;  // tree
     QAction* act_AddChild = nullptr;    // tree
-    QAction* act_Edit = nullptr;
-    QAction* act_Del = nullptr;
-    QAction* act_View = nullptr;
-    QAction* act_Query = nullptr;
-    QAction* act_Refresh = nullptr;
-    QAction* act_Unsort = nullptr;
-    QAction* act_Print = nullptr;
-    QAction* act_Export = nullptr;
-    QAction* act_Design = nullptr;
-    QAction* act_Upload = nullptr;
-    QAction* act_Download = nullptr;
-    QAction* act_Select = nullptr;
-    QAction* act_Exit = nullptr;
-    QAction* bar_Display = nullptr;  // the "显 示" drop-down on the toolbar
-    QAction* bar_Print = nullptr;    // the "打 印" drop-down on the toolbar
-    QAction* bar_Add = nullptr;      // the add button (tree: a drop-down)
+    QAction* bar_Add = nullptr;         // the add button (tree: a drop-down)
     QWidget* pnl_Query = nullptr;
     QLabel* lbl_Query = nullptr;
     QComboBox* cmb_Query = nullptr;
     TButtonEdit* edt_Value = nullptr;
     QCheckBox* chk_ShowStop = nullptr;
 
-    // The grid (object name gd_List for a flat list, gd_list for a tree).
-    TGridBase* grid() const { return grid_; }
-    TDataGrid* flatGrid() const;  // nullptr in a tree list
     TTreeGrid* treeGrid() const;  // nullptr in a flat list
     // The class tree beside the grid (declared by ListDefinition::classTree), or nullptr.
     TClassTree* classTree() const { return classTree_; }
@@ -186,41 +139,13 @@ public:
     bool ShowStopped() const;
     // The red text of stopped rows (tree descendants install it themselves).
     static RowColorFn stopRowStyle(const QString& field = QStringLiteral("stop"));
-    // Reloads and stands on the same row again (by its key) if it is still there.
-    void reloadKeepingRow();
     // The rows a delete would remove (flat: the selected rows in selection
     // order; tree: the current node), as source rows.
     std::vector<int> rowsToDelete() const;
     // Tests `checks` on those rows; a refusal stands on its row, shows its notice and answers true.
     bool refuseRowsInUse(const std::vector<UsageCheck>& checks);
 
-    bool isPicker() const { return SelectMode == TSelectMode::Picker; }
-    bool isChildWindow() const;
-    // The modal result of a picker (Ok chosen, Cancel left).
-    TModalResult pickResult() const { return modalResultOf(result()); }
-
-    // ---- printing (PrintableList)
-    AppContext& printContext() override { return ctx(); }
-    QWidget* printWindow() override { return this; }
-    QString printRightsPrefix() const override { return RightsPrefix; }
-    QString printTitle() const override;
-    std::vector<int> printRowOrder() const override;
-    std::vector<PrintColumn> printColumns() const override;
-    std::vector<PrintColumn> printFields() const override;
-    QString printReportKey() const override { return ReportKey; }
-    QString printModuleCaption() const override { return ModuleCaption; }
-    QString& printReportCode() override { return ReportCode; }
-    const RowSet& printRows() const override;
-    void printDefineVariables(std::vector<ReportVariable>& vars) override { DefineReportVariables(vars); }
-    void printFillVariables(std::vector<ReportVariable>& vars) override { FillReportVariables(vars); }
-
-public slots:
-    void done(int r) override;
-
 protected:
-    bool checkRight(TRightOp op);
-    bool ensureData();
-    void moveTo(int sourceRow);
     // Loads the rows under the whole condition `where` (kept in CurrentWhere).
     // A failure shows the read-failure notice and leaves the list closed.
     bool OpenList(const SqlFilter& where);
@@ -231,18 +156,10 @@ private:
     void applyMode();
     SqlFilter composeWhere() const;
     TRecordId parentForNew() const;
-    void onCommitted(const QString& database, const QStringList& tables);
-    void reloadAfterChange();
     const ListDefinition def_;
     ListTraits traits_;
-    QStringList watched_;
-    TGridBase* grid_ = nullptr;
     TClassTree* classTree_ = nullptr;
     QSplitter* body_ = nullptr;
-    bool shown_ = false;
-    bool closed_ = false;
-    bool windowEntry_ = false;
-    bool reloadQueued_ = false;
 };
 
 // Flat catalogue lists (employees, goods, partners, dictionary, operators).

@@ -87,7 +87,8 @@ LookupService::Result LookupService::lookup(Tfm_DM& dm, const Session& session, 
         r.matches = rows.size();
         if (rows.size() == 1) {
             r.outcome = Outcome::Resolved;
-            r.values = valuesOf(session, *cat, &rows.first(), false);
+            const Row only = rows.first();
+            r.values = valuesOf(session, *cat, &only, false);
             return r;
         }
     } catch (const DbError&) {

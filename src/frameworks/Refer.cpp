@@ -30,7 +30,7 @@ public:
         out.form = list;
         out.result = modalResultOf(list->exec());
         if (list->grid()->isOpen() && !list->grid()->isEmpty())
-            if (const Row* r = list->grid()->currentRecord()) out.current = *r;
+            out.current = list->grid()->currentRecord();
         return out;
     }
 };

@@ -50,27 +50,48 @@ SqlFilter SqlFilter::typeFilter(const QString& column, const QStringList& types)
                      values);
 }
 
-SqlFilter SqlFilter::contains(const QStringList& columns, const QString& typed) {
+namespace {
+
+// "c1 LIKE ? OR c2 LIKE ? ..." with the pattern bound to each, the escape clause after each when given.
+SqlFilter anyLike(const QStringList& columns, const QString& pattern, const QString& escape) {
     if (columns.isEmpty()) return {};
-    const QString& op = kLike;
-    const QString pattern = Dialect::containsPattern(typed);
     QStringList terms;
     QVariantList values;
     for (const QString& c : columns) {
-        terms << c + QLatin1Char(' ') + op + QStringLiteral(" ?");
+        terms << c + QLatin1Char(' ') + kLike + QStringLiteral(" ?") + escape;
         values << pattern;
     }
     return SqlFilter(terms.join(QStringLiteral(" OR ")), values);
 }
 
+const QString kEscape = QStringLiteral(" ESCAPE '\\'");
+
+}  // namespace
+
+SqlFilter SqlFilter::contains(const QStringList& columns, const QString& typed) {
+    return anyLike(columns, Dialect::containsPattern(typed), QString());
+}
+
+QString SqlFilter::escapeLike(const QString& text) {
+    QString out;
+    out.reserve(text.size() + 4);
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_')) out += QLatin1Char('\\');
+        out += c;
+    }
+    return out;
+}
+
+SqlFilter SqlFilter::containsLiteral(const QStringList& columns, const QString& typed) {
+    return anyLike(columns, QLatin1Char('%') + escapeLike(typed) + QLatin1Char('%'), kEscape);
+}
+
 SqlFilter SqlFilter::inSubtree(const QString& column, const QString& treeTable, const QString& nodeId) {
     const QString id = nodeId.trimmed();
     if (id.isEmpty()) return {};
-    // Ids are digits; a typed % or _ could not reach here, but escape them all the same.
-    QString prefix = id;
-    prefix.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('%'), QStringLiteral("\\%")).replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    const QString condition = column + QStringLiteral(" IN (SELECT AutoID FROM ") + treeTable + QStringLiteral(" WHERE id LIKE ? ESCAPE '\\')");
-    return SqlFilter(condition, {QString(prefix + QLatin1Char('%'))});
+    const QString condition = column + QStringLiteral(" IN (SELECT AutoID FROM ") + treeTable + QStringLiteral(" WHERE id LIKE ?") + kEscape +
+                              QLatin1Char(')');
+    return SqlFilter(condition, {QString(escapeLike(id) + QLatin1Char('%'))});
 }
 
 QStringList SqlFilter::parseQuotedList(const QString& text) {

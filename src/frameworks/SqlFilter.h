@@ -42,6 +42,11 @@ public:
     // meaning, a quote is a character).
     static SqlFilter contains(const QStringList& columns, const QString& typed);
     static SqlFilter contains(const QString& column, const QString& typed) { return contains(QStringList{column}, typed); }
+    // The same with the typed text taken literally: its %, _ and \ are plain
+    // characters (the query filters).
+    static SqlFilter containsLiteral(const QStringList& columns, const QString& typed);
+    // Text with the LIKE wildcards and the escape character escaped by "\".
+    static QString escapeLike(const QString& text);
     // Rows whose `column` names a node of the tree table `treeTable` at or below
     // the node whose hierarchical id is `nodeId` (a class and every class under
     // it: their ids begin with the node's id). An empty id gives no condition.

@@ -81,7 +81,7 @@ bool Tfm_Dictionary::kindAndRows() {
 
 bool Tfm_Dictionary::BeforeEdit() {
     if (!kindAndRows()) return false;
-    const Row* row = grid()->currentRecord();
+    const std::optional<Row> row = grid()->currentRecord();
     if (row && row->integer(QStringLiteral("stop")) == kBuiltInStop) {
         info(builtInEditRefusal(row->text(QStringLiteral("code")), row->text(QStringLiteral("name"))));
         return false;
@@ -91,7 +91,7 @@ bool Tfm_Dictionary::BeforeEdit() {
 
 bool Tfm_Dictionary::BeforeDelete() {
     if (!kindAndRows()) return false;
-    const Row* row = grid()->currentRecord();
+    const std::optional<Row> row = grid()->currentRecord();
     if (row && row->integer(QStringLiteral("stop")) == 1) {
         info(stoppedDeleteRefusal());
         return false;

@@ -259,7 +259,7 @@ TEditBase* Tfm_User::CreateEditor() {
 
 bool Tfm_User::checkFocused(TRightOp op, std::optional<UserText> builtInRefusal) {
     if (!checkRight(op) || !ensureData()) return false;
-    const Row* row = grid()->currentRecord();
+    const std::optional<Row> row = grid()->currentRecord();
     if (!row) return false;
     if (builtInRefusal && isBuiltInOperator(row->text(QStringLiteral("OptCode")))) {
         info(userText(*builtInRefusal));

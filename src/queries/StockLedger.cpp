@@ -336,13 +336,14 @@ LedgerStatement summaryStatement(const Dialect& d, const LedgerFilter& f) {
 
 std::vector<SummaryRow> movementSummary(Tfm_DM& dm, const LedgerFilter& f) {
     const Dialect& d = dm.dialect();
-    // Hundreds of thousands of keys: each row is read as it is fetched.
     std::vector<SummaryRow> out;
     std::optional<NameReader> names;
     int sl = -1, je = -1, asl = -1, aje = -1;
     std::array<std::pair<int, int>, std::size(kMovements)> moved{};
     const LedgerStatement statement = summaryStatement(d, f);
-    dm.forEachRow(statement.text, statement.values, [&](const Row& r) {
+    const RowSet fetched = dm.rows(statement.text, statement.values);
+    out.reserve(size_t(fetched.size()));
+    for (const Row& r : fetched) {
         if (!names) {
             const Columns& c = *r.columns();
             names.emplace(&c);
@@ -364,7 +365,7 @@ std::vector<SummaryRow> movementSummary(Tfm_DM& dm, const LedgerFilter& f) {
             s.at(kMovements[i].col) = kMovements[i].sign > 0 ? Figures{q, v} : Figures{-q, -v};
         }
         s.at(Col::qm) = closing;
-    });
+    }
 
     // The value consumed from requisitions, beside the stock.
     const SqlFilter lineWhere = f.where + keyCondition(f, QStringLiteral("A.StoreID"), QStringLiteral("B.spid"), lineStatus(), {statusSound()});
@@ -378,10 +379,10 @@ std::vector<SummaryRow> movementSummary(Tfm_DM& dm, const LedgerFilter& f) {
     // Consumption is attached to the rows of its keys in one pass; a key
     // with nothing else in the period gets a row of its own.
     std::map<KeyTuple, std::pair<KeyNames, Figures>> consumedByKey;
-    dm.forEachRow(consumed, consumptionValues(f) + lineWhere.values(), [&](const Row& r) {
+    for (const Row& r : dm.rows(consumed, consumptionValues(f) + lineWhere.values())) {
         const KeyNames n = NameReader(r.columns()).names(r);
         consumedByKey[tupleOf(n.key)] = {n, {r.decimal(QStringLiteral("sl")), r.decimal(QStringLiteral("je"))}};
-    });
+    }
     if (!consumedByKey.empty()) {
         for (SummaryRow& s : out) {
             const auto it = consumedByKey.find(tupleOf(s.names.key));

@@ -9,8 +9,10 @@
 #include "frameworks/Tfm_BaseForm.h"
 #include "shell/Tfm_Login.h"
 #include "shell/Tfm_Main.h"
-#include "masterdata/MasterdataForms.h"
 #include "documents/DocumentForms.h"
+#include "masterdata/MasterdataForms.h"
+#include "masterdata/Tfm_SMS.h"
+#include "queries/QueryForms.h"
 #include "reports/ListReportPrinting.h"
 
 #include <QApplication>
@@ -30,6 +32,8 @@ void initialiseApplication(QApplication& app) {
     registerAppForms();
     registerMasterdataForms();
     documents::registerDocumentForms();
+    registerQueryForms();
+    registerSmsForms();
     reports::installListPrinting();
 }
 

@@ -7,8 +7,14 @@
 #include "documents/DocumentKind.h"
 #include "documents/DocumentModel.h"
 
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+
 #include <deque>
 #include <memory>
+#include <optional>
 
 namespace lnjxc::test {
 
@@ -33,6 +39,25 @@ public:
     QStringList questions;
     std::deque<bool> answers;
 };
+
+// The text of a PDF as pdftotext lays it out; nullopt when the tool is not installed.
+inline std::optional<QString> pdfText(const QString& pdf) {
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (tool.isEmpty()) return std::nullopt;
+    QProcess run;
+    run.start(tool, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!run.waitForFinished(60000)) return QString();
+    return QString::fromUtf8(run.readAllStandardOutput());
+}
+
+// A copy of `file` under `name` in the folder LNJXC_SHOTS names, to be looked at.
+inline void keepForViewing(const QString& file, const QString& name) {
+    const QString dir = qEnvironmentVariable("LNJXC_SHOTS");
+    if (dir.isEmpty()) return;
+    QDir().mkpath(dir);
+    QFile::remove(QDir(dir).filePath(name));
+    QFile::copy(file, QDir(dir).filePath(name));
+}
 
 inline QStringList receiptRights(const QString& prefix = QStringLiteral("0401")) {
     QStringList out;

@@ -13,11 +13,8 @@
 #include "reports/Tfm_ReportDesign.h"
 #include "reports/Tfm_ReportGL.h"
 
-#include <QDir>
 #include <QMenu>
 #include <QPointer>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QToolButton>
 
 using namespace lnjxc;
@@ -106,20 +103,13 @@ TEST_P(DocumentPrintTest, BuiltInReceiptAsPdfAndPng) {
     const QImage png = doc.renderImage(0, 110);
     ASSERT_FALSE(png.isNull());
     EXPECT_TRUE(png.save(home->path(QStringLiteral("receipt.png"))));
-    if (const QString dir = qEnvironmentVariable("LNJXC_SHOTS"); !dir.isEmpty()) {
-        QDir().mkpath(dir);
-        QFile::copy(pdf, QDir(dir).filePath(QStringLiteral("receipt.pdf")));
-        png.save(QDir(dir).filePath(QStringLiteral("receipt.png")));
-    }
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (tool.isEmpty()) GTEST_SKIP() << "pdftotext is not installed: the PDF's text is not read back";
-    QProcess run;
-    run.start(tool, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    ASSERT_TRUE(run.waitForFinished(60000));
-    const QString pdfText = QString::fromUtf8(run.readAllStandardOutput());
+    keepForViewing(pdf, QStringLiteral("receipt.pdf"));
+    keepForViewing(home->path(QStringLiteral("receipt.png")), QStringLiteral("receipt.png"));
+    const std::optional<QString> pdfText = test::pdfText(pdf);
+    if (!pdfText) GTEST_SKIP() << "pdftotext is not installed: the PDF's text is not read back";
     for (const QString& expected : {QStringLiteral("采购进货单"), billNo, QStringLiteral("供应商"), QStringLiteral("华南五金供应商"),
                                     QStringLiteral("十字螺丝刀"), QStringLiteral("G001"), QStringLiteral("12.50"), QStringLiteral("125.00")})
-        EXPECT_TRUE(pdfText.contains(expected)) << expected.toStdString() << " in\n" << pdfText.toStdString();
+        EXPECT_TRUE(pdfText->contains(expected)) << expected.toStdString() << " in\n" << pdfText->toStdString();
 }
 
 TEST_P(DocumentPrintTest, DefaultTemplateReadsFieldsAndVariables) {

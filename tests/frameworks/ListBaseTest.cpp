@@ -271,7 +271,7 @@ TEST_P(ListBaseTest, ReloadsAndReturnsToTheRowAfterAnEdit) {
     };
     list->act_EditExecute();
     EXPECT_EQ(list->editorCalls.last(), QStringLiteral("2:%1").arg(b));
-    ASSERT_NE(g->currentRecord(), nullptr);
+    ASSERT_TRUE(g->currentRecord().has_value());
     EXPECT_EQ(g->currentRecord()->text(QStringLiteral("name")), QStringLiteral("乙改")) << "reloaded, same row";
 
     // Result 2: nothing reloads.
@@ -367,7 +367,7 @@ TEST_P(ListBaseTest, ReloadsWhenAnotherConnectionCommitsToItsTables) {
     settle();
     EXPECT_EQ(list->loads, loads + 1) << "one reload for the commits made meanwhile";
     EXPECT_EQ(g->rowCount(), 3);
-    ASSERT_NE(g->currentRecord(), nullptr);
+    ASSERT_TRUE(g->currentRecord().has_value());
     EXPECT_EQ(g->currentRecord()->id(QStringLiteral("AutoID")), a) << "the list stays on its row";
     EXPECT_EQ(g->currentRecord()->text(QStringLiteral("memo")), QStringLiteral("改"));
 
@@ -443,7 +443,7 @@ TEST_P(ListBaseTest, AddsAndEditsThroughTheDeclaredDialog) {
     operatorTypes(QStringLiteral("新品"));
     list->act_AddExecute();
     EXPECT_EQ(list->EditorResult, TModalResult::Ok);
-    ASSERT_NE(list->grid()->currentRecord(), nullptr);
+    ASSERT_TRUE(list->grid()->currentRecord().has_value());
     EXPECT_EQ(list->grid()->currentRecord()->text(QStringLiteral("code")), QStringLiteral("N2")) << "on the new row";
     EXPECT_EQ(list->grid()->currentRecord()->text(QStringLiteral("py")), QStringLiteral("XP"));
     EXPECT_EQ(itemCount(), 2);
@@ -464,7 +464,7 @@ TEST_P(ListBaseTest, AddsAndEditsThroughTheDeclaredDialog) {
             d->btn_Save->click();
         });
         (tree.get()->*item)();
-        const Row* row = tree->grid()->currentRecord();
+        const std::optional<Row> row = tree->grid()->currentRecord();
         return row ? row->text(QStringLiteral("id")) : QString();
     };
     EXPECT_EQ(addNode(&TListBase::dxBarButton2Click, QStringLiteral("总部")), QStringLiteral("001")) << "an empty tree: top level";

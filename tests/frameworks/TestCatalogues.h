@@ -148,7 +148,7 @@ public:
 protected:
     TEditBase* CreateEditor() override { return new TestDeptEdit(ctx(), this); }
     bool RefuseDelete() override {
-        const Row* row = grid()->currentRecord();
+        const std::optional<Row> row = grid()->currentRecord();
         if (!row) return false;
         QString failed;
         switch (RecordExists(ctx().dm, QStringLiteral("tDepartment"), QStringLiteral("pid"), row->id(QStringLiteral("AutoID")), &failed)) {

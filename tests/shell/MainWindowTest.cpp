@@ -1,5 +1,6 @@
 // The main window: actions and rights, menus, child windows, the window list,
 // the navigation desktop and leaving the program.
+#include "FormChecks.h"
 #include "ShellLogin.h"
 #include "TestDb.h"
 
@@ -446,12 +447,7 @@ TEST_P(MainWindow, DesktopAndDialogsRender) {
     QTemporaryDir temp;
     const QString dir = qEnvironmentVariable("LNJXC_SHOT_DIR").isEmpty() ? temp.path() : qEnvironmentVariable("LNJXC_SHOT_DIR");
     // A rendered window has pictures and text: many colours, not a blank area.
-    auto colours = [](const QImage& img) {
-        QSet<QRgb> seen;
-        for (int y = 0; y < img.height(); y += 3)
-            for (int x = 0; x < img.width(); x += 3) seen.insert(img.pixel(x, y));
-        return seen.size();
-    };
+    const auto colours = &distinctColours;
     ASSERT_TRUE(loginAs(dm(), QStringLiteral("ADMIN"), QStringLiteral("516273")));
     openMain();
     main->showMaximized();

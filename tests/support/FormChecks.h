@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -34,6 +35,15 @@ inline QStringList unlabelledEditors(QWidget* window) {
         if (!owned && !named.contains(w)) out << (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName());
     }
     return out;
+}
+
+// How many colours a picture shows (every third pixel of every third line): a
+// rendered window with pictures and text has many, a blank area one or two.
+inline int distinctColours(const QImage& img) {
+    QSet<QRgb> seen;
+    for (int y = 0; y < img.height(); y += 3)
+        for (int x = 0; x < img.width(); x += 3) seen.insert(img.pixel(x, y));
+    return int(seen.size());
 }
 
 }  // namespace lnjxc::test

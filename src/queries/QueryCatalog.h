@@ -1,0 +1,30 @@
+#pragma once
+// The declarations of the trade and stock queries: the purchase, retail and
+// wholesale document, detail and summary queries, and the document and detail
+// queries of other receipts and issues, transfers, stocktaking and re-pricing.
+#include "frameworks/QueryDefinition.h"
+
+namespace lnjxc::queries {
+
+// The declaration of a query form by its class name ("Tfm_CGJHCX"); nullptr when unknown.
+const QueryDefinition* findQuery(const QString& className);
+// The same, for a class that is known (the thin form classes).
+const QueryDefinition& query(const char* className);
+// Every declared query, in menu order.
+const std::vector<QueryDefinition>& queryCatalog();
+
+// The parts the declarations share (also used by the tests and benchmarks).
+QueryFamily purchaseFamily();
+QueryFamily retailFamily();
+QueryFamily wholesaleFamily();
+QueryFamily otherFamily();
+
+// The average price of a group: the amount to two places divided by the
+// quantity, to two places (half away from zero); none for a zero quantity.
+std::optional<Decimal> averagePrice(const Decimal& amount, const Decimal& quantity);
+
+// The declarations of each family (TradeQueries.cpp, StockQueries.cpp).
+void appendTradeQueries(std::vector<QueryDefinition>& out);
+void appendStockQueries(std::vector<QueryDefinition>& out);
+
+}  // namespace lnjxc::queries
