@@ -1,9 +1,9 @@
 #pragma once
 // What the benchmarks that need windows and a database share.
 #include "Generator.h"
-#include "shell/Connection.h"
 #include "data/Database.h"
 #include "data/Paths.h"
+#include "shell/Connection.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -37,11 +37,36 @@ inline void openNewDatabase(Tfm_DM& dm, const QString& folder, const QString& na
     if (!dm.open(t, &error)) throw std::runtime_error(error.toStdString());
 }
 
+// Opens on `dm` the database the environment variable `variable` names (an
+// SQLite file, or "host=... dbname=..." as lnjxc-gen-data takes it); without
+// it, a new embedded database `file` filled with a small generated business
+// (20,000 lines) and analysed. Answers what was opened; throws when it cannot.
+inline QString openGivenOrGenerated(Tfm_DM& dm, const char* variable, const QString& file) {
+    ConnectionTarget target;
+    const QString given = qEnvironmentVariable(variable);
+    QString error;
+    if (!given.isEmpty()) {
+        if (!gendata::parseTarget(given, target))
+            throw std::runtime_error(std::string(variable) + ": cannot read " + given.toStdString());
+    } else {
+        target.sqliteFile = file;
+        if (!ConnectionService::createEmbedded(target.sqliteFile, &error)) throw std::runtime_error(error.toStdString());
+    }
+    if (!dm.open(target, &error)) throw std::runtime_error(error.toStdString());
+    if (!given.isEmpty()) return given;
+    gendata::Options o;
+    o.lines = 20000;
+    o.goods = 5000;
+    o.partners = 500;
+    o.quiet = true;
+    gendata::generate(dm, o);
+    dm.exec(QStringLiteral("ANALYZE"));
+    return {};
+}
+
 // The database of the data benchmarks, opened once on the data module:
-// LNJXC_BENCH_DB names one (an SQLite file, or "host=... port=... user=...
-// password=... dbname=..."), e.g. one made by lnjxc-gen-data; without it a
-// small business (20,000 document lines, 5,000 goods, 500 partners, two years)
-// is generated in a temporary folder.
+// LNJXC_BENCH_DB names one (e.g. one made by lnjxc-gen-data); without it a
+// small business is generated in a temporary folder.
 inline Tfm_DM& generatedDatabase() {
     static bool ready = false;
     Tfm_DM& dm = Tfm_DM::instance();
@@ -51,26 +76,8 @@ inline Tfm_DM& generatedDatabase() {
     static char* argv[] = {name, nullptr};
     if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
 
-    ConnectionTarget target;
     static QTemporaryDir temp;
-    const QString given = qEnvironmentVariable("LNJXC_BENCH_DB");
-    QString error;
-    if (!given.isEmpty()) {
-        if (!gendata::parseTarget(given, target)) throw std::runtime_error("LNJXC_BENCH_DB: cannot read " + given.toStdString());
-    } else {
-        target.sqliteFile = QDir(temp.path()).filePath(QStringLiteral("bench.db"));
-        if (!ConnectionService::createEmbedded(target.sqliteFile, &error)) throw std::runtime_error(error.toStdString());
-    }
-    if (!dm.open(target, &error)) throw std::runtime_error(error.toStdString());
-    if (given.isEmpty()) {
-        gendata::Options o;
-        o.lines = 20000;
-        o.goods = 5000;
-        o.partners = 500;
-        o.quiet = true;
-        gendata::generate(dm, o);
-        dm.exec(QStringLiteral("ANALYZE"));
-    }
+    const QString given = openGivenOrGenerated(dm, "LNJXC_BENCH_DB", QDir(temp.path()).filePath(QStringLiteral("bench.db")));
     std::fprintf(stderr, "bench database: %s (%lld document lines)\n",
                  qPrintable(given.isEmpty() ? QStringLiteral("generated, 20000 lines") : given),
                  dm.scalar(QStringLiteral("SELECT COUNT(*) FROM tRKDetail")).toLongLong());

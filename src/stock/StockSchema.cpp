@@ -20,6 +20,8 @@ const std::vector<SecondaryIndex>& documentSecondaryIndexes() {
         {QStringLiteral("ix_tRKDetail_LYDetailID"), QStringLiteral("tRKDetail"), QStringLiteral("LYDetailID")},
         {QStringLiteral("ix_tStoreBalance_SPID"), QStringLiteral("tStoreBalance"), QStringLiteral("SPID")},
         {QStringLiteral("ix_tStockMove_BillID"), QStringLiteral("tStockMove"), QStringLiteral("BillID, Seq")},
+        // The ledger of one store, goods and condition.
+        {QStringLiteral("ix_tStockMove_key"), QStringLiteral("tStockMove"), QStringLiteral("StoreID, SPID, Status")},
     };
     return indexes;
 }
@@ -136,6 +138,10 @@ void appendStockMigrations(std::vector<Migration>& out) {
     out.push_back({QStringLiteral("04-001"), QStringLiteral("stock documents, current stock, stock movements"), [](Tfm_DM& dm) {
                        createDocumentTables(dm);
                        for (const SecondaryIndex& i : documentSecondaryIndexes()) createSecondaryIndex(dm, i);
+                   }});
+    // Databases made before the stock ledgers read the movement record by key.
+    out.push_back({QStringLiteral("04-002"), QStringLiteral("movement record by store, goods and condition"), [](Tfm_DM& dm) {
+                       dm.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_tStockMove_key ON tStockMove (StoreID, SPID, Status)"));
                    }});
 }
 

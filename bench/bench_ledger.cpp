@@ -1,0 +1,210 @@
+// The stock ledgers on a generated business: a month's movement summary of
+// every store, a month's movement detail of one store and the ledger of one
+// key, each beside the bare SQL that reads the same rows, and the summary's
+// opening summed over the whole history (what the ledgers avoid) for scale.
+//
+// LNJXC_LEDGER_BENCH_DB names the database as lnjxc-gen-data takes it (an
+// SQLite file or "host=... dbname=..."); it is brought to the program's
+// schema (the ledger's index is added), so give it a copy. Without it a small
+// business (20,000 lines) is generated in a temporary folder.
+#include "BenchSupport.h"
+#include "shell/Connection.h"
+#include "data/Database.h"
+#include "shell/ProgramSchema.h"
+#include "queries/StockLedger.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+
+using namespace lnjxc;
+
+namespace {
+
+struct LedgerBench {
+    Tfm_DM* dm = nullptr;
+    QDate first, last;  // the last month of documents
+    qint64 store = 0;   // the store of the detail
+    ledger::LedgerKey key;
+};
+
+LedgerBench& bench() {
+    static LedgerBench b;
+    if (b.dm) return b;
+    static int argc = 1;
+    static char name[] = "lnjxc_bench";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
+    static Tfm_DM dm(QStringLiteral("ledger_bench"));
+    static QTemporaryDir temp;
+    const QString given = bench::openGivenOrGenerated(dm, "LNJXC_LEDGER_BENCH_DB", QDir(temp.path()).filePath(QStringLiteral("ledger.db")));
+    if (!given.isEmpty()) {
+        // The ledger's index on a database made before it.
+        const bool indexed = Schema::applied(dm).size() == ProgramSchema::steps().size();
+        ProgramSchema::migrate(dm);
+        if (!indexed) dm.exec(QStringLiteral("ANALYZE tStockMove"));
+    }
+    const Row last = dm.rows(QStringLiteral("SELECT MAX(dtDate) AS d FROM tRKMaster")).first();
+    b.last = last.dateTime(QStringLiteral("d")).date();
+    b.first = b.last.addMonths(-1).addDays(1);
+    const Row busiest = dm.rows(QStringLiteral("SELECT StoreID, SPID, Status, COUNT(*) AS n FROM tStockMove WHERE StoreID IS NOT NULL "
+                                               "GROUP BY StoreID, SPID, Status ORDER BY n DESC LIMIT 1"))
+                            .first();
+    b.key = {busiest.id(QStringLiteral("StoreID")), busiest.id(QStringLiteral("SPID")), busiest.text(QStringLiteral("Status"))};
+    b.store = b.key.store;
+    std::fprintf(stderr, "ledger bench database: %s, %lld lines, %lld movements, month %s to %s\n",
+                 qPrintable(given.isEmpty() ? QStringLiteral("generated") : given),
+                 dm.scalar(QStringLiteral("SELECT COUNT(*) FROM tRKDetail")).toLongLong(),
+                 dm.scalar(QStringLiteral("SELECT COUNT(*) FROM tStockMove")).toLongLong(), qPrintable(b.first.toString(Qt::ISODate)),
+                 qPrintable(b.last.toString(Qt::ISODate)));
+    b.dm = &dm;
+    return b;
+}
+
+ledger::LedgerFilter month(const SqlFilter& where = {}) {
+    ledger::LedgerFilter f;
+    f.begin = bench().first;
+    f.end = bench().last;
+    f.where = where;
+    return f;
+}
+
+// Runs a statement and reads every value of every row as it comes.
+qint64 readAll(Tfm_DM& dm, const QString& sql, const QVariantList& values) {
+    QSqlQuery q(dm.ado_Con());
+    q.setForwardOnly(true);
+    q.prepare(sql);
+    for (int i = 0; i < values.size(); ++i) q.bindValue(i, dm.dialect().bindValue(values[i]));
+    if (!q.exec()) throw std::runtime_error(q.lastError().text().toStdString());
+    qint64 n = 0;
+    const int columns = q.record().count();
+    while (q.next()) {
+        for (int c = 0; c < columns; ++c) benchmark::DoNotOptimize(q.value(c));
+        ++n;
+    }
+    return n;
+}
+
+// A bare benchmark: the statement read value by value on every iteration.
+void bare(benchmark::State& state, const QString& sql, const QVariantList& values) {
+    Tfm_DM& dm = *bench().dm;
+    qint64 rows = 0;
+    for (auto _ : state) rows = readAll(dm, sql, values);
+    state.counters["rows"] = double(rows);
+}
+
+QVariantList periodValues() { return {bench().first.startOfDay(), bench().last.addDays(1).startOfDay()}; }
+
+// ---------------------------------------------------------------- summary
+
+void BM_LedgerSummaryMonth(benchmark::State& state) {
+    Tfm_DM& dm = *bench().dm;
+    size_t rows = 0;
+    for (auto _ : state) rows = ledger::movementSummary(dm, month()).size();
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_LedgerSummaryMonth)->Unit(benchmark::kMillisecond);
+
+// The bare aggregate: the summary's own statement (the balances of every key
+// with the movements since the month began, per kind), read value by value.
+void BM_LedgerSummaryMonth_BareSql(benchmark::State& state) {
+    const ledger::LedgerStatement s = ledger::summaryStatement(bench().dm->dialect(), month());
+    bare(state, s.text, s.values);
+}
+BENCHMARK(BM_LedgerSummaryMonth_BareSql)->Unit(benchmark::kMillisecond);
+
+// The month's movements per key and kind alone, bare (no opening, no names).
+void BM_LedgerMonthMovements_BareSql(benchmark::State& state) {
+    bare(state, QStringLiteral(
+        "SELECT M.StoreID, M.SPID, M.Status, A.BillType, SUM(M.sl), SUM(M.je) FROM tStockMove M JOIN tRKMaster A ON A.AutoID = M.BillID "
+        "WHERE A.dtDate >= ? AND A.dtDate < ? AND M.StoreID IS NOT NULL GROUP BY M.StoreID, M.SPID, M.Status, A.BillType"),
+         periodValues());
+}
+BENCHMARK(BM_LedgerMonthMovements_BareSql)->Unit(benchmark::kMillisecond);
+
+// The opening summed over the whole history before the month, bare.
+void BM_LedgerOpeningFromHistory_BareSql(benchmark::State& state) {
+    bare(state, QStringLiteral(
+        "SELECT M.StoreID, M.SPID, M.Status, SUM(M.sl), SUM(M.je) FROM tStockMove M JOIN tRKMaster A ON A.AutoID = M.BillID "
+        "WHERE A.dtDate < ? AND M.StoreID IS NOT NULL GROUP BY M.StoreID, M.SPID, M.Status"),
+         {bench().first.startOfDay()});
+}
+BENCHMARK(BM_LedgerOpeningFromHistory_BareSql)->Unit(benchmark::kMillisecond);
+
+// ---------------------------------------------------------------- detail of one store
+
+SqlFilter oneStore() { return SqlFilter(QStringLiteral("C.AutoID = ?"), {bench().store}); }
+
+void BM_LedgerDetailMonthOneStore(benchmark::State& state) {
+    Tfm_DM& dm = *bench().dm;
+    size_t rows = 0;
+    for (auto _ : state) rows = ledger::movementDetail(dm, month(oneStore())).size();
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_LedgerDetailMonthOneStore)->Unit(benchmark::kMillisecond);
+
+// The bare read of the same movements with their names, and the balances of their keys.
+void BM_LedgerDetailMonthOneStore_BareSql(benchmark::State& state) {
+    Tfm_DM& dm = *bench().dm;
+    const QString balances = QStringLiteral(
+        "SELECT S.StoreID, S.SPID, S.Status, S.sl, S.je FROM (SELECT DISTINCT M.StoreID, M.SPID, M.Status FROM tStockMove M "
+        "JOIN tRKMaster A ON A.AutoID = M.BillID WHERE A.dtDate >= ? AND A.dtDate < ? AND M.StoreID = ?) K "
+        "JOIN tStoreBalance S ON S.StoreID = K.StoreID AND S.SPID = K.SPID AND S.Status = K.Status");
+    const QString moves = QStringLiteral(
+        "SELECT M.StoreID, M.SPID, M.Status, M.sl, M.je, A.AutoID, A.BillNo, A.BillType, A.dtDate, C.Code, C.Name, D.Code, D.Name, "
+        "D.PY, D.prop, D.spdl, D.sppp, D.spxh, D.spdw, F.Name FROM tStockMove M JOIN tRKMaster A ON A.AutoID = M.BillID "
+        "JOIN tBase C ON C.AutoID = M.StoreID JOIN tProduct D ON D.AutoID = M.SPID LEFT JOIN tProductClass F ON F.AutoID = D.TypeID "
+        "WHERE A.dtDate >= ? AND A.dtDate < ? AND C.AutoID = ? ORDER BY M.StoreID, M.SPID, M.Status, A.dtDate, A.AutoID");
+    qint64 rows = 0;
+    for (auto _ : state) {
+        rows = readAll(dm, moves, periodValues() + QVariantList{bench().store});
+        readAll(dm, balances, periodValues() + QVariantList{bench().store});
+    }
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_LedgerDetailMonthOneStore_BareSql)->Unit(benchmark::kMillisecond);
+
+// ---------------------------------------------------------------- one key
+
+void BM_LedgerOneKeyMonth(benchmark::State& state) {
+    Tfm_DM& dm = *bench().dm;
+    ledger::LedgerFilter f = month();
+    f.key = bench().key;
+    size_t rows = 0;
+    for (auto _ : state) rows = ledger::movementDetail(dm, f).size();
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_LedgerOneKeyMonth)->Unit(benchmark::kMicrosecond);
+
+void BM_LedgerOneKeyHistory_BareSql(benchmark::State& state) {
+    const ledger::LedgerKey& k = bench().key;
+    bare(state, QStringLiteral("SELECT M.sl, M.je, M.BillID FROM tStockMove M WHERE M.StoreID = ? AND M.SPID = ? AND M.Status = ?"),
+         {k.store, k.spid, k.status});
+}
+BENCHMARK(BM_LedgerOneKeyHistory_BareSql)->Unit(benchmark::kMicrosecond);
+
+// ---------------------------------------------------------------- distribution
+
+void BM_StockDistribution(benchmark::State& state) {
+    Tfm_DM& dm = *bench().dm;
+    size_t rows = 0;
+    for (auto _ : state) rows = ledger::stockDistribution(dm, QString(), QString(), {}).rows.size();
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_StockDistribution)->Unit(benchmark::kMillisecond);
+
+void BM_StockDistribution_BareSql(benchmark::State& state) {
+    bare(state, QStringLiteral("SELECT S.StoreID, S.SPID, S.Status, S.sl, S.je, D.Code, D.Name, D.PY, D.spxh, F.Name, D.sppp, D.spdw "
+                                      "FROM tStoreBalance S JOIN tBase C ON C.AutoID = S.StoreID JOIN tProduct D ON D.AutoID = S.SPID "
+                                      "LEFT JOIN tProductClass F ON F.AutoID = D.TypeID WHERE (S.sl <> 0 OR S.je <> 0) AND C.ccode = 1 "
+                                      "ORDER BY S.SPID, S.Status"),
+         {});
+}
+BENCHMARK(BM_StockDistribution_BareSql)->Unit(benchmark::kMillisecond);
+
+}  // namespace
