@@ -6,6 +6,12 @@
 # let it through. Usage: check-layers.sh <repository root>
 set -euo pipefail
 root="${1:-.}"
+widgetsDir="${2:-}"
+declare -A widgetHeader
+if [ -n "$widgetsDir" ]; then
+  [ -d "$widgetsDir" ] || { echo "no such folder: $widgetsDir"; exit 1; }
+  for h in "$widgetsDir"/*; do widgetHeader["${h##*/}"]=1; done
+fi
 cd "$root/src"
 
 declare -A owner deps
@@ -23,7 +29,7 @@ done < <(for f in */CMakeLists.txt; do
       line = closing ? substr($0, 1, closing - 1) : $0
       n = split(line, w, /[ \t]+/)
       for (i = 1; i <= n; i++) {
-        if (mode == "src" && w[i] ~ /\.cpp$/) print "src", t, dir "/" w[i]
+        if (mode == "src" && w[i] ~ /\.(cpp|h)$/) print "src", t, dir "/" w[i]
         if (mode == "dep" && w[i] ~ /^lnjxc_/) print "dep", t, w[i]
       }
       if (closing) mode = ""
@@ -48,8 +54,9 @@ for t in $(printf '%s\n' "${owner[@]}" | sort -u); do
   case "${reach[$t]}" in *" $t "*) echo "library $t links back to itself"; fail=1 ;; esac
 done
 
-# The library of every file: its source file's, else the first core library
-# of its folder (headers without a source file).
+# The library of every file: the one that lists it, else the one that lists
+# its source file, else the first core library of its folder (a header-only
+# file of a widget library is listed in that library's sources).
 declare -A folderLib lib
 for k in "${!owner[@]}"; do
   dir="${k%%/*}"
@@ -59,7 +66,7 @@ done
 mapfile -t files < <(find . -name '*.cpp' -o -name '*.h' | sed 's|^\./||' | grep '/' | sort)
 for f in "${files[@]}"; do
   base="${f%.*}"
-  lib["$f"]="${owner[$base.cpp]:-${folderLib[${f%%/*}]:-}}"
+  lib["$f"]="${owner[$f]:-${owner[$base.cpp]:-${folderLib[${f%%/*}]:-}}}"
 done
 
 for f in "${files[@]}"; do
@@ -74,6 +81,17 @@ for f in "${files[@]}"; do
     esac
   done < <(sed -nE 's/^#include "([a-z]+\/[A-Za-z0-9_/]+\.h)".*/\1/p' "$f")
 done
+
+# Core libraries build without Qt Widgets: none of their files may include a widget header.
+if [ -n "$widgetsDir" ]; then
+  for f in "${files[@]}"; do
+    case "${lib[$f]}" in *_core|lnjxc_data) ;; *) continue ;; esac
+    while IFS= read -r h; do
+      [ -n "$h" ] && [ -n "${widgetHeader[${h##*/}]:-}" ] || continue
+      echo "$f (${lib[$f]}) includes the widget header <$h>"; fail=1
+    done < <(sed -nE 's/^#include <(QtWidgets\/)?([A-Za-z0-9_.]+)>.*/\2/p' "$f")
+  done
+fi
 
 [ "$fail" = 0 ] && echo "layers: every include runs down the link order"
 exit "$fail"
