@@ -2,20 +2,15 @@
 
 #include "documents/DocumentModel.h"
 #include "frameworks/ButtonEdit.h"
-#include "frameworks/DecimalInput.h"
 #include "data/Messages.h"
 #include "frameworks/DisplayFormat.h"
 
-#include <QApplication>
 #include <QComboBox>
-#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMenu>
 #include <QTimer>
-#include <QVBoxLayout>
 #include <optional>
 
 namespace lnjxc::documents {
@@ -162,7 +157,7 @@ QString TLinesModel::footerText(int c) const {
 
 // ---------------------------------------------------------------- cell editors
 
-TLineDelegate::TLineDelegate(TLineGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+TLineDelegate::TLineDelegate(TLineGrid* grid) : TEditingDelegate(grid), lines_(grid) {}
 
 bool TLineDelegate::isGoodsEditor(const QWidget* editor) const { return editor && editor->property("lnjxcGoods").toBool(); }
 
@@ -173,47 +168,20 @@ std::optional<QString> typedCode(const QWidget* editor) {
     if (text == editor->property("lnjxcOriginal").toString().trimmed()) return std::nullopt;
     return text;
 }
+bool isEnter(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
 }  // namespace
 
 QWidget* TLineDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const {
-    const LineColumn& c = grid_->model()->column(index.column());
-    QWidget* editor = nullptr;
-    switch (c.editor) {
-    case CellEditor::None: return nullptr;
-    case CellEditor::Goods: {
-        auto* e = new TButtonEdit(parent);
-        e->setProperty("lnjxcGoods", true);
-        const int row = index.row();
-        connect(e, &TButtonEdit::buttonClicked, grid_, [grid = grid_, row] {
-            grid->dropEditor();
-            grid->pickerRequested(row);
-        });
-        editor = e;
-        break;
-    }
-    case CellEditor::Choice: {
-        auto* box = new QComboBox(parent);
-        box->addItems(c.items);
-        editor = box;
-        break;
-    }
-    case CellEditor::Number: {
-        auto* e = new QLineEdit(parent);
-        makeDecimalInput(e);
-        editor = e;
-        break;
-    }
-    case CellEditor::Text: {
-        auto* e = new QLineEdit(parent);
-        if (c.maxLength > 0) e->setMaxLength(c.maxLength);
-        editor = e;
-        break;
-    }
-    }
-    editor->setObjectName(QStringLiteral("edt_") + c.grid.field);
-    active_ = editor;
-    activeIndex_ = index;
-    return editor;
+    const LineColumn& c = lines_->model()->column(index.column());
+    if (c.editor != CellEditor::Goods) return opened(plainEditor(parent, c.editor, c.items, c.maxLength), index, c.grid.field);
+    auto* e = new TButtonEdit(parent);
+    e->setProperty("lnjxcGoods", true);
+    const int row = index.row();
+    connect(e, &TButtonEdit::buttonClicked, lines_, [grid = lines_, row] {
+        grid->dropEditor();
+        grid->pickerRequested(row);
+    });
+    return opened(e, index, c.grid.field);
 }
 
 void TLineDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
@@ -226,171 +194,52 @@ void TLineDelegate::setEditorData(QWidget* editor, const QModelIndex& index) con
 }
 
 void TLineDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
-    if (isGoodsEditor(editor)) {
-        // A typed code is looked up (perhaps in the picker) once the editor is
-        // gone; the typed text itself is never stored.
-        const std::optional<QString> typed = typedCode(editor);
-        if (!typed) return;
-        const int row = index.row();
-        QTimer::singleShot(0, grid_, [grid = QPointer<TLineGrid>(grid_), row, text = *typed] {
-            if (grid) grid->codeEntered(row, text);
-        });
-        return;
-    }
-    if (auto* box = qobject_cast<QComboBox*>(editor)) {
-        if (box->currentText() != index.data(Qt::EditRole).toString()) model->setData(index, box->currentText(), Qt::EditRole);
-        return;
-    }
-    const QString text = static_cast<QLineEdit*>(editor)->text();
-    if (text != index.data(Qt::EditRole).toString()) model->setData(index, text, Qt::EditRole);
-}
-
-void TLineDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) const {
-    if (editor == active_) active_ = nullptr;
-    QStyledItemDelegate::destroyEditor(editor, index);
+    if (!isGoodsEditor(editor)) return writePlain(editor, model, index);
+    // A typed code is looked up (perhaps in the picker) once the editor is
+    // gone; the typed text itself is never stored.
+    const std::optional<QString> typed = typedCode(editor);
+    if (!typed) return;
+    const int row = index.row();
+    QTimer::singleShot(0, lines_, [grid = QPointer<TLineGrid>(lines_), row, text = *typed] {
+        if (grid) grid->codeEntered(row, text);
+    });
 }
 
 void TLineDelegate::commitActive() {
     QWidget* editor = active_;
     if (!editor) return;
-    if (isGoodsEditor(editor)) {
-        const std::optional<QString> typed = typedCode(editor);
+    if (!isGoodsEditor(editor)) return TEditingDelegate::commitActive();
+    const std::optional<QString> typed = typedCode(editor);
+    const int row = activeIndex_.row();
+    dropActive();
+    if (typed && row >= 0) lines_->codeEntered(row, *typed);
+}
+
+bool TLineDelegate::editorKey(QWidget* editor, QKeyEvent* ke) {
+    if (!isGoodsEditor(editor) || !isEnter(ke)) return false;
+    if (ke->modifiers() & Qt::ControlModifier) {
+        // Ctrl+Enter presses the goods cell's button: the goods picker.
         const int row = activeIndex_.row();
         dropActive();
-        if (typed && row >= 0) grid_->codeEntered(row, *typed);
-        return;
+        lines_->pickerRequested(row);
+        return true;
     }
-    emit commitData(editor);
-    emit closeEditor(editor, QAbstractItemDelegate::NoHint);
-    active_ = nullptr;
-}
-
-void TLineDelegate::dropActive() {
-    if (QWidget* editor = active_) {
-        active_ = nullptr;
-        emit closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+    // Enter on a typed goods code looks it up first; the cursor goes where the goods send it.
+    if (!(ke->modifiers() & Qt::AltModifier) && typedCode(editor)) {
+        commitActive();
+        return true;
     }
-}
-
-bool TLineDelegate::eventFilter(QObject* object, QEvent* event) {
-    auto* editor = qobject_cast<QWidget*>(object);
-    if (editor && event->type() == QEvent::KeyPress) {
-        auto* ke = static_cast<QKeyEvent*>(event);
-        const bool enter = ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter;
-        if (ke->key() == Qt::Key_Tab && ke->modifiers() == Qt::NoModifier) {
-            // Tab writes the cell and leaves the grid for the next control.
-            if (editor == active_) commitActive();
-            grid_->leave();
-            return true;
-        }
-        if (enter && (ke->modifiers() & Qt::ControlModifier) && isGoodsEditor(editor)) {
-            // Ctrl+Enter presses the goods cell's button: the goods picker.
-            const int row = activeIndex_.row();
-            dropActive();
-            grid_->pickerRequested(row);
-            return true;
-        }
-        if (enter && !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-            // Enter writes the cell and walks on; a typed goods code is looked up
-            // first and the cursor goes where the goods send it.
-            if (isGoodsEditor(editor) && typedCode(editor)) {
-                commitActive();
-                return true;
-            }
-            if (editor == active_) commitActive();
-            grid_->moveNext();
-            return true;
-        }
-    }
-    return QStyledItemDelegate::eventFilter(object, event);
-}
-
-// ---------------------------------------------------------------- view
-
-TLineTable::TLineTable(TLineGrid* grid) : QTableView(grid), grid_(grid) {}
-
-void TLineTable::keyPressEvent(QKeyEvent* e) {
-    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
-    if (enter && (e->modifiers() & Qt::ControlModifier)) {
-        // Ctrl+Enter on the goods cell: its button, the goods picker.
-        const QModelIndex cur = currentIndex();
-        if (cur.isValid() && grid_->model()->column(cur.column()).editor == CellEditor::Goods && grid_->doc().entering()) {
-            grid_->pickerRequested(cur.row());
-            e->accept();
-            return;
-        }
-    }
-    if (enter && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-        grid_->moveNext();
-        e->accept();
-        return;
-    }
-    QTableView::keyPressEvent(e);
-}
-
-QModelIndex TLineTable::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
-    DocumentModel& doc = grid_->doc();
-    const QModelIndex cur = currentIndex();
-    // Moving down from the last line while entering appends a new one.
-    if (action == MoveDown && doc.entering() && cur.isValid() && cur.row() == model()->rowCount() - 1) {
-        if (doc.appendLine() && doc.currentLine() >= 0) return model()->index(doc.currentLine(), cur.column());
-        return cur;
-    }
-    return QTableView::moveCursor(action, modifiers);
-}
-
-void TLineTable::focusInEvent(QFocusEvent* e) {
-    QTableView::focusInEvent(e);
-    // Reached from the header by the keyboard: an empty grid starts its first
-    // line while a document is entered; otherwise the cursor's cell (the first
-    // line's when it stands nowhere) opens its editor.
-    if (e->reason() != Qt::TabFocusReason && e->reason() != Qt::BacktabFocusReason) return;
-    DocumentModel& doc = grid_->doc();
-    if (doc.entering() && doc.lineCount() == 0 && doc.appendLine()) {
-        grid_->focusField(doc.currentLine(), LineField::Code);
-    } else if (model()->rowCount() > 0) {
-        const QModelIndex cur = currentIndex();
-        if (!cur.isValid()) grid_->focusField(0, LineField::Code);
-        else grid_->focusField(cur.row(), grid_->model()->field(cur.column()));
-    }
-}
-
-void TLineTable::contextMenuEvent(QContextMenuEvent* e) {
-    // The line menu offers its items only while a document is entered.
-    if (!grid_->doc().entering()) return;
-    grid_->PM_PJ->exec(e->globalPos());
+    return false;
 }
 
 // ---------------------------------------------------------------- grid
 
-TLineGrid::TLineGrid(DocumentModel& doc, QWidget* parent, const QString& viewName) : TGridView(viewName, parent) {
+TLineGrid::TLineGrid(DocumentModel& doc, QWidget* parent, const QString& viewName) : TEditingLineGrid(viewName, parent) {
     model_ = new TLinesModel(doc, this);
-    table_ = new TLineTable(this);
-    table_->setObjectName(QStringLiteral("cxGrid1"));
-    table_->setModel(model_);
-    table_->setSelectionModel(new LineSelection(model_, table_));
-    delegate_ = new TLineDelegate(this);
-    table_->setItemDelegate(delegate_);
-    table_->setSelectionBehavior(QAbstractItemView::SelectItems);
-    table_->setSelectionMode(QAbstractItemView::SingleSelection);
-    table_->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
-                            QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
-    table_->setSortingEnabled(false);
-    table_->setTabKeyNavigation(false);
-    footer_ = placeTable(table_, [this](int column) { return model_->footerText(column); });
+    setUp(model_, new LineSelection(model_, table_), new TLineDelegate(this), model_->gridColumns(),
+          [this](int column) { return model_->footerText(column); });
     connect(model_, &TLinesModel::footerChanged, footer_, qOverload<>(&QWidget::update));
-    programmatic_ = true;
-    showColumns(model_->gridColumns());
-    programmatic_ = false;
-
-    PM_PJ = new QMenu(this);
-    PM_PJ->setObjectName(QStringLiteral("PM_PJ"));
-    N3 = PM_PJ->addAction(QStringLiteral("增加行"));
-    N3->setObjectName(QStringLiteral("N3"));
-    N4 = PM_PJ->addAction(QStringLiteral("删除行"));
-    N4->setObjectName(QStringLiteral("N4"));
-    connect(N3, &QAction::triggered, this, &TLineGrid::N3Click);
-    connect(N4, &QAction::triggered, this, &TLineGrid::N4Click);
+    addLineMenu();
 
     connect(&doc, &DocumentModel::focusLine, this, &TLineGrid::focusField);
     // After lines come and go the view's cursor follows the document's.
@@ -402,61 +251,36 @@ TLineGrid::TLineGrid(DocumentModel& doc, QWidget* parent, const QString& viewNam
     };
     connect(&doc, &DocumentModel::lineRemoved, this, follow);
     connect(&doc, &DocumentModel::linesReset, this, follow);
-    connect(qApp, &QApplication::focusChanged, this, &TLineGrid::onFocusChanged);
 }
 
-TLineGrid::~TLineGrid() {
-    // Focus moves while the grid goes away are no longer its business.
-    disconnect(qApp, nullptr, this, nullptr);
-}
+bool TLineGrid::stopsOn(int column) const { return model_->column(column).focusable; }
+bool TLineGrid::entryOnly(int column) const { return model_->column(column).entryOnly; }
+bool TLineGrid::entering() const { return doc().entering(); }
 
-QAbstractItemView* TLineGrid::itemView() const { return table_; }
-QHeaderView* TLineGrid::header() const { return table_->horizontalHeader(); }
-
-void TLineGrid::showEntryColumns(bool entering) {
-    programmatic_ = true;
-    for (int c = 0; c < model_->columnCount(); ++c)
-        if (model_->column(c).entryOnly) table_->setColumnHidden(c, !entering);
-    programmatic_ = false;
-    footer_->update();
-}
-
-bool TLineGrid::stopsAt(int column) const { return !table_->isColumnHidden(column) && model_->column(column).focusable; }
-
-int TLineGrid::firstStop() const {
-    QHeaderView* h = header();
-    for (int v = 0; v < h->count(); ++v)
-        if (stopsAt(h->logicalIndex(v))) return h->logicalIndex(v);
-    return 0;
-}
-
-int TLineGrid::currentRow() const { return table_->currentIndex().isValid() ? table_->currentIndex().row() : -1; }
-
-void TLineGrid::setCurrent(int row, int column) {
-    if (row < 0 || row >= model_->rowCount()) return;
-    const QModelIndex index = model_->index(row, column);
-    table_->setCurrentIndex(index);
-    table_->setFocus(Qt::OtherFocusReason);
-    // The cell's editor is open whenever the cursor is on an editable cell
-    // (also when the cursor was already there).
-    if (table_->currentIndex() == index && (model_->flags(index) & Qt::ItemIsEditable) &&
-        !(delegate_->activeEditor() && delegate_->activeIndex() == index))
-        table_->edit(index);
-}
-
-void TLineGrid::moveNext() {
-    const QModelIndex cur = table_->currentIndex();
-    if (!cur.isValid()) return;
-    QHeaderView* h = header();
-    for (int v = h->visualIndex(cur.column()) + 1; v < h->count(); ++v) {
-        const int c = h->logicalIndex(v);
-        if (stopsAt(c)) return setCurrent(cur.row(), c);
-    }
-    // Past the last cell: the next line, or a new one after the last while entering.
+int TLineGrid::addLine() {
     DocumentModel& d = doc();
-    if (!d.entering()) return;
-    if (cur.row() + 1 < model_->rowCount()) return setCurrent(cur.row() + 1, firstStop());
-    if (d.appendLine()) setCurrent(d.currentLine(), firstStop());
+    return d.appendLine() ? d.currentLine() : -1;
+}
+
+bool TLineGrid::ctrlEnter(const QModelIndex& cur) {
+    // Ctrl+Enter on the goods cell: its button, the goods picker.
+    if (!cur.isValid() || model_->column(cur.column()).editor != CellEditor::Goods || !doc().entering()) return false;
+    pickerRequested(cur.row());
+    return true;
+}
+
+void TLineGrid::keyboardEntry() {
+    // Reached from the header by the keyboard: an empty grid starts its first
+    // line while a document is entered; otherwise the cursor's cell (the first
+    // line's when it stands nowhere) opens its editor.
+    DocumentModel& d = doc();
+    if (d.entering() && d.lineCount() == 0 && d.appendLine()) {
+        focusField(d.currentLine(), LineField::Code);
+    } else if (model_->rowCount() > 0) {
+        const QModelIndex cur = table_->currentIndex();
+        if (!cur.isValid()) focusField(0, LineField::Code);
+        else focusField(cur.row(), model_->field(cur.column()));
+    }
 }
 
 void TLineGrid::focusField(int row, LineField field) {
@@ -473,30 +297,12 @@ void TLineGrid::focusField(int row, LineField field) {
     setCurrent(row, firstStop());
 }
 
-void TLineGrid::onFocusChanged(QWidget* old, QWidget* now) {
-    const bool wasInside = old && (old == table_ || table_->isAncestorOf(old));
-    const bool isInside = now && (now == table_ || table_->isAncestorOf(now));
-    if (wasInside == isInside) return;
-    // Only moves within this window count: a picker or a message box leaves the grid as it is.
-    if (isInside) {
-        emit entered();
-    } else if (now && now->window() == window()) {
-        doc().leaveLines();
-        emit left();
-    }
-}
-
-void TLineGrid::leave() { table_->leave(); }
+void TLineGrid::leaveLines() { doc().leaveLines(); }
+void TLineGrid::deleteLine(int row) { doc().deleteLine(row); }
 
 void TLineGrid::N3Click() {
     DocumentModel& d = doc();
     if (d.appendLine()) focusField(d.currentLine(), LineField::Code);
-}
-
-void TLineGrid::N4Click() {
-    dropEditor();
-    const int row = currentRow();
-    if (row >= 0) doc().deleteLine(row);
 }
 
 }  // namespace lnjxc::documents

@@ -6,15 +6,9 @@
 // typed codes up and its button (Ctrl+Enter) opens the goods picker, and the
 // footer shows the line count and the sums.
 #include "documents/DocumentKind.h"
-#include "frameworks/Grid.h"
+#include "documents/EditingLineGrid.h"
 
 #include <QAbstractTableModel>
-#include <QPointer>
-#include <QStyledItemDelegate>
-#include <QTableView>
-
-class QMenu;
-class QAction;
 
 namespace lnjxc::documents {
 
@@ -55,8 +49,9 @@ private:
     std::vector<LineField> fields_;
 };
 
-// The cell editors of the line columns.
-class TLineDelegate : public QStyledItemDelegate {
+// The cell editors of the line columns: the goods cell looks a typed code up
+// and its button (Ctrl+Enter) opens the goods picker.
+class TLineDelegate : public TEditingDelegate {
     Q_OBJECT
 public:
     explicit TLineDelegate(TLineGrid* grid);
@@ -64,98 +59,54 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
-    bool eventFilter(QObject* object, QEvent* event) override;
-    void destroyEditor(QWidget* editor, const QModelIndex& index) const override;
-
-    // The editor open on the cursor's cell, if any.
-    QWidget* activeEditor() const { return active_; }
-    QModelIndex activeIndex() const { return activeIndex_; }
     // Writes the open editor's value and closes it; a typed goods code is looked up.
-    void commitActive();
-    // Closes the open editor without writing it.
-    void dropActive();
+    void commitActive() override;
+
+protected:
+    bool editorKey(QWidget* editor, QKeyEvent* ke) override;
 
 private:
     bool isGoodsEditor(const QWidget* editor) const;
-    TLineGrid* grid_;
-    mutable QPointer<QWidget> active_;
-    mutable QPersistentModelIndex activeIndex_;
+    TLineGrid* lines_;
 };
 
-class TLineTable : public QTableView {
-    Q_OBJECT
-public:
-    explicit TLineTable(TLineGrid* grid);
-    // The focus goes on to the control after the grid.
-    void leave() { focusNextPrevChild(true); }
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
-    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
-    void focusInEvent(QFocusEvent* e) override;
-    void contextMenuEvent(QContextMenuEvent* e) override;
-
-private:
-    TLineGrid* grid_;
-};
-
-class TLineGrid : public TGridView {
+class TLineGrid : public TEditingLineGrid {
     Q_OBJECT
 public:
     TLineGrid(DocumentModel& doc, QWidget* parent, const QString& viewName = QStringLiteral("gd_list"));
-    ~TLineGrid() override;
 
     DocumentModel& doc() const { return model_->doc(); }
     TLinesModel* model() const { return model_; }
-    QTableView* table() const { return table_; }
-    TLineDelegate* delegate() const { return delegate_; }
+    TLineDelegate* delegate() const { return static_cast<TLineDelegate*>(delegate_); }
     const std::vector<GridColumn>& columns() const override { return model_->gridColumns(); }
-    QAbstractItemView* itemView() const override;
-    QHeaderView* header() const override;
     QString footerText(int column) const { return model_->footerText(column); }
 
-    // The popup menu of the lines (PM_PJ: N3 "增加行", N4 "删除行").
-    QMenu* PM_PJ = nullptr;
-    QAction* N3 = nullptr;
-    QAction* N4 = nullptr;
-    void N3Click();
-    void N4Click();
-
-    // Shows the columns kept for entry mode (the current stock) while entering.
-    void showEntryColumns(bool entering);
-    // Enter: the next column the cursor stops on; past the last, the next line
-    // (entering: a new line after the last one).
-    void moveNext();
+    void N3Click() override;
     // Puts the cursor on a line at the first shown column the cursor stops on,
     // from `field` onwards.
     void focusField(int row, LineField field);
-    // The cursor's line.
-    int currentRow() const;
-    // Tab: the focus leaves the grid for the next control.
-    void leave();
-    // Writes or drops the open cell editor (saving, cancelling).
-    void commitEditor() { delegate_->commitActive(); }
-    void dropEditor() { delegate_->dropActive(); }
 
     // Typed goods code and the goods button, handed to the form (they need the picker).
     void codeEntered(int row, const QString& text) { emit codeTyped(row, text); }
     void pickerRequested(int row) { emit goodsPickRequested(row); }
 
+    bool entering() const override;
+    int addLine() override;
+    bool ctrlEnter(const QModelIndex& cur) override;
+    void keyboardEntry() override;
+
 signals:
     void codeTyped(int row, const QString& text);
     void goodsPickRequested(int row);
-    void entered();
-    void left();
+
+protected:
+    bool stopsOn(int column) const override;
+    bool entryOnly(int column) const override;
+    void deleteLine(int row) override;
+    void leaveLines() override;
 
 private:
-    bool stopsAt(int column) const;
-    int firstStop() const;
-    void setCurrent(int row, int column);
-    void onFocusChanged(QWidget* old, QWidget* now);
     TLinesModel* model_;
-    TLineTable* table_;
-    TLineDelegate* delegate_;
-    TGridFooter* footer_;
 };
 
 }  // namespace lnjxc::documents

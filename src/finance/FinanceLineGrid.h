@@ -6,15 +6,9 @@
 // menu "增加行" / "删除行"; the footer with the line count and the sums.
 #include "data/Decimal.h"
 #include "documents/DocumentKind.h"
-#include "frameworks/Grid.h"
+#include "documents/EditingLineGrid.h"
 
 #include <QAbstractTableModel>
-#include <QPointer>
-#include <QStyledItemDelegate>
-#include <QTableView>
-
-class QMenu;
-class QAction;
 
 namespace lnjxc::finance {
 
@@ -78,68 +72,44 @@ private:
 
 class TFinanceLineGrid;
 
-class TFinanceCellDelegate : public QStyledItemDelegate {
+class TFinanceCellDelegate : public documents::TEditingDelegate {
     Q_OBJECT
 public:
     explicit TFinanceCellDelegate(TFinanceLineGrid* grid);
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
-    void destroyEditor(QWidget* editor, const QModelIndex& index) const override;
-    bool eventFilter(QObject* object, QEvent* event) override;
-
-    void commitActive();
-    void dropActive();
 
 private:
-    TFinanceLineGrid* grid_;
-    mutable QPointer<QWidget> active_;
+    TFinanceLineGrid* lines_;
 };
 
-class TFinanceLineGrid : public TGridView {
+class TFinanceLineGrid : public documents::TEditingLineGrid {
     Q_OBJECT
 public:
     TFinanceLineGrid(TFinanceLinesModel* model, QWidget* parent, const QString& viewName = QStringLiteral("gd_list"));
-    ~TFinanceLineGrid() override;
 
     TFinanceLinesModel* model() const { return model_; }
-    QTableView* table() const { return table_; }
     const std::vector<GridColumn>& columns() const override { return model_->gridColumns(); }
-    QAbstractItemView* itemView() const override { return table_; }
-    QHeaderView* header() const override;
     QString footerText(int column) const { return model_->footerText(column); }
 
-    // The popup menu of lines that come and go (PM_PJ: N3 "增加行", N4 "删除行").
-    QMenu* PM_PJ = nullptr;
-    QAction* N3 = nullptr;
-    QAction* N4 = nullptr;
-    void N3Click();
-    void N4Click();
-
-    // Enter: the next editable cell; past the last, the next line (a new one
-    // after the last while entering, for lines that come and go).
-    void moveNext();
+    void N3Click() override;
     // The cursor to a line, on its first editable cell.
     void focusLine(int row);
-    int currentRow() const;
-    void commitEditor() { delegate_->commitActive(); }
-    void dropEditor() { delegate_->dropActive(); }
-    // Tab: the focus leaves the grid for the next control.
-    void leave();
 
-signals:
-    void entered();
-    void left();
+    bool entering() const override { return model_->entering(); }
+    bool linesComeAndGo() const override { return model_->linesComeAndGo(); }
+    int addLine() override;
+    void keyboardEntry() override;
+
+protected:
+    // The cursor stops on the editable cells.
+    bool stopsOn(int column) const override;
+    void deleteLine(int row) override { model_->deleteLine(row); }
+    void leaveLines() override { model_->leaveLines(); }
 
 private:
-    bool editable(int column) const;
-    int firstEditable() const;
-    void setCurrent(int row, int column);
-    void onFocusChanged(QWidget* old, QWidget* now);
     TFinanceLinesModel* model_;
-    QTableView* table_;
-    TFinanceCellDelegate* delegate_;
-    TGridFooter* footer_;
 };
 
 }  // namespace lnjxc::finance
