@@ -10,14 +10,12 @@
 #include "BenchSupport.h"
 #include "shell/Connection.h"
 #include "data/Database.h"
+#include "data/NativeFetch.h"
 #include "shell/ProgramSchema.h"
 #include "queries/StockLedger.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -28,7 +26,7 @@ namespace {
 
 struct LedgerBench {
     Tfm_DM* dm = nullptr;
-    QDate first, last;  // the last month of documents
+    QDate first, last;  // the calendar month of the last document
     qint64 store = 0;   // the store of the detail
     ledger::LedgerKey key;
 };
@@ -50,8 +48,9 @@ LedgerBench& bench() {
         if (!indexed) dm.exec(QStringLiteral("ANALYZE tStockMove"));
     }
     const Row last = dm.rows(QStringLiteral("SELECT MAX(dtDate) AS d FROM tRKMaster")).first();
-    b.last = last.dateTime(QStringLiteral("d")).date();
-    b.first = b.last.addMonths(-1).addDays(1);
+    const QDate lastDay = last.dateTime(QStringLiteral("d")).date();
+    b.first = QDate(lastDay.year(), lastDay.month(), 1);
+    b.last = b.first.addMonths(1).addDays(-1);
     const Row busiest = dm.rows(QStringLiteral("SELECT StoreID, SPID, Status, COUNT(*) AS n FROM tStockMove WHERE StoreID IS NOT NULL "
                                                "GROUP BY StoreID, SPID, Status ORDER BY n DESC LIMIT 1"))
                             .first();
@@ -74,20 +73,13 @@ ledger::LedgerFilter month(const SqlFilter& where = {}) {
     return f;
 }
 
-// Runs a statement and reads every value of every row as it comes.
+// Runs a statement through the engine's own interface and reads every value
+// of every row into typed cells (no names, no sorting: what any reader pays).
 qint64 readAll(Tfm_DM& dm, const QString& sql, const QVariantList& values) {
-    QSqlQuery q(dm.ado_Con());
-    q.setForwardOnly(true);
-    q.prepare(sql);
-    for (int i = 0; i < values.size(); ++i) q.bindValue(i, dm.dialect().bindValue(values[i]));
-    if (!q.exec()) throw std::runtime_error(q.lastError().text().toStdString());
-    qint64 n = 0;
-    const int columns = q.record().count();
-    while (q.next()) {
-        for (int c = 0; c < columns; ++c) benchmark::DoNotOptimize(q.value(c));
-        ++n;
-    }
-    return n;
+    const std::optional<RowSet> rows = NativeFetch::rows(dm.ado_Con(), dm.dialect(), sql, values);
+    if (!rows) throw std::runtime_error("no native handle on the connection");
+    benchmark::DoNotOptimize(rows->memoryBytes());
+    return rows->size();
 }
 
 // A bare benchmark: the statement read value by value on every iteration.
@@ -110,11 +102,39 @@ void BM_LedgerSummaryMonth(benchmark::State& state) {
 }
 BENCHMARK(BM_LedgerSummaryMonth)->Unit(benchmark::kMillisecond);
 
-// The bare aggregate: the summary's own statement (the balances of every key
-// with the movements since the month began, per kind), read value by value.
+// The bare aggregate that reads the same rows: the balance and the names of
+// every key, beside its movements since the month began summed per kind, and
+// the month's consumption per key; read value by value.
+QString bareSummary() {
+    QString sums = QStringLiteral("SUM(X.sl), SUM(X.je)");
+    for (int cls : {1, 11, 3, 12, 2, 13, 6, 8, 16, 9, 10, 4, 104, 14, 15})
+        sums += QStringLiteral(", SUM(CASE WHEN X.cls = %1 THEN X.sl ELSE 0 END), SUM(CASE WHEN X.cls = %1 THEN X.je ELSE 0 END)").arg(cls);
+    return QStringLiteral(
+               "SELECT S.StoreID, S.SPID, S.Status, S.sl, S.je, C.Code, C.Name, D.Code, D.Name, D.PY, D.prop, D.spdl, D.sppp, D.spxh, "
+               "D.spdw, F.Name, Y.* FROM tStoreBalance S JOIN tBase C ON C.AutoID = S.StoreID JOIN tProduct D ON D.AutoID = S.SPID "
+               "LEFT JOIN tProductClass F ON F.AutoID = D.TypeID LEFT JOIN (SELECT X.StoreID AS YStore, X.SPID AS YSPID, X.Status AS YStatus, ") +
+           sums + QStringLiteral(
+               " FROM (SELECT M.StoreID, M.SPID, M.Status, M.sl, M.je, CASE WHEN A.dtDate >= ? THEN 0 WHEN A.BillType = 4 AND "
+               "M.StoreID <> A.StoreID THEN 104 ELSE A.BillType END AS cls FROM tRKMaster A CROSS JOIN tStockMove M "
+               "WHERE M.BillID = A.AutoID AND A.dtDate >= ? AND M.StoreID IS NOT NULL) X GROUP BY X.StoreID, X.SPID, X.Status) Y "
+               "ON Y.YStore = S.StoreID AND Y.YSPID = S.SPID AND Y.YStatus = S.Status WHERE S.sl <> 0 OR S.je <> 0 OR Y.YStore IS NOT NULL");
+}
+
+QString bareConsumption(const Dialect& d) {
+    return QStringLiteral("SELECT A.StoreID, B.spid, B.status, SUM(B.sl), SUM(") + d.mul(QStringLiteral("B.sl"), QStringLiteral("COALESCE(B.cbj, 0)")) +
+           QStringLiteral(") FROM tRKMaster A JOIN tRKDetail B ON B.BillNo = A.BillNo "
+                          "WHERE A.BillType = 7 AND A.SHDate IS NOT NULL AND A.dtDate >= ? AND A.dtDate < ? GROUP BY A.StoreID, B.spid, B.status");
+}
+
 void BM_LedgerSummaryMonth_BareSql(benchmark::State& state) {
-    const ledger::LedgerStatement s = ledger::summaryStatement(bench().dm->dialect(), month());
-    bare(state, s.text, s.values);
+    Tfm_DM& dm = *bench().dm;
+    const QVariantList period = periodValues();
+    qint64 rows = 0;
+    for (auto _ : state) {
+        rows = readAll(dm, bareSummary(), {period[1], period[0]});
+        readAll(dm, bareConsumption(dm.dialect()), period);
+    }
+    state.counters["rows"] = double(rows);
 }
 BENCHMARK(BM_LedgerSummaryMonth_BareSql)->Unit(benchmark::kMillisecond);
 

@@ -20,8 +20,8 @@ const std::vector<SecondaryIndex>& documentSecondaryIndexes() {
         {QStringLiteral("ix_tRKDetail_LYDetailID"), QStringLiteral("tRKDetail"), QStringLiteral("LYDetailID")},
         {QStringLiteral("ix_tStoreBalance_SPID"), QStringLiteral("tStoreBalance"), QStringLiteral("SPID")},
         {QStringLiteral("ix_tStockMove_BillID"), QStringLiteral("tStockMove"), QStringLiteral("BillID, Seq")},
-        // The ledger of one store, goods and condition.
-        {QStringLiteral("ix_tStockMove_key"), QStringLiteral("tStockMove"), QStringLiteral("StoreID, SPID, Status")},
+        // The ledger of one store, goods and condition, from a document on.
+        {QStringLiteral("ix_tStockMove_key"), QStringLiteral("tStockMove"), QStringLiteral("StoreID, SPID, Status, BillID")},
     };
     return indexes;
 }
@@ -142,6 +142,12 @@ void appendStockMigrations(std::vector<Migration>& out) {
     // Databases made before the stock ledgers read the movement record by key.
     out.push_back({QStringLiteral("04-002"), QStringLiteral("movement record by store, goods and condition"), [](Tfm_DM& dm) {
                        dm.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_tStockMove_key ON tStockMove (StoreID, SPID, Status)"));
+                   }});
+    // The ledger of one key reads only the movements of the documents from
+    // the first one dated in its period on.
+    out.push_back({QStringLiteral("04-003"), QStringLiteral("movement record by key and document"), [](Tfm_DM& dm) {
+                       dm.exec(QStringLiteral("DROP INDEX IF EXISTS ix_tStockMove_key"));
+                       dm.exec(QStringLiteral("CREATE INDEX ix_tStockMove_key ON tStockMove (StoreID, SPID, Status, BillID)"));
                    }});
 }
 
