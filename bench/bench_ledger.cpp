@@ -5,7 +5,7 @@
 //
 // LNJXC_LEDGER_BENCH_DB names the database as lnjxc-gen-data takes it (an
 // SQLite file or "host=... dbname=..."); it is brought to the program's
-// schema (the ledger's index is added), so give it a copy. Without it a small
+// schema (the ledger's indexes are added), so give it a copy. Without it a small
 // business (20,000 lines) is generated in a temporary folder.
 #include "BenchSupport.h"
 #include "shell/Connection.h"
@@ -42,10 +42,17 @@ LedgerBench& bench() {
     static QTemporaryDir temp;
     const QString given = bench::openGivenOrGenerated(dm, "LNJXC_LEDGER_BENCH_DB", QDir(temp.path()).filePath(QStringLiteral("ledger.db")));
     if (!given.isEmpty()) {
-        // The ledger's index on a database made before it.
+        // The ledger's indexes on a database made before them.
         const bool indexed = Schema::applied(dm).size() == ProgramSchema::steps().size();
         ProgramSchema::migrate(dm);
-        if (!indexed) dm.exec(QStringLiteral("ANALYZE tStockMove"));
+        // Statistics for the new indexes; on PostgreSQL also the visibility
+        // map that lets the documents' index answer alone (what autovacuum
+        // keeps on a working database).
+        if (!indexed) {
+            dm.exec(QStringLiteral("ANALYZE tStockMove"));
+            dm.exec(QStringLiteral("ANALYZE tRKMaster"));
+            if (dm.dialect().isPostgres()) dm.exec(QStringLiteral("VACUUM tRKMaster"));
+        }
     }
     const Row last = dm.rows(QStringLiteral("SELECT MAX(dtDate) AS d FROM tRKMaster")).first();
     const QDate lastDay = last.dateTime(QStringLiteral("d")).date();
@@ -168,22 +175,29 @@ void BM_LedgerDetailMonthOneStore(benchmark::State& state) {
 }
 BENCHMARK(BM_LedgerDetailMonthOneStore)->Unit(benchmark::kMillisecond);
 
-// The bare read of the same movements with their names, and the balances of their keys.
+// The bare read of the same movements with their names, the balances of
+// their keys and the store's consumption lines of the month.
 void BM_LedgerDetailMonthOneStore_BareSql(benchmark::State& state) {
     Tfm_DM& dm = *bench().dm;
     const QString balances = QStringLiteral(
-        "SELECT S.StoreID, S.SPID, S.Status, S.sl, S.je FROM (SELECT DISTINCT M.StoreID, M.SPID, M.Status FROM tStockMove M "
-        "JOIN tRKMaster A ON A.AutoID = M.BillID WHERE A.dtDate >= ? AND A.dtDate < ? AND M.StoreID = ?) K "
+        "SELECT S.StoreID, S.SPID, S.Status, S.sl, S.je FROM (SELECT DISTINCT M.StoreID, M.SPID, M.Status FROM tRKMaster A "
+        "CROSS JOIN tStockMove M WHERE M.BillID = A.AutoID AND A.dtDate >= ? AND A.dtDate < ? AND M.StoreID = ?) K "
         "JOIN tStoreBalance S ON S.StoreID = K.StoreID AND S.SPID = K.SPID AND S.Status = K.Status");
     const QString moves = QStringLiteral(
         "SELECT M.StoreID, M.SPID, M.Status, M.sl, M.je, A.AutoID, A.BillNo, A.BillType, A.dtDate, C.Code, C.Name, D.Code, D.Name, "
-        "D.PY, D.prop, D.spdl, D.sppp, D.spxh, D.spdw, F.Name FROM tStockMove M JOIN tRKMaster A ON A.AutoID = M.BillID "
+        "D.PY, D.prop, D.spdl, D.sppp, D.spxh, D.spdw, F.Name FROM tRKMaster A CROSS JOIN tStockMove M "
         "JOIN tBase C ON C.AutoID = M.StoreID JOIN tProduct D ON D.AutoID = M.SPID LEFT JOIN tProductClass F ON F.AutoID = D.TypeID "
-        "WHERE A.dtDate >= ? AND A.dtDate < ? AND C.AutoID = ? ORDER BY M.StoreID, M.SPID, M.Status, A.dtDate, A.AutoID");
+        "WHERE M.BillID = A.AutoID AND A.dtDate >= ? AND A.dtDate < ? AND C.AutoID = ? "
+        "ORDER BY M.StoreID, M.SPID, M.Status, A.dtDate, A.AutoID, M.Seq");
+    const QString consumed = QStringLiteral(
+        "SELECT A.StoreID, B.spid, B.status, A.AutoID, A.BillNo, A.dtDate FROM tRKMaster A JOIN tRKDetail B ON B.BillNo = A.BillNo "
+        "WHERE A.BillType = 7 AND A.SHDate IS NOT NULL AND A.dtDate >= ? AND A.dtDate < ? AND A.StoreID = ?");
+    const QVariantList values = periodValues() + QVariantList{bench().store};
     qint64 rows = 0;
     for (auto _ : state) {
-        rows = readAll(dm, moves, periodValues() + QVariantList{bench().store});
-        readAll(dm, balances, periodValues() + QVariantList{bench().store});
+        rows = readAll(dm, moves, values);
+        readAll(dm, balances, values);
+        readAll(dm, consumed, values);
     }
     state.counters["rows"] = double(rows);
 }

@@ -100,7 +100,7 @@ Bound detailMoves(const Dialect& d, const LedgerFilter& f) {
                     "WITH K AS MATERIALIZED (SELECT M.StoreID, M.SPID, M.Status, M.Seq, M.sl, M.je, A.AutoID AS BillID, A.BillNo, "
                     "A.BillType, A.dtDate FROM tStockMove M JOIN tRKMaster A ON A.AutoID = M.BillID "
                     "WHERE M.StoreID = ? AND M.SPID = ? AND M.Status = ? "
-                    "AND M.BillID >= (SELECT MIN(H.AutoID) FROM tRKMaster H WHERE H.dtDate >= ?)) "
+                    "AND M.BillID >= (SELECT MIN(H.AutoID + 0) FROM tRKMaster H WHERE H.dtDate >= ?)) "
                     "SELECT M.StoreID, M.SPID, M.Status, M.sl, M.je, M.BillID, M.BillNo, M.BillType, M.dtDate, ") +
                     figures(QStringLiteral("M.dtDate")) + QStringLiteral(" FROM K M") + names + QStringLiteral(" WHERE M.dtDate >= ?") +
                     f.where.sql(d) + QStringLiteral(" ORDER BY M.dtDate, M.BillID, M.Seq"),

@@ -11,7 +11,8 @@ namespace lnjxc {
 const std::vector<SecondaryIndex>& documentSecondaryIndexes() {
     static const std::vector<SecondaryIndex> indexes = {
         {QStringLiteral("ix_tRKMaster_type_date"), QStringLiteral("tRKMaster"), QStringLiteral("BillType, dtDate")},
-        {QStringLiteral("ix_tRKMaster_date"), QStringLiteral("tRKMaster"), QStringLiteral("dtDate")},
+        // By date, with the document's number (the lowest number dated from a day on, read from the index alone).
+        {QStringLiteral("ix_tRKMaster_date"), QStringLiteral("tRKMaster"), QStringLiteral("dtDate, AutoID")},
         {QStringLiteral("ix_tRKMaster_store"), QStringLiteral("tRKMaster"), QStringLiteral("StoreID")},
         {QStringLiteral("ix_tRKMaster_store2"), QStringLiteral("tRKMaster"), QStringLiteral("StoreID2")},
         {QStringLiteral("ix_tRKMaster_unit"), QStringLiteral("tRKMaster"), QStringLiteral("UnitID")},
@@ -143,11 +144,15 @@ void appendStockMigrations(std::vector<Migration>& out) {
     out.push_back({QStringLiteral("04-002"), QStringLiteral("movement record by store, goods and condition"), [](Tfm_DM& dm) {
                        dm.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_tStockMove_key ON tStockMove (StoreID, SPID, Status)"));
                    }});
-    // The ledger of one key reads only the movements of the documents from
-    // the first one dated in its period on.
-    out.push_back({QStringLiteral("04-003"), QStringLiteral("movement record by key and document"), [](Tfm_DM& dm) {
-                       dm.exec(QStringLiteral("DROP INDEX IF EXISTS ix_tStockMove_key"));
-                       dm.exec(QStringLiteral("CREATE INDEX ix_tStockMove_key ON tStockMove (StoreID, SPID, Status, BillID)"));
+    // The ledger of one key reads only its movements of the documents numbered
+    // from the lowest number dated in its period on.
+    out.push_back({QStringLiteral("04-003"), QStringLiteral("movement record by key and document, documents by date and number"),
+                   [](Tfm_DM& dm) {
+                       for (const SecondaryIndex& i : documentSecondaryIndexes()) {
+                           if (i.name != QStringLiteral("ix_tStockMove_key") && i.name != QStringLiteral("ix_tRKMaster_date")) continue;
+                           dm.exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(i.name));
+                           createSecondaryIndex(dm, i);
+                       }
                    }});
 }
 
