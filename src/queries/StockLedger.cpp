@@ -74,6 +74,13 @@ QString consumptionFrom(bool balance) {
            QStringLiteral(" WHERE A.BillType = ? AND A.SHDate IS NOT NULL AND A.dtDate >= ? AND A.dtDate < ?");
 }
 
+// The filter's key on consumption lines. The documents are found by kind and
+// date; the store is compared as a value, so that no engine reads every
+// document of the store instead.
+SqlFilter lineKeyCondition(const LedgerFilter& f) {
+    return keyCondition(f, QStringLiteral("(A.StoreID + 0)"), QStringLiteral("B.spid"), lineStatus(), {statusSound()});
+}
+
 QVariantList consumptionValues(const LedgerFilter& f) { return {toInt(TBillType::btHY), f.begin.startOfDay(), periodEnd(f)}; }
 
 // A statement with its values.
@@ -180,7 +187,7 @@ std::vector<DetailRow> movementDetail(Tfm_DM& dm, const LedgerFilter& f) {
     // Consumption moves no stock; its rows are listed with zero figures so
     // that its documents can be opened from the ledger.
     {
-        const SqlFilter lineWhere = f.where + keyCondition(f, QStringLiteral("A.StoreID"), QStringLiteral("B.spid"), lineStatus(), {statusSound()});
+        const SqlFilter lineWhere = f.where + lineKeyCondition(f);
         const QString consumed = QStringLiteral("SELECT DISTINCT A.StoreID, B.spid AS SPID, ") + lineStatus() +
                                  QStringLiteral(" AS Status, A.AutoID AS BillID, A.BillNo, A.BillType, A.dtDate, S.sl AS bsl, S.je AS bje, ") +
                                  nameColumns() + consumptionFrom(true) + lineWhere.sql(d) + QStringLiteral(" ORDER BY A.dtDate, A.AutoID");
@@ -368,7 +375,7 @@ std::vector<SummaryRow> movementSummary(Tfm_DM& dm, const LedgerFilter& f) {
     // The value consumed from requisitions, beside the stock.
     std::unordered_map<KeyId, std::pair<KeyNames, Figures>, NameBook::KeyIdHash> consumed;
     {
-        const SqlFilter lineWhere = f.where + keyCondition(f, QStringLiteral("A.StoreID"), QStringLiteral("B.spid"), lineStatus(), {statusSound()});
+        const SqlFilter lineWhere = f.where + lineKeyCondition(f);
         const RowSet rs = dm.rows(
             QStringLiteral("SELECT Z.StoreID, Z.SPID, Z.Status, SUM(Z.sl) AS sl, SUM(Z.je) AS je, MIN(Z.StoreCode) AS StoreCode, "
                            "MIN(Z.StoreName) AS StoreName, MIN(Z.Code) AS Code, MIN(Z.Name) AS Name, MIN(Z.PY) AS PY, MIN(Z.prop) AS prop, "
