@@ -65,33 +65,28 @@ void NameBook::add(const RowSet& rs, const Positions& at, int row) {
     auto text = [&](size_t i) { return rs.text(row, at.names[i]); };
     const qint64 store = rs.integer(row, at.store), spid = rs.integer(row, at.spid);
     if (!stores_.contains(store)) stores_.insert(store, {text(0), text(1)});
-    if (!goods_.contains(spid)) goods_.insert(spid, {text(2), text(3), text(4), text(5), text(6), text(7), text(8), text(9), text(10)});
+    if (goods_.contains(spid)) return;
+    KeyNames g;
+    QString* fields[] = {&g.code, &g.name, &g.py, &g.prop, &g.spdl, &g.sppp, &g.spxh, &g.spdw, &g.typeName};
+    for (size_t i = 0; i < std::size(fields); ++i) *fields[i] = text(i + 2);
+    goods_.insert(spid, g);
 }
 
 KeyNames NameBook::names(const RowSet& rs, const Positions& at, int row) {
     add(rs, at, row);
-    KeyNames n;
-    n.key = key(rs, at, row);
-    const StoreNames& s = *stores_.constFind(n.key.store);
+    const LedgerKey k = key(rs, at, row);
+    KeyNames n = *goods_.constFind(k.spid);
+    n.key = k;
+    const StoreNames& s = *stores_.constFind(k.store);
     n.storeCode = s.code;
     n.storeName = s.name;
-    const GoodsNames& g = *goods_.constFind(n.key.spid);
-    n.code = g.code;
-    n.name = g.name;
-    n.py = g.py;
-    n.prop = g.prop;
-    n.spdl = g.spdl;
-    n.sppp = g.sppp;
-    n.spxh = g.spxh;
-    n.spdw = g.spdw;
-    n.typeName = g.typeName;
     return n;
 }
 
 NameBook::Order NameBook::order() const {
     Order o;
     o.stores = rankByCode(stores_, [](const StoreNames& s) { return s.code; });
-    o.goods = rankByCode(goods_, [](const GoodsNames& g) { return g.code; });
+    o.goods = rankByCode(goods_, [](const KeyNames& g) { return g.code; });
     std::vector<QString> statuses;
     for (const auto& s : statuses_) statuses.push_back(s.second);
     std::sort(statuses.begin(), statuses.end(), statusOrder);

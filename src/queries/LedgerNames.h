@@ -80,13 +80,10 @@ private:
     struct StoreNames {
         QString code, name;
     };
-    struct GoodsNames {
-        QString code, name, py, prop, spdl, sppp, spxh, spdw, typeName;
-    };
     int statusId(const RowSet& rs, int column, int row);
 
     QHash<qint64, StoreNames> stores_;
-    QHash<qint64, GoodsNames> goods_;
+    QHash<qint64, KeyNames> goods_;  // the goods item's names alone
     // The conditions met so far, by their stored bytes (there are a few), with their texts.
     std::vector<std::pair<QByteArray, QString>> statuses_;
 };

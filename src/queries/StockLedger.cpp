@@ -83,6 +83,14 @@ SqlFilter lineKeyCondition(const LedgerFilter& f) {
 
 QVariantList consumptionValues(const LedgerFilter& f) { return {toInt(TBillType::btHY), f.begin.startOfDay(), periodEnd(f)}; }
 
+// The balances (sl, je) with their keys' names, under `where` over S, C and D.
+QString balancesWithNames(const Dialect& d, const SqlFilter& where) {
+    return QStringLiteral("SELECT S.StoreID, S.SPID, S.Status, S.sl, S.je, ") + nameColumns() +
+           QStringLiteral(" FROM tStoreBalance S JOIN tBase C ON C.AutoID = S.StoreID JOIN tProduct D ON D.AutoID = S.SPID "
+                          "LEFT JOIN tProductClass F ON F.AutoID = D.TypeID WHERE 1=1") +
+           where.sql(d);
+}
+
 // A statement with its values.
 struct Bound {
     QString sql;
@@ -211,13 +219,9 @@ std::vector<DetailRow> movementDetail(Tfm_DM& dm, const LedgerFilter& f) {
     // The filter's key is listed whenever it holds a balance, moved or not.
     if (f.key && groups.empty()) {
         const SqlFilter where = f.where + keyCondition(f, QStringLiteral("S.StoreID"), QStringLiteral("S.SPID"), QStringLiteral("S.Status"));
-        const RowSet rs = dm.rows(QStringLiteral("SELECT S.StoreID, S.SPID, S.Status, S.sl AS bsl, S.je AS bje, ") + nameColumns() +
-                                      QStringLiteral(" FROM tStoreBalance S JOIN tBase C ON C.AutoID = S.StoreID JOIN tProduct D ON D.AutoID = S.SPID "
-                                                     "LEFT JOIN tProductClass F ON F.AutoID = D.TypeID WHERE 1=1") +
-                                      where.sql(d),
-                                  where.values());
+        const RowSet rs = dm.rows(balancesWithNames(d, where), where.values());
         const NameBook::Positions at(rs.columns().get());
-        for (int r = 0; r < rs.size(); ++r) groupAt(rs, at, r, rs.columns()->indexOf(QStringLiteral("bsl")), rs.columns()->indexOf(QStringLiteral("bje")));
+        for (int r = 0; r < rs.size(); ++r) groupAt(rs, at, r, rs.columns()->indexOf(QStringLiteral("sl")), rs.columns()->indexOf(QStringLiteral("je")));
     }
     if (f.key)
         for (Group& g : groups) g.inPeriod = true;
@@ -393,11 +397,7 @@ std::vector<SummaryRow> movementSummary(Tfm_DM& dm, const LedgerFilter& f) {
     // Every balance: its figures are the opening, the period's columns and
     // the closing of its key.
     const SqlFilter balanceWhere = f.where + keyCondition(f, QStringLiteral("S.StoreID"), QStringLiteral("S.SPID"), QStringLiteral("S.Status"));
-    const RowSet rs = dm.rows(QStringLiteral("SELECT S.StoreID, S.SPID, S.Status, S.sl, S.je, ") + nameColumns() +
-                                  QStringLiteral(" FROM tStoreBalance S JOIN tBase C ON C.AutoID = S.StoreID JOIN tProduct D ON D.AutoID = S.SPID "
-                                                 "LEFT JOIN tProductClass F ON F.AutoID = D.TypeID WHERE 1=1") +
-                                  balanceWhere.sql(d),
-                              balanceWhere.values());
+    const RowSet rs = dm.rows(balancesWithNames(d, balanceWhere), balanceWhere.values());
     const NameBook::Positions at(rs.columns().get());
     const int sl = rs.columns()->indexOf(QStringLiteral("sl")), je = rs.columns()->indexOf(QStringLiteral("je"));
     struct Listed {
