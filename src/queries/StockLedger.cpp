@@ -75,10 +75,11 @@ QString consumptionFrom(bool balance) {
 }
 
 // The filter's key on consumption lines. The documents are found by kind and
-// date; the store is compared as a value, so that no engine reads every
-// document of the store instead.
+// date and their lines by number; the store and the goods are compared as
+// values, so that no engine reads every document of the store or every line
+// of the goods instead.
 SqlFilter lineKeyCondition(const LedgerFilter& f) {
-    return keyCondition(f, QStringLiteral("(A.StoreID + 0)"), QStringLiteral("B.spid"), lineStatus(), {statusSound()});
+    return keyCondition(f, QStringLiteral("(A.StoreID + 0)"), QStringLiteral("(B.spid + 0)"), lineStatus(), {statusSound()});
 }
 
 QVariantList consumptionValues(const LedgerFilter& f) { return {toInt(TBillType::btHY), f.begin.startOfDay(), periodEnd(f)}; }
