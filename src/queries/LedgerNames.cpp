@@ -46,7 +46,8 @@ NameBook::Positions::Positions(const Columns* c) {
 int NameBook::statusId(const RowSet& rs, int column, int row) {
     const bool text = rs.type(row, column) == CellType::Text;
     const QByteArray other = text ? QByteArray() : rs.text(row, column).toUtf8();
-    const QByteArrayView bytes = text ? rs.utf8(row, column) : QByteArrayView(other);
+    // Trimmed as the text is, so that the same condition is one number.
+    const QByteArrayView bytes = (text ? rs.utf8(row, column) : QByteArrayView(other)).trimmed();
     for (size_t i = 0; i < statuses_.size(); ++i)
         if (statuses_[i].first == bytes) return int(i);
     statuses_.emplace_back(bytes.toByteArray(), rs.text(row, column));

@@ -180,6 +180,38 @@ TEST_P(LedgerFixtureTest, DrillListsExactlyTheMovementsOfTheRow) {
     EXPECT_EQ(q[1].sl, D("17"));
 }
 
+// A key whose stock all went out on a requisition before the period: its
+// consumption in the period is listed on its own (nothing held, nothing moved).
+TEST_P(LedgerFixtureTest, ConsumptionAloneIsListedWithItsKey) {
+    const qint64 g2 = addGoods(QStringLiteral("G2"), QStringLiteral("垫片"));
+    postOn({2026, 1, 8}, K::btCG, a, {line(g2, "2", "4")});
+    const qint64 ly = postOn({2026, 1, 9}, K::btLY, a, {line(g2, "2", "4")});
+    L used = line(g2, "1", "4");
+    used.ly = lineIds(ly).at(0);
+    used.cbj = D("3");
+    const qint64 hy = postOn({2026, 2, 12}, K::btHY, a, {used});
+
+    const SqlFilter onlyG2 = SqlFilter::contains(QStringLiteral("D.Code"), QStringLiteral("G2"));
+    const auto summary = ledger::movementSummary(dm(), period(kBegin, kEnd, onlyG2));
+    ASSERT_EQ(summary.size(), 1u);
+    EXPECT_EQ(summary[0].names.code, QStringLiteral("G2"));
+    EXPECT_EQ(summary[0].names.storeName, QStringLiteral("一号库"));
+    EXPECT_EQ(summary[0].at(Col::hy).sl, D("1"));
+    EXPECT_EQ(summary[0].at(Col::hy).je, D("3"));
+    EXPECT_TRUE(summary[0].at(Col::qc).isZero());
+    EXPECT_TRUE(summary[0].at(Col::qm).isZero());
+
+    ledger::LedgerFilter drill = period(kBegin, kEnd);
+    drill.key = summary[0].names.key;
+    for (const auto& detail : {ledger::movementDetail(dm(), period(kBegin, kEnd, onlyG2)), ledger::movementDetail(dm(), drill)}) {
+        ASSERT_EQ(detail.size(), 3u);
+        expectRows(detail, {{DetailRowKind::Opening, 0, 0, "0", "0"},
+                            {DetailRowKind::Movement, hy, 7, "0", "0"},
+                            {DetailRowKind::Closing, 0, 0, "0", "0"}});
+        EXPECT_EQ(detail[1].names.code, QStringLiteral("G2"));
+    }
+}
+
 LNJXC_DB_SUITE(LedgerFixtureTest);
 
 // Random approvals and un-approvals of every kind over two months, in any
