@@ -5,6 +5,7 @@
 
 #include "data/Rights.h"
 #include "documents/TradeKinds.h"
+#include "queries/QueryCatalog.h"
 #include "queries/QueryParts.h"
 
 #include <stdexcept>
@@ -14,13 +15,6 @@ namespace lnjxc::finance {
 using namespace queries::parts;
 
 namespace {
-
-QueryFamily pairOf(QueryKind first, QueryKind second) {
-    QueryFamily f;
-    f.kinds = {std::move(first), std::move(second)};
-    f.negativeKind = f.kinds[1].billType;
-    return f;
-}
 
 QueryFilter equalsName(const QString& name, const QString& caption, const QString& column, const QString& fillSql) {
     QueryFilter f;
@@ -47,23 +41,17 @@ GridColumn blankMoney(const QString& field, const QString& caption, int width, b
 // A column the reports offer without caption and the operator never shows.
 GridColumn field(const QString& name) { return textColumn(name, QString(), 60).hidden(); }
 
-Names names(const char* className, const char* formName, const char* title, const char* rights) {
-    return {className, formName, title, rights};
-}
-
+// A declaration of the query family's shape over the documents of `table`.
 QueryDefinition declareOn(const Names& n, const QueryFamily& family, QueryShape shape, const QString& table) {
-    QueryDefinition d;
-    d.className = QString::fromLatin1(n.className);
-    d.formName = QString::fromLatin1(n.formName);
-    d.title = QString::fromUtf8(n.title);
-    d.rightsPrefix = QString::fromLatin1(n.rights);
-    d.shape = shape;
-    d.family = family;
-    d.kindVariable = true;
+    QueryDefinition d = declare(n, family, shape);
     d.deleteTable = table;
-    if (shape == QueryShape::Lines) d.keyField = QStringLiteral("autoid_1");
     return d;
 }
+
+void append(std::vector<GridColumn>& to, std::vector<GridColumn> more) { to.insert(to.end(), more.begin(), more.end()); }
+
+// The first columns of every row: number, kind, date.
+std::vector<GridColumn> headColumns(const QueryFamily& family) { return {billNoColumn(), kindColumn(family), dateColumn()}; }
 
 // ---------------------------------------------------------------- receipts and payments
 
@@ -101,38 +89,40 @@ CaptionSet settlementLineCaptions(const QString& way, const QString& type, const
             {QStringLiteral("wfje"), open}};
 }
 
+// Number, kind, date, type, partner, handler and method of a receipt or payment row.
+std::vector<GridColumn> settlementHead(const QueryFamily& family) {
+    std::vector<GridColumn> c = headColumns(family);
+    append(c, {textColumn(QStringLiteral("fklx"), QStringLiteral("收支类型"), 100), textColumn(QStringLiteral("UnitName"), QStringLiteral("往来单位"), 100),
+               textColumn(QStringLiteral("Handler"), QStringLiteral("经手人"), 80), textColumn(QStringLiteral("fkfs"), QStringLiteral("收支方式"), 80)});
+    return c;
+}
+
 const QString kSettlementHead = QStringLiteral(
     "A.AutoID AS AutoID, A.BillNo AS BillNo, A.dtDate AS dtDate, A.OptName AS OptName, A.UnitID AS UnitID, A.fkfs AS fkfs, "
     "A.Handler AS Handler, A.InvoiceNo AS InvoiceNo, A.fklx AS fklx, A.BillType AS BillType, A.SysCreate AS SysCreate, C.Name AS UnitName");
 
 QueryDefinition settlementDocuments() {
-    QueryDefinition d = declareOn(names("Tfm_SFKDJCX", "fm_SFKDJCX", "收付款单据查询", "0709"), settlementFamily(), QueryShape::Documents,
+    QueryDefinition d = declareOn({"Tfm_SFKDJCX", "fm_SFKDJCX", "收付款单据查询", "0709"}, settlementFamily(), QueryShape::Documents,
                                   settlementTable());
     d.sql.select = kSettlementHead + QStringLiteral(", A.fkje AS fkje, A.memo AS memo, A.scjc AS scjc, A.usejc AS usejc, A.kyje AS kyje, "
                                                     "A.bcjc AS bcjc, A.fsje AS fsje, A.OrdDate AS OrdDate");
     d.sql.from = QStringLiteral("tSFKMaster A LEFT JOIN tUnit C ON A.UnitID = C.AutoID");
     d.sql.orderBy = QStringLiteral("A.AutoID");
     d.filters = settlementFilters(false);
-    d.columns = {billNoColumn(),
-                 kindColumn(d.family),
-                 dateColumn(),
-                 textColumn(QStringLiteral("fklx"), QStringLiteral("收支类型"), 100),
-                 textColumn(QStringLiteral("UnitName"), QStringLiteral("往来单位"), 100),
-                 textColumn(QStringLiteral("Handler"), QStringLiteral("经手人"), 80),
-                 textColumn(QStringLiteral("fkfs"), QStringLiteral("收支方式"), 80),
-                 blankMoney(QStringLiteral("fkje"), QStringLiteral("收支金额"), 100, true),
-                 textColumn(QStringLiteral("InvoiceNo"), QStringLiteral("发票号"), 100),
-                 blankMoney(QStringLiteral("scjc"), QStringLiteral("结存金额"), 100),
-                 GridColumn::check(QStringLiteral("usejc"), QStringLiteral("使用结存"), 60),
-                 blankMoney(QStringLiteral("kyje"), QStringLiteral("可用总额"), 100),
-                 blankMoney(QStringLiteral("fsje"), QStringLiteral("使用金额"), 100, true),
-                 blankMoney(QStringLiteral("bcjc"), QStringLiteral("收支后结存"), 100),
-                 textColumn(QStringLiteral("OptName"), QStringLiteral("制单人"), 80),
-                 textColumn(QStringLiteral("memo"), QStringLiteral("备注"), 200),
-                 field(QStringLiteral("AutoID")),
-                 field(QStringLiteral("UnitID")),
-                 field(QStringLiteral("OrdDate")),
-                 field(QStringLiteral("SysCreate"))};
+    d.columns = settlementHead(d.family);
+    append(d.columns, {blankMoney(QStringLiteral("fkje"), QStringLiteral("收支金额"), 100, true),
+                       textColumn(QStringLiteral("InvoiceNo"), QStringLiteral("发票号"), 100),
+                       blankMoney(QStringLiteral("scjc"), QStringLiteral("结存金额"), 100),
+                       GridColumn::check(QStringLiteral("usejc"), QStringLiteral("使用结存"), 60),
+                       blankMoney(QStringLiteral("kyje"), QStringLiteral("可用总额"), 100),
+                       blankMoney(QStringLiteral("fsje"), QStringLiteral("使用金额"), 100, true),
+                       blankMoney(QStringLiteral("bcjc"), QStringLiteral("收支后结存"), 100),
+                       textColumn(QStringLiteral("OptName"), QStringLiteral("制单人"), 80),
+                       textColumn(QStringLiteral("memo"), QStringLiteral("备注"), 200),
+                       field(QStringLiteral("AutoID")),
+                       field(QStringLiteral("UnitID")),
+                       field(QStringLiteral("OrdDate")),
+                       field(QStringLiteral("SysCreate"))});
     d.captionsByKind = {settlementCaptions(QStringLiteral("收支方式"), QStringLiteral("收支金额"), QStringLiteral("收支类型")),
                         settlementCaptions(QStringLiteral("收款方式"), QStringLiteral("收款金额"), QStringLiteral("收款类型")),
                         settlementCaptions(QStringLiteral("付款方式"), QStringLiteral("付款金额"), QStringLiteral("付款类型"))};
@@ -142,34 +132,28 @@ QueryDefinition settlementDocuments() {
 }
 
 QueryDefinition settlementLines() {
-    QueryDefinition d = declareOn(names("Tfm_SFKMXCX", "fm_SFKMXCX", "收付款明细查询", "0710"), settlementFamily(), QueryShape::Lines,
+    QueryDefinition d = declareOn({"Tfm_SFKMXCX", "fm_SFKMXCX", "收付款明细查询", "0710"}, settlementFamily(), QueryShape::Lines,
                                   settlementTable());
     d.sql.select = kSettlementHead + QStringLiteral(", A.memo AS PMemo, B.AutoID AS autoid_1, B.YWBillNo AS YWBillNo, B.dtDate AS YWDate, "
                                                     "B.zje AS zje, B.yhe AS yhe, B.yfje AS yfje, B.wfje AS wfje, B.fkje AS fkje, B.memo AS Memo");
     d.sql.from = QStringLiteral("tSFKMaster A LEFT JOIN tSFKDetail B ON A.BillNo = B.BillNo LEFT JOIN tUnit C ON A.UnitID = C.AutoID");
     d.sql.orderBy = QStringLiteral("A.AutoID, B.AutoID");
     d.filters = settlementFilters(true);
-    d.columns = {billNoColumn(),
-                 kindColumn(d.family),
-                 dateColumn(),
-                 textColumn(QStringLiteral("fklx"), QStringLiteral("收支类型"), 100),
-                 textColumn(QStringLiteral("UnitName"), QStringLiteral("往来单位"), 100),
-                 textColumn(QStringLiteral("Handler"), QStringLiteral("经手人"), 80),
-                 textColumn(QStringLiteral("fkfs"), QStringLiteral("收支方式"), 80),
-                 textColumn(QStringLiteral("InvoiceNo"), QStringLiteral("发票号"), 100),
-                 textColumn(QStringLiteral("YWBillNo"), QStringLiteral("业务单据"), 100),
-                 GridColumn::date(QStringLiteral("YWDate"), QStringLiteral("业务日期"), QStringLiteral("yyyy-MM-dd"), 80),
-                 blankMoney(QStringLiteral("zje"), QStringLiteral("总金额"), 100),
-                 blankMoney(QStringLiteral("yhe"), QStringLiteral("优惠金额"), 100),
-                 blankMoney(QStringLiteral("yfje"), QStringLiteral("已收已付金额"), 100),
-                 blankMoney(QStringLiteral("fkje"), QStringLiteral("本次收付(使用金额)"), 119, true),
-                 blankMoney(QStringLiteral("wfje"), QStringLiteral("未收未付金额"), 100),
-                 textColumn(QStringLiteral("Memo"), QStringLiteral("明细备注"), 100),
-                 textColumn(QStringLiteral("OptName"), QStringLiteral("制单人"), 80),
-                 textColumn(QStringLiteral("PMemo"), QStringLiteral("备注"), 200),
-                 field(QStringLiteral("AutoID")),
-                 field(QStringLiteral("UnitID")),
-                 field(QStringLiteral("SysCreate"))};
+    d.columns = settlementHead(d.family);
+    append(d.columns, {textColumn(QStringLiteral("InvoiceNo"), QStringLiteral("发票号"), 100),
+                       textColumn(QStringLiteral("YWBillNo"), QStringLiteral("业务单据"), 100),
+                       GridColumn::date(QStringLiteral("YWDate"), QStringLiteral("业务日期"), QStringLiteral("yyyy-MM-dd"), 80),
+                       blankMoney(QStringLiteral("zje"), QStringLiteral("总金额"), 100),
+                       blankMoney(QStringLiteral("yhe"), QStringLiteral("优惠金额"), 100),
+                       blankMoney(QStringLiteral("yfje"), QStringLiteral("已收已付金额"), 100),
+                       blankMoney(QStringLiteral("fkje"), QStringLiteral("本次收付(使用金额)"), 119, true),
+                       blankMoney(QStringLiteral("wfje"), QStringLiteral("未收未付金额"), 100),
+                       textColumn(QStringLiteral("Memo"), QStringLiteral("明细备注"), 100),
+                       textColumn(QStringLiteral("OptName"), QStringLiteral("制单人"), 80),
+                       textColumn(QStringLiteral("PMemo"), QStringLiteral("备注"), 200),
+                       field(QStringLiteral("AutoID")),
+                       field(QStringLiteral("UnitID")),
+                       field(QStringLiteral("SysCreate"))});
     d.captionsByKind = {
         settlementLineCaptions(QStringLiteral("收支方式"), QStringLiteral("收支类型"), QStringLiteral("已收已付金额"),
                                QStringLiteral("本次收付(使用金额)"), QStringLiteral("未收未付金额")),
@@ -189,29 +173,27 @@ const QString kOtherHead = QStringLiteral(
     "A.BillType AS BillType, A.SysCreate AS SysCreate");
 
 QueryDefinition otherMoneyDocuments() {
-    QueryDefinition d = declareOn(names("Tfm_QTSZDJCX", "fm_QTSZDJCX", "其他收支单据查询", "0711"), otherMoneyFamily(), QueryShape::Documents,
+    QueryDefinition d = declareOn({"Tfm_QTSZDJCX", "fm_QTSZDJCX", "其他收支单据查询", "0711"}, otherMoneyFamily(), QueryShape::Documents,
                                   otherMoneyTable());
     d.keyField = QStringLiteral("autoid");
     d.sql.select = kOtherHead + QStringLiteral(", A.zje AS zje");
     d.sql.from = QStringLiteral("tQTSZMaster A");
     d.sql.orderBy = QStringLiteral("A.dtDate, A.AutoID");
     d.filters = {period(), billNo(), handler(), kind()};
-    d.columns = {billNoColumn(),
-                 kindColumn(d.family),
-                 dateColumn(),
-                 textColumn(QStringLiteral("Handler"), QStringLiteral("经手人"), 80),
-                 money(QStringLiteral("zje"), QStringLiteral("总金额")),
-                 textColumn(QStringLiteral("OptName"), QStringLiteral("制单人"), 80),
-                 textColumn(QStringLiteral("memo"), QStringLiteral("备注"), 100),
-                 field(QStringLiteral("autoid")),
-                 field(QStringLiteral("SysCreate"))};
+    d.columns = headColumns(d.family);
+    append(d.columns, {textColumn(QStringLiteral("Handler"), QStringLiteral("经手人"), 80),
+                       money(QStringLiteral("zje"), QStringLiteral("总金额")),
+                       textColumn(QStringLiteral("OptName"), QStringLiteral("制单人"), 80),
+                       textColumn(QStringLiteral("memo"), QStringLiteral("备注"), 100),
+                       field(QStringLiteral("autoid")),
+                       field(QStringLiteral("SysCreate"))});
     d.hiddenActions = {QStringLiteral("act_Edit"), QStringLiteral("act_Auth")};
     d.watch = {QStringLiteral("tQTSZMaster")};
     return d;
 }
 
 QueryDefinition otherMoneyLines() {
-    QueryDefinition d = declareOn(names("Tfm_QTSZMXCX", "fm_QTSZMXCX", "其他收支明细查询", "0712"), otherMoneyFamily(), QueryShape::Lines,
+    QueryDefinition d = declareOn({"Tfm_QTSZMXCX", "fm_QTSZMXCX", "其他收支明细查询", "0712"}, otherMoneyFamily(), QueryShape::Lines,
                                   otherMoneyTable());
     d.sql.select = kOtherHead + QStringLiteral(", B.AutoID AS autoid_1, B.memo AS zy, B.fkxm AS fkxm, B.fkfs AS fkfs, B.fkje AS fkje, "
                                                "B.InvoiceNo AS InvoiceNo");
@@ -222,19 +204,17 @@ QueryDefinition otherMoneyLines() {
                  equalsName(QStringLiteral("cmb_XM"), QStringLiteral("项目名称："), QStringLiteral("B.fkxm"),
                             QStringLiteral("SELECT name FROM tBase WHERE COALESCE(stop, 0) <> 1 AND ccode IN (9, 10) ORDER BY ccode, code")),
                  methodFilter(QStringLiteral("B.fkfs"))};
-    d.columns = {billNoColumn(),
-                 kindColumn(d.family),
-                 dateColumn(),
-                 textColumn(QStringLiteral("Handler"), QStringLiteral("经手人"), 80),
-                 textColumn(QStringLiteral("zy"), QStringLiteral("摘要"), 100),
-                 money(QStringLiteral("fkje"), QStringLiteral("收支金额")),
-                 textColumn(QStringLiteral("fkxm"), QStringLiteral("项目名称"), 100),
-                 textColumn(QStringLiteral("fkfs"), QStringLiteral("收支方式"), 90),
-                 textColumn(QStringLiteral("InvoiceNo"), QStringLiteral("发票号"), 100),
-                 textColumn(QStringLiteral("OptName"), QStringLiteral("制单人"), 80),
-                 textColumn(QStringLiteral("memo"), QStringLiteral("备注"), 100),
-                 field(QStringLiteral("autoid")),
-                 field(QStringLiteral("SysCreate"))};
+    d.columns = headColumns(d.family);
+    append(d.columns, {textColumn(QStringLiteral("Handler"), QStringLiteral("经手人"), 80),
+                       textColumn(QStringLiteral("zy"), QStringLiteral("摘要"), 100),
+                       money(QStringLiteral("fkje"), QStringLiteral("收支金额")),
+                       textColumn(QStringLiteral("fkxm"), QStringLiteral("项目名称"), 100),
+                       textColumn(QStringLiteral("fkfs"), QStringLiteral("收支方式"), 90),
+                       textColumn(QStringLiteral("InvoiceNo"), QStringLiteral("发票号"), 100),
+                       textColumn(QStringLiteral("OptName"), QStringLiteral("制单人"), 80),
+                       textColumn(QStringLiteral("memo"), QStringLiteral("备注"), 100),
+                       field(QStringLiteral("autoid")),
+                       field(QStringLiteral("SysCreate"))});
     d.hiddenActions = {QStringLiteral("act_Edit"), QStringLiteral("act_Auth")};
     d.watch = {QStringLiteral("tQTSZMaster"), QStringLiteral("tQTSZDetail")};
     return d;
@@ -364,12 +344,12 @@ void appendLedgerForms(std::vector<LedgerForm>& out) {
 }  // namespace
 
 QueryFamily settlementFamily() {
-    return pairOf({1, QStringLiteral("销售收款"), QStringLiteral("收款单"), receiptKind().className, receiptKind().rightsPrefix},
+    return queries::kindPair({1, QStringLiteral("销售收款"), QStringLiteral("收款单"), receiptKind().className, receiptKind().rightsPrefix},
                   {2, QStringLiteral("采购付款"), QStringLiteral("付款单"), paymentKind().className, paymentKind().rightsPrefix});
 }
 
 QueryFamily otherMoneyFamily() {
-    return pairOf({1, QStringLiteral("收入单"), QStringLiteral("收入单"), incomeKind().className, incomeKind().rightsPrefix},
+    return queries::kindPair({1, QStringLiteral("收入单"), QStringLiteral("收入单"), incomeKind().className, incomeKind().rightsPrefix},
                   {2, QStringLiteral("支出单"), QStringLiteral("支出单"), expenseKind().className, expenseKind().rightsPrefix});
 }
 
