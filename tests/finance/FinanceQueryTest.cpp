@@ -465,6 +465,27 @@ TEST_P(FinanceQueryTest, ListDeleteOfAReceiptGivesTheBalanceBackOnce) {
     EXPECT_NE(QueryDocuments::forTable(QStringLiteral("tqtszmaster")), nullptr);
 }
 
+TEST_P(FinanceQueryTest, TheShellOpensEachFormByClassName) {
+    const std::vector<std::pair<const char*, QString>> forms = {
+        {"Tfm_SFKDJCX", QStringLiteral("收付款单据查询")}, {"Tfm_SFKMXCX", QStringLiteral("收付款明细查询")},
+        {"Tfm_QTSZDJCX", QStringLiteral("其他收支单据查询")}, {"Tfm_QTSZMXCX", QStringLiteral("其他收支明细查询")},
+        {"Tfm_YYZZ", QStringLiteral("应收总帐")}, {"Tfm_YYMX", QStringLiteral("应收明细")},
+        {"Tfm_YFZZ", QStringLiteral("应付总帐")}, {"Tfm_YFMX", QStringLiteral("应付明细")}};
+    for (const auto& [className, title] : forms) {
+        SCOPED_TRACE(className);
+        const QString formName = QString::fromLatin1(className).replace(QStringLiteral("Tfm_"), QStringLiteral("fm_"));
+        QWidget* w = ctx().shell.ShowChildForm(ctx(), QString::fromLatin1(className), formName);
+        forms_.emplace_back(w);
+        auto* f = qobject_cast<Tfm_BaseOperate*>(w);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->objectName(), formName + QStringLiteral("child"));
+        EXPECT_EQ(f->windowTitle(), title);
+        EXPECT_EQ(f->ReportKey, formName);
+        EXPECT_EQ(ctx().shell.ShowChildForm(ctx(), QString::fromLatin1(className), formName), w) << "an open one is brought forward";
+    }
+    EXPECT_TRUE(notes.infos.isEmpty()) << notes.lastInfo().toStdString();
+}
+
 LNJXC_DB_SUITE(FinanceQueryTest);
 
 }  // namespace
