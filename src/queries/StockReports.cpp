@@ -60,17 +60,26 @@ GridColumn amount(const QString& field, const QString& caption, bool sum = true,
     return c.zeroBlank();
 }
 
+void append(std::vector<GridColumn>& to, const std::vector<GridColumn>& more) { to.insert(to.end(), more.begin(), more.end()); }
+
 // The names of a stock key as the ledgers return them (category, property and
 // condition hidden).
-std::vector<GridColumn> ledgerNames() {
-    return {textColumn(QStringLiteral("StoreName"), QStringLiteral("仓库名称"), 90),
-            textColumn(QStringLiteral("Code"), QStringLiteral("物品编码"), 80),
-            textColumn(QStringLiteral("name"), QStringLiteral("物品名称"), 120),
-            textColumn(QStringLiteral("PY"), QStringLiteral("助记码"), 60),
+// Goods code, name, pinyin (under the fields of the rows), model, class and brand.
+std::vector<GridColumn> goodsNames(const QString& code, const QString& name, const QString& py) {
+    return {textColumn(code, QStringLiteral("物品编码"), 80),
+            textColumn(name, QStringLiteral("物品名称"), 120),
+            textColumn(py, QStringLiteral("助记码"), 60),
             textColumn(QStringLiteral("spxh"), QStringLiteral("规格型号"), 100),
             textColumn(QStringLiteral("TypeName"), QStringLiteral("所属分类"), 80),
-            textColumn(QStringLiteral("sppp"), QStringLiteral("品牌"), 70),
-            textColumn(QStringLiteral("spdw"), QStringLiteral("单位"), 50)};
+            textColumn(QStringLiteral("sppp"), QStringLiteral("品牌"), 70)};
+}
+GridColumn unitColumn() { return textColumn(QStringLiteral("spdw"), QStringLiteral("单位"), 50); }
+
+std::vector<GridColumn> ledgerNames() {
+    std::vector<GridColumn> c{textColumn(QStringLiteral("StoreName"), QStringLiteral("仓库名称"), 90)};
+    append(c, goodsNames(QStringLiteral("Code"), QStringLiteral("name"), QStringLiteral("PY")));
+    c.push_back(unitColumn());
+    return c;
 }
 std::vector<GridColumn> ledgerHiddenNames() {
     return {textColumn(QStringLiteral("spdl"), QStringLiteral("物品大类"), 80).hidden(),
@@ -78,17 +87,14 @@ std::vector<GridColumn> ledgerHiddenNames() {
             textColumn(QStringLiteral("Status"), QStringLiteral("物品状态"), 60).hidden()};
 }
 
-void append(std::vector<GridColumn>& to, const std::vector<GridColumn>& more) { to.insert(to.end(), more.begin(), more.end()); }
-
 const QStringList kReportOnly = {QStringLiteral("act_Add"), QStringLiteral("act_Edit"), QStringLiteral("act_Del"), QStringLiteral("act_View"),
                                  QStringLiteral("act_Auth")};
 
+// A report of that identity: no documents to edit, delete or approve.
 QueryDefinition declareReport(const Names& n) {
-    QueryDefinition d;
-    d.className = QString::fromLatin1(n.className);
-    d.formName = QString::fromLatin1(n.formName);
-    d.title = QString::fromUtf8(n.title);
-    d.rightsPrefix = QString::fromLatin1(n.rights);
+    QueryDefinition d = declare(n, QueryFamily{}, QueryShape::Groups);
+    d.shape = QueryShape::Documents;  // one row per row of the report's own statement
+    d.kindVariable = false;
     d.hiddenActions = kReportOnly;
     return d;
 }
@@ -109,21 +115,13 @@ QueryDefinition currentStock() {
     d.filters = storeAndGoods(QStringLiteral("D.Name"), QStringLiteral("C"));
     d.filters.push_back(check(QStringLiteral("chk_Zero"), QStringLiteral(" 数量不为零"), QStringLiteral("COALESCE(B.sl, 0) <> 0")));
     d.filters.push_back(check(QStringLiteral("chk_ZeroJE"), QStringLiteral(" 金额不为零"), QStringLiteral("COALESCE(B.je, 0) <> 0")));
-    d.columns = {textColumn(QStringLiteral("StoreName"), QStringLiteral("仓库名称"), 90).count(),
-                 textColumn(QStringLiteral("SPCode"), QStringLiteral("物品编码"), 80),
-                 textColumn(QStringLiteral("SPName"), QStringLiteral("物品名称"), 120),
-                 textColumn(QStringLiteral("SPPY"), QStringLiteral("助记码"), 60),
-                 textColumn(QStringLiteral("spxh"), QStringLiteral("规格型号"), 100),
-                 textColumn(QStringLiteral("TypeName"), QStringLiteral("所属分类"), 80),
-                 textColumn(QStringLiteral("sppp"), QStringLiteral("品牌"), 70),
-                 textColumn(QStringLiteral("spdl"), QStringLiteral("物品大类"), 80).hidden(),
-                 textColumn(QStringLiteral("sptm"), QStringLiteral("条码"), 90).hidden(),
-                 textColumn(QStringLiteral("prop"), QStringLiteral("物品属性"), 70).hidden(),
-                 textColumn(QStringLiteral("spdw"), QStringLiteral("单位"), 50),
-                 textColumn(QStringLiteral("Status"), QStringLiteral("物品状态"), 60).hidden(),
-                 qty(QStringLiteral("sl"), QStringLiteral("数量")),
-                 amount(QStringLiteral("dj"), QStringLiteral("成本价"), false),
-                 amount(QStringLiteral("je"), QStringLiteral("金额"))};
+    d.columns = {textColumn(QStringLiteral("StoreName"), QStringLiteral("仓库名称"), 90).count()};
+    append(d.columns, goodsNames(QStringLiteral("SPCode"), QStringLiteral("SPName"), QStringLiteral("SPPY")));
+    append(d.columns, {textColumn(QStringLiteral("spdl"), QStringLiteral("物品大类"), 80).hidden(),
+                       textColumn(QStringLiteral("sptm"), QStringLiteral("条码"), 90).hidden(),
+                       textColumn(QStringLiteral("prop"), QStringLiteral("物品属性"), 70).hidden(), unitColumn(),
+                       textColumn(QStringLiteral("Status"), QStringLiteral("物品状态"), 60).hidden(), qty(QStringLiteral("sl"), QStringLiteral("数量")),
+                       amount(QStringLiteral("dj"), QStringLiteral("成本价"), false), amount(QStringLiteral("je"), QStringLiteral("金额"))});
     d.watch = {QStringLiteral("tStoreBalance"), QStringLiteral("tProduct"), QStringLiteral("tProductClass"), QStringLiteral("tBase")};
     return d;
 }
@@ -235,14 +233,9 @@ QueryDefinition grossProfit() {
                  textColumn(QStringLiteral("StoreName"), QStringLiteral("仓库"), 90),
                  textColumn(QStringLiteral("UnitName"), QStringLiteral("客户"), 100),
                  textColumn(QStringLiteral("SHXX"), QStringLiteral("联系信息"), 100),
-                 textColumn(QStringLiteral("Handler"), QStringLiteral("经手人"), 70),
-                 textColumn(QStringLiteral("SPCode"), QStringLiteral("物品编码"), 80),
-                 textColumn(QStringLiteral("SPName"), QStringLiteral("物品名称"), 120),
-                 textColumn(QStringLiteral("SPPY"), QStringLiteral("助记码"), 60),
-                 textColumn(QStringLiteral("spxh"), QStringLiteral("规格型号"), 100),
-                 textColumn(QStringLiteral("TypeName"), QStringLiteral("所属分类"), 80),
-                 textColumn(QStringLiteral("sppp"), QStringLiteral("品牌"), 70),
-                 textColumn(QStringLiteral("spdw"), QStringLiteral("单位"), 50),
+                 textColumn(QStringLiteral("Handler"), QStringLiteral("经手人"), 70)};
+    append(d.columns, goodsNames(QStringLiteral("SPCode"), QStringLiteral("SPName"), QStringLiteral("SPPY")));
+    append(d.columns, {unitColumn(),
                  quantity(QStringLiteral("sl"), QStringLiteral("数量")),
                  amount(QStringLiteral("cbj"), QStringLiteral("成本价"), false),
                  amount(QStringLiteral("dj"), QStringLiteral("销售价"), false),
@@ -257,7 +250,7 @@ QueryDefinition grossProfit() {
                  approvedAt(QStringLiteral("审核时间")),
                  textColumn(QStringLiteral("spdl"), QStringLiteral("物品大类"), 80).hidden(),
                  textColumn(QStringLiteral("prop"), QStringLiteral("物品属性"), 70).hidden(),
-                 textColumn(QStringLiteral("status"), QStringLiteral("状态"), 60).hidden()};
+                 textColumn(QStringLiteral("status"), QStringLiteral("状态"), 60).hidden()});
     d.watch = lineTables();
     d.keyField = QStringLiteral("LineID");
     return d;
