@@ -129,12 +129,15 @@ void Tfm_JXCMXB::gd_ListCellDblClick() {
     }
     const TBillType kind = TBillType(billType);
     const TRecordId id(row->id(QStringLiteral("BillID")));
-    // Kinds whose form this installation does not have yet say so.
-    if (!documents::findKind(kind)) {
-        info(queryText::noDocumentForm(billCaption(kind)));
+    // The documents' own opener for the kinds it knows; a form of another
+    // subsystem (the service documents) by its class once it is installed.
+    if (documents::findKind(kind)) {
+        documents::openDocument(ctx(), kind, TOpenMode::View, id, this);
         return;
     }
-    documents::openDocument(ctx(), kind, TOpenMode::View, id, this);
+    const QString form = QString::fromLatin1(opening->form);
+    if (!FormRegistry::contains(form) || !ctx().shell.OpenDocument(ctx(), form, TOpenMode::View, id, this))
+        info(queryText::noDocumentForm(billCaption(kind)));
 }
 
 // ---------------------------------------------------------------- 进销存汇总表

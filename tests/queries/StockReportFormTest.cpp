@@ -7,6 +7,7 @@
 #include "documents/DocumentFormBase.h"
 #include "documents/DocumentKind.h"
 #include "documents/StockDocumentForm.h"
+#include "frameworks/DocumentForm.h"
 #include "frameworks/GridModel.h"
 #include "frameworks/QueryFilterPanel.h"
 #include "queries/StockReportForms.h"
@@ -23,6 +24,16 @@ using namespace lnjxc::documents;
 using K = TBillType;
 
 namespace {
+
+// A document form of another subsystem: records how it was opened.
+class ServiceDocument : public QWidget, public IDocumentForm {
+public:
+    explicit ServiceDocument(QWidget* parent) : QWidget(parent) {}
+    void setOpenMode(TOpenMode m) override { mode = m; }
+    void setBillID(TRecordId billId) override { id = billId; }
+    TOpenMode mode = TOpenMode::Add;
+    TRecordId id;
+};
 
 class StockReports : public QueryTest {
 protected:
@@ -285,6 +296,17 @@ TEST_P(Ledgers, DetailShowsRedClosingRowsAndOpensEachKindsDocumentForViewing) {
     doubleClick(*f, oldRow);
     EXPECT_EQ(notes.lastInfo(), QStringLiteral("对不起,旧件入库单的单据窗体尚未安装,不能打开!"));
     EXPECT_EQ(openedDocuments(*f).size(), 2u);
+    // Once the service subsystem registers it, its form opens for viewing.
+    ServiceDocument* service = nullptr;
+    FormRegistry::registerForm(QStringLiteral("Tfm_JJRKEdit"), [&service](AppContext&, QWidget* parent) -> QWidget* {
+        return service = new ServiceDocument(parent);
+    });
+    doubleClick(*f, oldRow);
+    FormRegistry::unregisterForm(QStringLiteral("Tfm_JJRKEdit"));
+    ASSERT_NE(service, nullptr);
+    EXPECT_EQ(service->parent(), f.get());
+    EXPECT_EQ(service->mode, TOpenMode::View);
+    EXPECT_EQ(service->id, TRecordId(oldParts));
 
     // Filters are bound; an empty date stops the load and keeps the rows.
     type(*f, QStringLiteral("edt_Store"), QStringLiteral("二号"));
