@@ -5,6 +5,7 @@
 #include "frameworks/QueryTexts.h"
 #include "frameworks/SqlFilter.h"
 #include "stock/DocumentService.h"
+#include "stock/StockKinds.h"
 
 #include <algorithm>
 
@@ -67,9 +68,12 @@ QueryOutcome StockQueryDocuments::remove(Tfm_DM& dm, const std::vector<qint64>& 
 
 std::optional<QString> StockQueryDocuments::refuseApprove(Tfm_DM& dm, qint64 key) {
     try {
-        const RowSet rs = dm.rows(QStringLiteral("SELECT BillNo, SHDate FROM tRKMaster WHERE AutoID = ?"), {key});
+        const RowSet rs = dm.rows(QStringLiteral("SELECT BillNo, SHDate, BillType FROM tRKMaster WHERE AutoID = ?"), {key});
         if (rs.isEmpty()) return queryText::missing();
         if (rs.type(0, 1) != CellType::Null) return queryText::approvedNoApprove(rs.text(0, 0));
+        // The same check the document's own form asks before approving it.
+        const QString before = stockdocs::refuseBeforeApproval(dm, static_cast<TBillType>(int(rs.integer(0, 2))), key);
+        if (!before.isEmpty()) return before;
     } catch (const DbError& e) {
         return ListService::readFailure(e);
     }

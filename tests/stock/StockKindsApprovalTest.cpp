@@ -3,6 +3,7 @@
 // which text, and re-pricing's stock check at approval.
 #include "StockFixture.h"
 #include "stock/StockKinds.h"
+#include "queries/StockQueryDocuments.h"
 
 using namespace lnjxc;
 using namespace lnjxc::test;
@@ -108,6 +109,9 @@ TEST_P(StockKindsApprovalTest, RepricingRaceWithAnIssue) {
     post(K::btCK, a, {line(g, "3", "0")});
     const QString text = QStringLiteral("商品(R1,扳手)调价数量不能大于当前库存数量!");
     EXPECT_EQ(stockdocs::refuseBeforeApproval(dm(), K::btTJ, doc), text);
+    // A query list approving it asks the same before its question.
+    StockQueryDocuments listed;
+    EXPECT_EQ(listed.refuseApprove(dm(), doc).value_or(QString()), text);
     // The procedure makes the same check inside the approval's transaction.
     const BillOutcome o = approve(doc);
     EXPECT_FALSE(o.ok);
