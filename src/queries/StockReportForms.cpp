@@ -112,7 +112,7 @@ void Tfm_JXCMXB::showKey(const SqlFilter& where, const ledger::LedgerKey& key, c
     setObjectName(definition().formName);
     setPeriod(begin, end);
     PresetKey = key;
-    resize(1000, 560);
+    resize(1200, 560);
     showAsDrillTarget(where, 0);
 }
 

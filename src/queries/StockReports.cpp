@@ -154,7 +154,7 @@ QueryDefinition movementDetail() {
     QueryDefinition d = ledgerReport({"Tfm_JXCMXB", "fm_JXCMXB", "进销存明细表", "0623"});
     d.columns = {textColumn(QStringLiteral("BillName"), QStringLiteral("业务类型"), 90),
                  textColumn(QStringLiteral("dtDate"), QStringLiteral("单据日期"), 80),
-                 textColumn(QStringLiteral("BillNo"), QStringLiteral("单据号"), 120)};
+                 textColumn(QStringLiteral("BillNo"), QStringLiteral("单据号"), 135)};
     append(d.columns, ledgerNames());
     append(d.columns, {qty(QStringLiteral("sl"), QStringLiteral("数量"), false), amount(QStringLiteral("je"), QStringLiteral("金额"), false)});
     append(d.columns, ledgerHiddenNames());
