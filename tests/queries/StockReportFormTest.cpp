@@ -211,6 +211,14 @@ TEST_P(StockReports, DistributionBuildsAColumnPairPerStoreOnEveryLoad) {
     EXPECT_TRUE(f->grid()->isOpen());
     EXPECT_EQ(f->grid()->rowCount(), 0);
     EXPECT_TRUE(notes.infos.isEmpty()) << notes.lastInfo().toStdString();
+
+    // A failed read: the notice with the server's message, the last columns over a closed list.
+    const QStringList before = captions();
+    dm().exec(QStringLiteral("ALTER TABLE tStoreBalance RENAME TO tStoreBalanceGone"));
+    f->LoadList();
+    EXPECT_TRUE(notes.lastInfo().startsWith(QStringLiteral("对不起,读取数据表失败\r\r"))) << notes.lastInfo().toStdString();
+    EXPECT_FALSE(f->grid()->isOpen());
+    EXPECT_EQ(captions(), before);
 }
 
 // ---------------------------------------------------------------- 进销存明细表, 进销存汇总表
@@ -340,6 +348,14 @@ TEST_P(Ledgers, SummaryDrillsIntoTheMovementsItSummed) {
     EXPECT_EQ(footer(*f, QStringLiteral("qmjj")), QString());
     EXPECT_EQ(cell(*f, 0, QStringLiteral("ctsl")).toString(), QString()) << "zeros show empty";
     EXPECT_EQ(cell(*f, 0, QStringLiteral("qmjj")).toString(), QStringLiteral("5.00"));
+    // The service kinds' figures are there for the column customization, hidden.
+    for (const char* hidden : {"lysl", "hyje", "thsl", "rjsl", "rjje", "spdl", "prop", "Status"}) {
+        const int c = f->grid()->columnIndex(QString::fromLatin1(hidden));
+        ASSERT_GE(c, 0) << hidden;
+        EXPECT_FALSE(f->grid()->isColumnShown(c)) << hidden;
+    }
+    EXPECT_EQ(f->grid()->columns()[size_t(f->grid()->columnIndex(QStringLiteral("hyje")))].caption, QStringLiteral("耗用金额"));
+    EXPECT_TRUE(f->grid()->isColumnShown(f->grid()->columnIndex(QStringLiteral("tjje"))));
 
     // The detail of a row: its key's movements in the period, transfer in included.
     f->grid()->setCurrentRow(0);
