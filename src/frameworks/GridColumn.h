@@ -27,7 +27,7 @@ struct GridColumn {
     // The text shown for a stored value (a kind's short name); null: the value as formatted.
     std::function<QString(const QVariant&)> display;
     bool tickable = false;  // Check: the operator ticks rows (marks kept in the grid, never written)
-    bool blankZero = false; // Number: a zero value shows as an empty cell
+    bool blankZero = false; // Number: a zero shows as an empty cell (the footer still sums it)
 
     static GridColumn text(QString field, QString caption, int width = 90) {
         GridColumn c;
