@@ -57,4 +57,42 @@ void BM_ReceivableLedgerTotals_BareSql(benchmark::State& state) {
 }
 BENCHMARK(BM_ReceivableLedgerTotals_BareSql)->Unit(benchmark::kMillisecond);
 
+// The detail of every customer over the same year: an opening row per partner
+// and every document of the period with its running amount.
+void BM_ReceivableLedgerDetail(benchmark::State& state) {
+    Tfm_DM& dm = bench::generatedDatabase();
+    const finance::LedgerFilter f = lastYear();
+    size_t rows = 0;
+    for (auto _ : state) {
+        const std::vector<finance::LedgerEntry> d = finance::ledgerDetail(dm, finance::LedgerSide::Receivable, f);
+        rows = d.size();
+        benchmark::DoNotOptimize(d.data());
+    }
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_ReceivableLedgerDetail)->Unit(benchmark::kMillisecond);
+
+// The period's documents of the detail in one statement, ordered by partner
+// and date (without the openings and the running amount).
+void BM_ReceivableLedgerDetail_BareSql(benchmark::State& state) {
+    Tfm_DM& dm = bench::generatedDatabase();
+    const finance::LedgerFilter f = lastYear();
+    const QDateTime begin = f.begin.startOfDay(), end = f.end.addDays(1).startOfDay();
+    const QString sql = QStringLiteral(
+        "SELECT X.* FROM (SELECT A.UnitID, A.dtDate, A.AutoID AS BillID, A.BillNo, A.BillType, 0 AS src, "
+        "CASE WHEN A.BillType IN (12, 13) THEN COALESCE(A.yhe, 0) - COALESCE(A.zje, 0) ELSE COALESCE(A.zje, 0) - COALESCE(A.yhe, 0) END AS due, "
+        "CASE WHEN A.BillType IN (12, 13) THEN -COALESCE(A.fkje, 0) ELSE COALESCE(A.fkje, 0) END AS got "
+        "FROM tRKMaster A WHERE A.BillType IN (2, 3, 12, 13) AND A.SHDate IS NOT NULL AND A.dtDate >= ? AND A.dtDate < ? "
+        "UNION ALL SELECT S.UnitID, S.dtDate, S.AutoID, S.BillNo, S.BillType, 1, 0, COALESCE(S.fkje, 0) FROM tSFKMaster S "
+        "WHERE S.BillType = 1 AND S.dtDate >= ? AND S.dtDate < ?) X ORDER BY X.UnitID, X.dtDate, X.src, X.BillID");
+    size_t rows = 0;
+    for (auto _ : state) {
+        const RowSet rs = dm.rows(sql, {begin, end, begin, end});
+        rows = size_t(rs.size());
+        benchmark::DoNotOptimize(rs);
+    }
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_ReceivableLedgerDetail_BareSql)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -532,6 +532,27 @@ int Row::integer(const QString& column) const {
     return int(v.toString().trimmed().toDouble());
 }
 
+namespace {
+// "yyyy-MM-dd HH:mm:ss" exactly, as local time; invalid for any other text.
+QDateTime storedDateTime(const QString& s) {
+    if (s.size() != 19 || s.at(4) != u'-' || s.at(7) != u'-' || s.at(10) != u' ' || s.at(13) != u':' || s.at(16) != u':') return {};
+    auto number = [&s](int at, int digits, bool* ok) {
+        int v = 0;
+        for (int i = at; i < at + digits; ++i) {
+            const char16_t ch = s.at(i).unicode();
+            if (ch < u'0' || ch > u'9') *ok = false;
+            v = v * 10 + int(ch - u'0');
+        }
+        return v;
+    };
+    bool ok = true;
+    const QDate date(number(0, 4, &ok), number(5, 2, &ok), number(8, 2, &ok));
+    const QTime time(number(11, 2, &ok), number(14, 2, &ok), number(17, 2, &ok));
+    if (!ok || !date.isValid() || !time.isValid()) return {};
+    return QDateTime(date, time);
+}
+}  // namespace
+
 QDateTime Row::dateTime(const QString& column) const {
     if (!d_) return {};
     const Data::Cell c = d_->cell(row_, indexOf(column));
@@ -542,6 +563,9 @@ QDateTime Row::dateTime(const QString& column) const {
     default: break;
     }
     const QString s = textOf(*d_, c);
+    // The form the embedded engine stores ("yyyy-MM-dd HH:mm:ss") read directly:
+    // the general parser costs far more than the rows of a large report.
+    if (const QDateTime dt = storedDateTime(s); dt.isValid()) return dt;
     for (const char* f : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm",
                           "yyyy-MM-dd"}) {
         const QDateTime dt = QDateTime::fromString(s, QLatin1String(f));

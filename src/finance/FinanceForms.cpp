@@ -6,6 +6,7 @@
 #include "documents/DocumentTexts.h"
 #include "documents/FormEditors.h"
 #include "finance/FinanceLineGrid.h"
+#include "finance/FinanceQueryForms.h"
 #include "finance/FinanceReport.h"
 #include "finance/OtherMoneyModel.h"
 #include "finance/SettlementModel.h"
@@ -419,6 +420,7 @@ void registerFinanceForms() {
         FormRegistry::registerForm(k->className, [k](AppContext& ctx, QWidget* parent) -> QWidget* { return new TSettlementForm(ctx, *k, parent); });
     for (const OtherMoneyKind* k : {&incomeKind(), &expenseKind()})
         FormRegistry::registerForm(k->className, [k](AppContext& ctx, QWidget* parent) -> QWidget* { return new TOtherMoneyForm(ctx, *k, parent); });
+    registerFinanceQueryForms();
 }
 
 }  // namespace lnjxc::finance

@@ -141,7 +141,8 @@ private:
     TFinanceLinesModel* lines_ = nullptr;
 };
 
-// Registers the four finance document forms by class name (once).
+// Registers the four finance document forms and the finance query and ledger
+// forms by class name, and the finance documents with the query base (once).
 void registerFinanceForms();
 
 }  // namespace lnjxc::finance

@@ -54,7 +54,15 @@ QString GridCells::displayText(const Row& row, int column) const {
     if (row.isNull(src)) return {};
     if (c.display) return c.display(row.value(src));
     // Money and quantities straight from their exact cells.
-    if (c.kind == ColumnKind::Number) return numberText(row, column, c.format);
+    if (c.kind == ColumnKind::Number) {
+        if (c.blankZero) {
+            try {
+                if (number(row, column).isZero()) return {};
+            } catch (const ValueOutOfRange&) {
+            }
+        }
+        return numberText(row, column, c.format);
+    }
     const QVariant v = row.value(src);
     if (!v.isValid() || v.isNull()) return {};
     switch (c.kind) {

@@ -104,6 +104,9 @@ SqlFilter QuerySql::buildWhere(const QueryDefinition& def, const QueryFilterValu
             break;
         }
         case FilterKind::Kind: where += kindFilter(def.family, v.position(f.name)); break;
+        case FilterKind::Check:
+            if (v.position(f.name) != 0) where.andWhere(f.column);
+            break;
         }
     }
     return where;

@@ -34,6 +34,7 @@ enum class FilterKind {
     Choice,     // a fixed combo: position p > 0 adds `column` = values[p]
     Approval,   // approval state, and with 已审核 the approval dates on `column`
     Kind,       // the kinds of the family (a combo, or one fixed kind)
+    Check,      // a check box captioned `caption`: ticked adds the condition `column` (no values)
 };
 
 struct QueryFilter {
@@ -141,7 +142,7 @@ struct QueryFilterValues {
     QDate begin, end;                // Period
     QHash<QString, QString> texts;   // Contains, Equals
     QString classCode;               // ClassTree: tProductClass.id of the chosen class; empty: none
-    QHash<QString, int> positions;   // Choice, Approval and Kind combos (0 or absent: the empty entry)
+    QHash<QString, int> positions;   // Choice, Approval and Kind combos (0 or absent: the empty entry); Check: 1 ticked
     QDate approvedBegin, approvedEnd;
 
     int position(const QString& name) const { return positions.value(name, 0); }

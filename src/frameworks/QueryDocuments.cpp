@@ -10,25 +10,13 @@ namespace lnjxc {
 
 namespace {
 
-// Receipts, payments and other income and expense move a partner's balance:
-// deleting them belongs to their own service, never to a plain delete of rows.
-class BalanceDocuments : public QueryDocuments {
-public:
-    std::optional<QString> refuseEdit(Tfm_DM&, qint64) override { return std::nullopt; }
-    std::optional<QString> refuseDelete(Tfm_DM&, const std::vector<qint64>&) override { return queryText::balanceDocumentsNoDelete(); }
-    QueryOutcome remove(Tfm_DM&, const std::vector<qint64>&) override { return {false, queryText::balanceDocumentsNoDelete()}; }
-};
-
 QHash<QString, QueryDocuments*>& registry() {
     static QHash<QString, QueryDocuments*> map = [] {
         static QueryPlainRows sms(QStringLiteral("TSMSTASK"), QStringLiteral("AutoID"));
         static QueryPlainRows recordings(QStringLiteral("tRecord"), QStringLiteral("AutoID"));
-        static BalanceDocuments finance;
         QHash<QString, QueryDocuments*> m;
         m.insert(QStringLiteral("tsmstask"), &sms);
         m.insert(QStringLiteral("trecord"), &recordings);
-        m.insert(QStringLiteral("tsfkmaster"), &finance);
-        m.insert(QStringLiteral("tqtszmaster"), &finance);
         return m;
     }();
     return map;

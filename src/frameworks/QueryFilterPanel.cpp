@@ -6,6 +6,7 @@
 #include "frameworks/ListService.h"
 #include "frameworks/Refer.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -57,14 +58,19 @@ TQueryFilterPanel::TQueryFilterPanel(AppContext& ctx, const QueryDefinition& def
             w->hide();
             continue;
         }
-        auto* label = new QLabel(f.caption, this);
-        label->setBuddy(w);
         const int span = (f.kind == FilterKind::Period || f.kind == FilterKind::Approval) ? 2 : 1;
         if (place % kPairsPerRow + span > kPairsPerRow) place += kPairsPerRow - place % kPairsPerRow;
         const int row = place / kPairsPerRow;
         const int col = (place % kPairsPerRow) * 2;
-        grid->addWidget(label, row, col, Qt::AlignRight);
-        grid->addWidget(w, row, col + 1, 1, span * 2 - 1);
+        if (f.kind == FilterKind::Check) {
+            // A check box carries its caption itself.
+            grid->addWidget(w, row, col + 1);
+        } else {
+            auto* label = new QLabel(f.caption, this);
+            label->setBuddy(w);
+            grid->addWidget(label, row, col, Qt::AlignRight);
+            grid->addWidget(w, row, col + 1, 1, span * 2 - 1);
+        }
         place += span;
     }
     grid->setColumnStretch(kPairsPerRow * 2, 1);
@@ -156,6 +162,14 @@ QWidget* TQueryFilterPanel::build(const QueryFilter& f, QWidget* parent) {
         out = c;
         break;
     }
+    case FilterKind::Check: {
+        auto* box = new QCheckBox(f.caption, parent);
+        box->setObjectName(f.name);
+        editors_.insert(f.name, box);
+        connect(box, &QCheckBox::clicked, this, &TQueryFilterPanel::queryRequested);
+        out = box;
+        break;
+    }
     case FilterKind::Approval: {
         out = new QWidget(parent);
         auto* h = new QHBoxLayout(out);
@@ -216,6 +230,9 @@ QueryFilterValues TQueryFilterPanel::values() const {
             if (auto* c = editor<QComboBox>(f.name)) v.texts.insert(f.name, c->currentText());
             break;
         case FilterKind::ClassTree: v.classCode = classCode_; break;
+        case FilterKind::Check:
+            if (auto* c = editor<QCheckBox>(f.name)) v.positions.insert(f.name, c->isChecked() ? 1 : 0);
+            break;
         case FilterKind::Choice:
         case FilterKind::Kind:
         case FilterKind::Approval:

@@ -17,7 +17,5 @@ inline QString approved() { return QStringLiteral("审核成功!"); }
 inline QString missing() { return QStringLiteral("对不起,当前单据不存在!"); }
 // The document form of a kind this installation does not have yet.
 inline QString noDocumentForm(const QString& kindCaption) { return QStringLiteral("对不起,%1的单据窗体尚未安装,不能打开!").arg(kindCaption); }
-// Documents that move a partner's balance are deleted in their own form only.
-inline QString balanceDocumentsNoDelete() { return QStringLiteral("对不起,收付款及其他收支单据会改变往来余额,只能在单据窗体中删除!"); }
 
 }  // namespace lnjxc::queryText

@@ -4,34 +4,30 @@
 
 namespace lnjxc::queries {
 
-namespace {
-
-QueryFamily pair(QueryKind first, QueryKind second) {
+QueryFamily kindPair(QueryKind first, QueryKind second) {
     QueryFamily f;
     f.kinds = {std::move(first), std::move(second)};
     f.negativeKind = f.kinds[1].billType;
     return f;
 }
 
-}  // namespace
-
 QueryFamily purchaseFamily() {
-    return pair({1, QStringLiteral("采购进货单"), QStringLiteral("采进"), QStringLiteral("Tfm_CGGLEdit"), QStringLiteral("0401")},
+    return kindPair({1, QStringLiteral("采购进货单"), QStringLiteral("采进"), QStringLiteral("Tfm_CGGLEdit"), QStringLiteral("0401")},
                 {11, QStringLiteral("采购退货单"), QStringLiteral("采退"), QStringLiteral("Tfm_CGTHEdit"), QStringLiteral("0402")});
 }
 
 QueryFamily retailFamily() {
-    return pair({3, QStringLiteral("零售出库单"), QStringLiteral("零出"), QStringLiteral("Tfm_LSGLEdit"), QStringLiteral("0501")},
+    return kindPair({3, QStringLiteral("零售出库单"), QStringLiteral("零出"), QStringLiteral("Tfm_LSGLEdit"), QStringLiteral("0501")},
                 {12, QStringLiteral("零售退货单"), QStringLiteral("零退"), QStringLiteral("Tfm_LSTHEdit"), QStringLiteral("0502")});
 }
 
 QueryFamily wholesaleFamily() {
-    return pair({2, QStringLiteral("批发出库单"), QStringLiteral("批出"), QStringLiteral("Tfm_XSGLEdit"), QStringLiteral("0503")},
+    return kindPair({2, QStringLiteral("批发出库单"), QStringLiteral("批出"), QStringLiteral("Tfm_XSGLEdit"), QStringLiteral("0503")},
                 {13, QStringLiteral("批发退货单"), QStringLiteral("批退"), QStringLiteral("Tfm_XSTHEdit"), QStringLiteral("0504")});
 }
 
 QueryFamily otherFamily() {
-    return pair({9, QStringLiteral("其他入库单"), QStringLiteral("其他入库"), QStringLiteral("Tfm_RKGLEdit"), QStringLiteral("0604")},
+    return kindPair({9, QStringLiteral("其他入库单"), QStringLiteral("其他入库"), QStringLiteral("Tfm_RKGLEdit"), QStringLiteral("0604")},
                 {10, QStringLiteral("其他出库单"), QStringLiteral("其他出库"), QStringLiteral("Tfm_CKGLEdit"), QStringLiteral("0605")});
 }
 

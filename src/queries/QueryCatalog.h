@@ -14,6 +14,8 @@ const QueryDefinition& query(const char* className);
 const std::vector<QueryDefinition>& queryCatalog();
 
 // The parts the declarations share (also used by the tests and benchmarks).
+// A family of a kind and its twin, the twin summed negatively while no kind is chosen.
+QueryFamily kindPair(QueryKind first, QueryKind second);
 QueryFamily purchaseFamily();
 QueryFamily retailFamily();
 QueryFamily wholesaleFamily();

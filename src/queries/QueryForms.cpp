@@ -2,6 +2,7 @@
 
 #include "frameworks/Shell.h"
 #include "queries/StockQueryDocuments.h"
+#include "queries/StockReportForms.h"
 
 namespace lnjxc {
 
@@ -27,6 +28,7 @@ void registerQueryForms() {
     static FormRegistrar<Tfm_PDMXCX> rTfm_PDMXCX("Tfm_PDMXCX");
     static FormRegistrar<Tfm_TJDJCX> rTfm_TJDJCX("Tfm_TJDJCX");
     static FormRegistrar<Tfm_TJMXCX> rTfm_TJMXCX("Tfm_TJMXCX");
+    registerStockReportForms();
 }
 
 }  // namespace lnjxc

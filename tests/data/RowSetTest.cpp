@@ -46,6 +46,28 @@ TEST_P(RowSetTest, CellsReadBackAsTheEngineHandsThemOver) {
     EXPECT_FALSE(empty.value(QStringLiteral("nosuch")).isValid());
 }
 
+// Dates that reach a row as text (the embedded engine's storage, results of a
+// union or a subquery) read back in each stored form; an impossible date is none.
+TEST_P(RowSetTest, DateTimesReadFromTheirText) {
+    const QDate day(2024, 3, 5);
+    const struct {
+        const char* text;
+        QDateTime expected;
+    } cases[] = {
+        {"2024-03-05 09:07:30", QDateTime(day, QTime(9, 7, 30))},
+        {"2024-03-05 09:07:30.250", QDateTime(day, QTime(9, 7, 30, 250))},
+        {"2024-03-05T09:07:30", QDateTime(day, QTime(9, 7, 30))},
+        {"2024-03-05 09:07", QDateTime(day, QTime(9, 7))},
+        {"2024-03-05", day.startOfDay()},
+        {"2024-02-30 10:00:00", QDateTime()},
+        {"2024-03-05 09:07:3x", QDateTime()},
+    };
+    for (const auto& c : cases) {
+        const RowSet rs = dm().rows(QStringLiteral("SELECT CAST(? AS TEXT) AS at"), {QString::fromLatin1(c.text)});
+        EXPECT_EQ(rs.first().dateTime(QStringLiteral("at")), c.expected) << c.text;
+    }
+}
+
 TEST_P(RowSetTest, ManyRowsAcrossBlocksAndRepeatedTexts) {
     // More rows than the growing blocks and several full blocks, texts that
     // repeat (kept once) beside texts that never do.

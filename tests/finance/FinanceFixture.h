@@ -97,6 +97,57 @@ protected:
         for (int i = 0; i < m.lineCount(); ++i) out.push_back(m.line(i).fkje);
         return out;
     }
+    // A receipt or payment of `amount` saved on a day (its document date).
+    void money(const finance::SettlementKind& kind, qint64 unit, const QDate& day, finance::PaymentType type, const char* amount) {
+        ScriptPrompter p;
+        auto m = settlement(p, kind);
+        enter(*m, unit, type, amount);
+        m->setDate(day);
+        ASSERT_TRUE(m->save()) << p.last().toStdString();
+    }
+
+    // The receivable ledger's fixture, over March 2024 (ledgerBegin .. ledgerEnd).
+    // Before March: 1000 issued, 300 received (opening 700). In March: 450 due
+    // and 100 paid at once on a retail issue, a return of 150, a receipt of 280:
+    // due 300, received 380, closing 620. Besides: an unapproved issue, issues
+    // after the period, a supplier's purchase and a customer whose documents
+    // cancel out (all figures zero).
+    struct ReceivableFixture {
+        QString name;  // the partner's name, with quotes
+        qint64 unit = 0, idle = 0, later = 0, vendor = 0;
+        Trade issued, retail, returned;
+        qint64 receiptId = 0;  // the March receipt
+        QString receiptNo;
+    };
+    ReceivableFixture receivableFixture() {
+        using finance::PaymentType;
+        ReceivableFixture f;
+        f.name = QStringLiteral("王's \"五金\"");
+        f.unit = partner(QStringLiteral("C001"), f.name, QStringLiteral("客户"));
+        f.idle = partner(QStringLiteral("C002"), QStringLiteral("无往来客户"), QStringLiteral("客户"));
+        f.later = partner(QStringLiteral("C003"), QStringLiteral("四月客户"), QStringLiteral("客户"));
+        f.vendor = supplierOf();
+        f.issued = trade(TBillType::btPF, f.unit, QDate(2024, 2, 10), "1000");
+        money(finance::receiptKind(), f.unit, QDate(2024, 2, 20), PaymentType::Settle, "300");
+        f.retail = trade(TBillType::btLS, f.unit, QDate(2024, 3, 5), "500", "50", "100");
+        f.returned = trade(TBillType::btLT, f.unit, QDate(2024, 3, 10), "150");
+        money(finance::receiptKind(), f.unit, QDate(2024, 3, 15), PaymentType::Advance, "280");
+        trade(TBillType::btPF, f.unit, QDate(2024, 3, 20), "999", "0", "0", false);  // not approved: not counted
+        trade(TBillType::btPF, f.unit, QDate(2024, 4, 2), "77");                     // after the period
+        trade(TBillType::btPF, f.later, QDate(2024, 4, 3), "88");
+        trade(TBillType::btCG, f.vendor, QDate(2024, 3, 3), "500");  // the other side
+        trade(TBillType::btPF, f.idle, QDate(2024, 3, 7), "40");
+        trade(TBillType::btPT, f.idle, QDate(2024, 3, 8), "40");
+        money(finance::receiptKind(), f.idle, QDate(2024, 3, 9), PaymentType::Advance, "10");
+        money(finance::receiptKind(), f.idle, QDate(2024, 3, 9), PaymentType::Refund, "10");
+        const Row r = dm().rows(QStringLiteral("SELECT AutoID, BillNo FROM tSFKMaster WHERE UnitID = ? AND dtDate >= ?"),
+                                {f.unit, QDateTime(ledgerBegin.startOfDay())})
+                          .first();
+        f.receiptId = r.id(QStringLiteral("AutoID"));
+        f.receiptNo = r.text(QStringLiteral("BillNo"));
+        return f;
+    }
+
     static std::vector<Decimal> Ds(std::initializer_list<const char*> values) {
         std::vector<Decimal> out;
         for (const char* v : values) out.push_back(D(v));
@@ -104,6 +155,8 @@ protected:
     }
 
     const QDate day0{2024, 3, 1};
+    const QDate ledgerBegin{2024, 3, 1};
+    const QDate ledgerEnd{2024, 3, 31};
 
 private:
     int partners_ = 0;

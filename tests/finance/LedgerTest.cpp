@@ -12,43 +12,17 @@ namespace {
 
 class LedgerTest : public FinanceTest {
 protected:
-    // A receipt or payment of `amount` on a day (its date is the document date).
-    void money(const finance::SettlementKind& kind, qint64 unit, const QDate& day, PaymentType type, const char* amount) {
-        ScriptPrompter p;
-        auto m = settlement(p, kind);
-        enter(*m, unit, type, amount);
-        m->setDate(day);
-        ASSERT_TRUE(m->save()) << p.last().toStdString();
-    }
-
-    const QDate begin{2024, 3, 1};
-    const QDate end{2024, 3, 31};
+    const QDate begin = ledgerBegin;
+    const QDate end = ledgerEnd;
 };
 
-// Before March: 1000 issued, 300 received (opening 700). In March: 450 due
-// and 100 paid at once on a retail issue, a return of 150, a receipt of 280:
-// due 300, received 380, closing 620.
+// The fixture's figures (FinanceFixture.h): opening 700, due 300, received
+// 380, closing 620.
 TEST_P(LedgerTest, ReceivableTotalAndDetailOfTheFixture) {
-    const QString name = QStringLiteral("王's \"五金\"");
-    const qint64 wang = partner(QStringLiteral("C001"), name, QStringLiteral("客户"));
-    const qint64 idle = partner(QStringLiteral("C002"), QStringLiteral("无往来客户"), QStringLiteral("客户"));
-    const qint64 later = partner(QStringLiteral("C003"), QStringLiteral("四月客户"), QStringLiteral("客户"));
-    const qint64 vendor = supplierOf();
-
-    const Trade issued = trade(TBillType::btPF, wang, QDate(2024, 2, 10), "1000");
-    money(finance::receiptKind(), wang, QDate(2024, 2, 20), PaymentType::Settle, "300");
-    const Trade retail = trade(TBillType::btLS, wang, QDate(2024, 3, 5), "500", "50", "100");
-    const Trade returned = trade(TBillType::btLT, wang, QDate(2024, 3, 10), "150");
-    money(finance::receiptKind(), wang, QDate(2024, 3, 15), PaymentType::Advance, "280");
-    trade(TBillType::btPF, wang, QDate(2024, 3, 20), "999", "0", "0", false);  // not approved: not counted
-    trade(TBillType::btPF, wang, QDate(2024, 4, 2), "77");                     // after the period
-    trade(TBillType::btPF, later, QDate(2024, 4, 3), "88");
-    trade(TBillType::btCG, vendor, QDate(2024, 3, 3), "500");                // the other side
-    // A partner whose documents cancel out: all figures zero, left out.
-    trade(TBillType::btPF, idle, QDate(2024, 3, 7), "40");
-    trade(TBillType::btPT, idle, QDate(2024, 3, 8), "40");
-    money(finance::receiptKind(), idle, QDate(2024, 3, 9), PaymentType::Advance, "10");
-    money(finance::receiptKind(), idle, QDate(2024, 3, 9), PaymentType::Refund, "10");
+    const ReceivableFixture fx = receivableFixture();
+    const QString name = fx.name;
+    const qint64 wang = fx.unit;
+    const Trade retail = fx.retail, returned = fx.returned;
 
     const finance::LedgerFilter all{begin, end, {}};
     const std::vector<finance::LedgerTotal> totals = finance::ledgerTotals(dm(), LedgerSide::Receivable, all);
@@ -73,9 +47,8 @@ TEST_P(LedgerTest, ReceivableTotalAndDetailOfTheFixture) {
         int ordFlag;
         int colorFlag;
     };
-    const qint64 receiptId = dm().scalar(QStringLiteral("SELECT AutoID FROM tSFKMaster WHERE UnitID = ? AND dtDate >= ?"),
-                                         {wang, QDateTime(begin.startOfDay())}).toLongLong();
-    const QString receiptNo = dm().scalar(QStringLiteral("SELECT BillNo FROM tSFKMaster WHERE AutoID = ?"), {receiptId}).toString();
+    const qint64 receiptId = fx.receiptId;
+    const QString receiptNo = fx.receiptNo;
     const std::vector<Expected> expected = {
         {"期初余额", {}, "0", "0", "700", 0, 0},
         {"零售出库", retail.billNo, "450", "100", "1050", 1, 0},
@@ -99,7 +72,6 @@ TEST_P(LedgerTest, ReceivableTotalAndDetailOfTheFixture) {
     EXPECT_EQ(rows[1].BillID, retail.id);
     EXPECT_EQ(rows[3].BillID, receiptId);
     EXPECT_EQ(rows[1].dtDate.date(), QDate(2024, 3, 5));
-    Q_UNUSED(issued);
 
     // The name is compared whole: a part of it finds nothing.
     EXPECT_TRUE(finance::ledgerDetail(dm(), LedgerSide::Receivable, {begin, end, QStringLiteral("王's")}).empty());

@@ -1,5 +1,6 @@
 // Two operators at two workstations working on one partner at the same moment.
 #include "FinanceFixture.h"
+#include "finance/FinanceQueryDocuments.h"
 
 #include <latch>
 #include <thread>
@@ -94,6 +95,9 @@ TEST_P(SettlementConcurrencyTest, TwoOperatorsSettlingTheSameDocumentsOneSucceed
 }
 
 TEST_P(SettlementConcurrencyTest, TwoDeletesOfOneReceiptMoveTheBalanceOnce) {
+    finance::FinanceListDocuments::install();
+    QueryDocuments* list = QueryDocuments::forTable(finance::settlementTable());
+    ASSERT_NE(list, nullptr);
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
         const qint64 unit = customerOf("10");
@@ -105,19 +109,28 @@ TEST_P(SettlementConcurrencyTest, TwoDeletesOfOneReceiptMoveTheBalanceOnce) {
         const qint64 id = m->doc().AutoID;
         const Decimal before = balanceOf(unit);
 
+        // From the first round on, the second workstation deletes from a query list.
+        const bool fromList = round > 0;
         std::latch start(2);
         finance::WriteOutcome out[2];
         auto run = [&](int i) {
             auto ws = home->openSecondConnection(QStringLiteral("deleting_%1").arg(i));
             start.arrive_and_wait();
-            out[i] = finance::SettlementService(*ws, finance::receiptKind()).remove(id);
+            if (i == 1 && fromList) {
+                const QueryOutcome o = list->remove(*ws, {id});
+                out[i] = {o.ok, o.message, 0};
+            } else {
+                out[i] = finance::SettlementService(*ws, finance::receiptKind()).remove(id);
+            }
             ws->close();
         };
         std::thread a(run, 0), b(run, 1);
         a.join();
         b.join();
         ASSERT_NE(out[0].ok, out[1].ok) << out[0].message.toStdString() << " / " << out[1].message.toStdString();
-        EXPECT_EQ((out[0].ok ? out[1] : out[0]).message, QStringLiteral("对不起,当前单据不存在!"));
+        const bool listFailed = fromList && out[0].ok;
+        EXPECT_EQ((out[0].ok ? out[1] : out[0]).message,
+                  listFailed ? QStringLiteral("对不起,该记录已被其他操作员修改或删除,请刷新后重试!") : QStringLiteral("对不起,当前单据不存在!"));
         EXPECT_EQ(balanceOf(unit), before - D("400"));
         EXPECT_EQ(balanceOf(unit), D("10") + movementsOf(unit));
     }
