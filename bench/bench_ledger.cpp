@@ -5,19 +5,17 @@
 //
 // LNJXC_LEDGER_BENCH_DB names the database as lnjxc-gen-data takes it (an
 // SQLite file or "host=... dbname=..."); it is brought to the program's
-// schema (the ledger's index is added), so give it a copy. Without it a small
+// schema (the ledger's indexes are added), so give it a copy. Without it a small
 // business (20,000 lines) is generated in a temporary folder.
 #include "BenchSupport.h"
 #include "shell/Connection.h"
 #include "data/Database.h"
+#include "data/NativeFetch.h"
 #include "shell/ProgramSchema.h"
 #include "queries/StockLedger.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -28,7 +26,7 @@ namespace {
 
 struct LedgerBench {
     Tfm_DM* dm = nullptr;
-    QDate first, last;  // the last month of documents
+    QDate first, last;  // the calendar month of the last document
     qint64 store = 0;   // the store of the detail
     ledger::LedgerKey key;
 };
@@ -44,14 +42,22 @@ LedgerBench& bench() {
     static QTemporaryDir temp;
     const QString given = bench::openGivenOrGenerated(dm, "LNJXC_LEDGER_BENCH_DB", QDir(temp.path()).filePath(QStringLiteral("ledger.db")));
     if (!given.isEmpty()) {
-        // The ledger's index on a database made before it.
+        // The ledger's indexes on a database made before them.
         const bool indexed = Schema::applied(dm).size() == ProgramSchema::steps().size();
         ProgramSchema::migrate(dm);
-        if (!indexed) dm.exec(QStringLiteral("ANALYZE tStockMove"));
+        // Statistics for the new indexes; on PostgreSQL also the visibility
+        // map that lets the documents' index answer alone (what autovacuum
+        // keeps on a working database).
+        if (!indexed) {
+            dm.exec(QStringLiteral("ANALYZE tStockMove"));
+            dm.exec(QStringLiteral("ANALYZE tRKMaster"));
+            if (dm.dialect().isPostgres()) dm.exec(QStringLiteral("VACUUM tRKMaster"));
+        }
     }
     const Row last = dm.rows(QStringLiteral("SELECT MAX(dtDate) AS d FROM tRKMaster")).first();
-    b.last = last.dateTime(QStringLiteral("d")).date();
-    b.first = b.last.addMonths(-1).addDays(1);
+    const QDate lastDay = last.dateTime(QStringLiteral("d")).date();
+    b.first = QDate(lastDay.year(), lastDay.month(), 1);
+    b.last = b.first.addMonths(1).addDays(-1);
     const Row busiest = dm.rows(QStringLiteral("SELECT StoreID, SPID, Status, COUNT(*) AS n FROM tStockMove WHERE StoreID IS NOT NULL "
                                                "GROUP BY StoreID, SPID, Status ORDER BY n DESC LIMIT 1"))
                             .first();
@@ -74,20 +80,13 @@ ledger::LedgerFilter month(const SqlFilter& where = {}) {
     return f;
 }
 
-// Runs a statement and reads every value of every row as it comes.
+// Runs a statement through the engine's own interface and reads every value
+// of every row into typed cells (no names, no sorting: what any reader pays).
 qint64 readAll(Tfm_DM& dm, const QString& sql, const QVariantList& values) {
-    QSqlQuery q(dm.ado_Con());
-    q.setForwardOnly(true);
-    q.prepare(sql);
-    for (int i = 0; i < values.size(); ++i) q.bindValue(i, dm.dialect().bindValue(values[i]));
-    if (!q.exec()) throw std::runtime_error(q.lastError().text().toStdString());
-    qint64 n = 0;
-    const int columns = q.record().count();
-    while (q.next()) {
-        for (int c = 0; c < columns; ++c) benchmark::DoNotOptimize(q.value(c));
-        ++n;
-    }
-    return n;
+    const std::optional<RowSet> rows = NativeFetch::rows(dm.ado_Con(), dm.dialect(), sql, values);
+    if (!rows) throw std::runtime_error("no native handle on the connection");
+    benchmark::DoNotOptimize(rows->memoryBytes());
+    return rows->size();
 }
 
 // A bare benchmark: the statement read value by value on every iteration.
@@ -110,11 +109,39 @@ void BM_LedgerSummaryMonth(benchmark::State& state) {
 }
 BENCHMARK(BM_LedgerSummaryMonth)->Unit(benchmark::kMillisecond);
 
-// The bare aggregate: the summary's own statement (the balances of every key
-// with the movements since the month began, per kind), read value by value.
+// The bare aggregate that reads the same rows: the balance and the names of
+// every key, beside its movements since the month began summed per kind, and
+// the month's consumption per key; read value by value.
+QString bareSummary() {
+    QString sums = QStringLiteral("SUM(X.sl), SUM(X.je)");
+    for (int cls : {1, 11, 3, 12, 2, 13, 6, 8, 16, 9, 10, 4, 104, 14, 15})
+        sums += QStringLiteral(", SUM(CASE WHEN X.cls = %1 THEN X.sl ELSE 0 END), SUM(CASE WHEN X.cls = %1 THEN X.je ELSE 0 END)").arg(cls);
+    return QStringLiteral(
+               "SELECT S.StoreID, S.SPID, S.Status, S.sl, S.je, C.Code, C.Name, D.Code, D.Name, D.PY, D.prop, D.spdl, D.sppp, D.spxh, "
+               "D.spdw, F.Name, Y.* FROM tStoreBalance S JOIN tBase C ON C.AutoID = S.StoreID JOIN tProduct D ON D.AutoID = S.SPID "
+               "LEFT JOIN tProductClass F ON F.AutoID = D.TypeID LEFT JOIN (SELECT X.StoreID AS YStore, X.SPID AS YSPID, X.Status AS YStatus, ") +
+           sums + QStringLiteral(
+               " FROM (SELECT M.StoreID, M.SPID, M.Status, M.sl, M.je, CASE WHEN A.dtDate >= ? THEN 0 WHEN A.BillType = 4 AND "
+               "M.StoreID <> A.StoreID THEN 104 ELSE A.BillType END AS cls FROM tRKMaster A CROSS JOIN tStockMove M "
+               "WHERE M.BillID = A.AutoID AND A.dtDate >= ? AND M.StoreID IS NOT NULL) X GROUP BY X.StoreID, X.SPID, X.Status) Y "
+               "ON Y.YStore = S.StoreID AND Y.YSPID = S.SPID AND Y.YStatus = S.Status WHERE S.sl <> 0 OR S.je <> 0 OR Y.YStore IS NOT NULL");
+}
+
+QString bareConsumption(const Dialect& d) {
+    return QStringLiteral("SELECT A.StoreID, B.spid, B.status, SUM(B.sl), SUM(") + d.mul(QStringLiteral("B.sl"), QStringLiteral("COALESCE(B.cbj, 0)")) +
+           QStringLiteral(") FROM tRKMaster A JOIN tRKDetail B ON B.BillNo = A.BillNo "
+                          "WHERE A.BillType = 7 AND A.SHDate IS NOT NULL AND A.dtDate >= ? AND A.dtDate < ? GROUP BY A.StoreID, B.spid, B.status");
+}
+
 void BM_LedgerSummaryMonth_BareSql(benchmark::State& state) {
-    const ledger::LedgerStatement s = ledger::summaryStatement(bench().dm->dialect(), month());
-    bare(state, s.text, s.values);
+    Tfm_DM& dm = *bench().dm;
+    const QVariantList period = periodValues();
+    qint64 rows = 0;
+    for (auto _ : state) {
+        rows = readAll(dm, bareSummary(), {period[1], period[0]});
+        readAll(dm, bareConsumption(dm.dialect()), period);
+    }
+    state.counters["rows"] = double(rows);
 }
 BENCHMARK(BM_LedgerSummaryMonth_BareSql)->Unit(benchmark::kMillisecond);
 
@@ -148,22 +175,29 @@ void BM_LedgerDetailMonthOneStore(benchmark::State& state) {
 }
 BENCHMARK(BM_LedgerDetailMonthOneStore)->Unit(benchmark::kMillisecond);
 
-// The bare read of the same movements with their names, and the balances of their keys.
+// The bare read of the same movements with their names, the balances of
+// their keys and the store's consumption lines of the month.
 void BM_LedgerDetailMonthOneStore_BareSql(benchmark::State& state) {
     Tfm_DM& dm = *bench().dm;
     const QString balances = QStringLiteral(
-        "SELECT S.StoreID, S.SPID, S.Status, S.sl, S.je FROM (SELECT DISTINCT M.StoreID, M.SPID, M.Status FROM tStockMove M "
-        "JOIN tRKMaster A ON A.AutoID = M.BillID WHERE A.dtDate >= ? AND A.dtDate < ? AND M.StoreID = ?) K "
+        "SELECT S.StoreID, S.SPID, S.Status, S.sl, S.je FROM (SELECT DISTINCT M.StoreID, M.SPID, M.Status FROM tRKMaster A "
+        "CROSS JOIN tStockMove M WHERE M.BillID = A.AutoID AND A.dtDate >= ? AND A.dtDate < ? AND M.StoreID = ?) K "
         "JOIN tStoreBalance S ON S.StoreID = K.StoreID AND S.SPID = K.SPID AND S.Status = K.Status");
     const QString moves = QStringLiteral(
         "SELECT M.StoreID, M.SPID, M.Status, M.sl, M.je, A.AutoID, A.BillNo, A.BillType, A.dtDate, C.Code, C.Name, D.Code, D.Name, "
-        "D.PY, D.prop, D.spdl, D.sppp, D.spxh, D.spdw, F.Name FROM tStockMove M JOIN tRKMaster A ON A.AutoID = M.BillID "
+        "D.PY, D.prop, D.spdl, D.sppp, D.spxh, D.spdw, F.Name FROM tRKMaster A CROSS JOIN tStockMove M "
         "JOIN tBase C ON C.AutoID = M.StoreID JOIN tProduct D ON D.AutoID = M.SPID LEFT JOIN tProductClass F ON F.AutoID = D.TypeID "
-        "WHERE A.dtDate >= ? AND A.dtDate < ? AND C.AutoID = ? ORDER BY M.StoreID, M.SPID, M.Status, A.dtDate, A.AutoID");
+        "WHERE M.BillID = A.AutoID AND A.dtDate >= ? AND A.dtDate < ? AND C.AutoID = ? "
+        "ORDER BY M.StoreID, M.SPID, M.Status, A.dtDate, A.AutoID, M.Seq");
+    const QString consumed = QStringLiteral(
+        "SELECT A.StoreID, B.spid, B.status, A.AutoID, A.BillNo, A.dtDate FROM tRKMaster A JOIN tRKDetail B ON B.BillNo = A.BillNo "
+        "WHERE A.BillType = 7 AND A.SHDate IS NOT NULL AND A.dtDate >= ? AND A.dtDate < ? AND A.StoreID = ?");
+    const QVariantList values = periodValues() + QVariantList{bench().store};
     qint64 rows = 0;
     for (auto _ : state) {
-        rows = readAll(dm, moves, periodValues() + QVariantList{bench().store});
-        readAll(dm, balances, periodValues() + QVariantList{bench().store});
+        rows = readAll(dm, moves, values);
+        readAll(dm, balances, values);
+        readAll(dm, consumed, values);
     }
     state.counters["rows"] = double(rows);
 }

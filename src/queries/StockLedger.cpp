@@ -3,12 +3,14 @@
 #include "queries/StockLedger.h"
 
 #include "data/Database.h"
+#include "queries/LedgerNames.h"
 #include "stock/BillKinds.h"
 
 #include <algorithm>
 #include <map>
 #include <set>
 #include <tuple>
+#include <unordered_map>
 
 namespace lnjxc::ledger {
 
@@ -22,78 +24,7 @@ constexpr int kTransferIn = 104;
 using KeyTuple = std::tuple<qint64, qint64, QString>;
 KeyTuple tupleOf(const LedgerKey& k) { return {k.store, k.spid, k.status}; }
 
-QVariantList periodStart(const LedgerFilter& f) { return {f.begin.startOfDay()}; }
 QDateTime periodEnd(const LedgerFilter& f) { return f.end.addDays(1).startOfDay(); }
-
-// The names of a key, read from a row of the statements below.
-const QString kNameColumns = QStringLiteral(
-    "C.Code AS StoreCode, C.Name AS StoreName, D.Code AS Code, D.Name AS Name, D.PY AS PY, D.prop AS prop, D.spdl AS spdl, "
-    "D.sppp AS sppp, D.spxh AS spxh, D.spdw AS spdw, F.Name AS TypeName");
-
-// The positions of a key and its names in a row set, found once per statement.
-class NameReader {
-public:
-    explicit NameReader(const RowSet& rs) : NameReader(rs.columns().get()) {}
-    explicit NameReader(const Columns* c) {
-        auto at = [c](const char* name) { return c ? c->indexOf(QString::fromLatin1(name)) : -1; };
-        store_ = at("StoreID");
-        spid_ = at("SPID");
-        status_ = at("Status");
-        int i = 0;
-        for (const char* name : {"StoreCode", "StoreName", "Code", "Name", "PY", "prop", "spdl", "sppp", "spxh", "spdw", "TypeName"})
-            names_[size_t(i++)] = at(name);
-    }
-    LedgerKey key(const Row& r) const { return {r.value(store_).toLongLong(), r.value(spid_).toLongLong(), text(r, status_)}; }
-    KeyNames names(const Row& r) const {
-        KeyNames n;
-        n.key = key(r);
-        QString* fields[] = {&n.storeCode, &n.storeName, &n.code, &n.name, &n.py, &n.prop, &n.spdl, &n.sppp, &n.spxh, &n.spdw, &n.typeName};
-        for (size_t i = 0; i < names_.size(); ++i) *fields[i] = text(r, names_[i]);
-        return n;
-    }
-    static QString text(const Row& r, int i) { return r.value(i).toString().trimmed(); }
-
-private:
-    int store_ = -1, spid_ = -1, status_ = -1;
-    std::array<int, 11> names_{};
-};
-
-// Conditions in the order the stock lists show them: 完好, then 破损.
-bool statusOrder(const QString& a, const QString& b) {
-    auto rank = [](const QString& s) { return s == statusSound() ? 0 : s == statusDamaged() ? 1 : 2; };
-    if (rank(a) != rank(b)) return rank(a) < rank(b);
-    return a < b;
-}
-
-
-// Sorts rows by key: store code, goods code and condition (ids between),
-// through an index with the case-folded codes made once per row (the summary
-// sorts hundreds of thousands of rows).
-template <class T, class NamesOf>
-void sortByKey(std::vector<T>& rows, NamesOf namesOf) {
-    struct SortKey {
-        QString storeCode, code;
-        const KeyNames* names;
-        size_t index;
-    };
-    std::vector<SortKey> keys;
-    keys.reserve(rows.size());
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const KeyNames& n = namesOf(rows[i]);
-        keys.push_back({n.storeCode.toCaseFolded(), n.code.toCaseFolded(), &n, i});
-    }
-    std::sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
-        if (a.storeCode != b.storeCode) return a.storeCode < b.storeCode;
-        if (a.names->key.store != b.names->key.store) return a.names->key.store < b.names->key.store;
-        if (a.code != b.code) return a.code < b.code;
-        if (a.names->key.spid != b.names->key.spid) return a.names->key.spid < b.names->key.spid;
-        return statusOrder(a.names->key.status, b.names->key.status);
-    });
-    std::vector<T> sorted;
-    sorted.reserve(rows.size());
-    for (const SortKey& k : keys) sorted.push_back(std::move(rows[k.index]));
-    rows = std::move(sorted);
-}
 
 // " AND <alias>.StoreID = ? AND ..." for the filter's key.
 // `statusValues`: the values the status expression binds itself.
@@ -119,28 +50,84 @@ QString dayText(const QVariant& v) {
 }
 
 // The movements of stock dated from the period's first day on (one value:
-// that day), with their store C and goods D (and class F). The engines are told where to
-// start: at the documents of the period by date, or at the movements of the
-// filter's key; SQLite otherwise reads the whole record to join its names.
-// Without `names` the store and the goods are joined only for the filter's sake.
-QString movesFrom(const LedgerFilter& f, bool names) {
+// that day), with their store C and goods D when the filter names them. The
+// engines are told where to start: at the documents of the period by date,
+// or at the movements of the filter's key.
+QString movesFrom(const LedgerFilter& f) {
     QString from = f.key ? QStringLiteral(" FROM tStockMove M CROSS JOIN tRKMaster A") : QStringLiteral(" FROM tRKMaster A CROSS JOIN tStockMove M");
-    if (names || !f.where.isEmpty()) from += QStringLiteral(" JOIN tBase C ON C.AutoID = M.StoreID JOIN tProduct D ON D.AutoID = M.SPID");
-    if (names) from += QStringLiteral(" LEFT JOIN tProductClass F ON F.AutoID = D.TypeID");
+    if (!f.where.isEmpty()) from += QStringLiteral(" JOIN tBase C ON C.AutoID = M.StoreID JOIN tProduct D ON D.AutoID = M.SPID");
     return from + QStringLiteral(" WHERE M.BillID = A.AutoID AND M.StoreID IS NOT NULL AND A.dtDate >= ?");
 }
 
 // The condition of a consumption line as a stock key holds it (an empty one is sound).
 QString lineStatus() { return QStringLiteral("CASE WHEN B.status IS NULL OR B.status = '' THEN ? ELSE B.status END"); }
 
-// The consumption lines (kind 7) of approved documents dated in the period.
-const QString kConsumptionFrom = QStringLiteral(
-    " FROM tRKMaster A JOIN tRKDetail B ON B.BillNo = A.BillNo JOIN tBase C ON C.AutoID = A.StoreID "
-    "JOIN tProduct D ON D.AutoID = B.spid LEFT JOIN tProductClass F ON F.AutoID = D.TypeID "
-    "WHERE A.BillType = ? AND A.SHDate IS NOT NULL AND A.dtDate >= ? AND A.dtDate < ?");
+// The consumption lines (kind 7) of approved documents dated in the period,
+// with the balance of their key as S when `balance` (one more value first:
+// the condition of an empty one).
+QString consumptionFrom(bool balance) {
+    return QStringLiteral(
+               " FROM tRKMaster A JOIN tRKDetail B ON B.BillNo = A.BillNo JOIN tBase C ON C.AutoID = A.StoreID "
+               "JOIN tProduct D ON D.AutoID = B.spid LEFT JOIN tProductClass F ON F.AutoID = D.TypeID") +
+           (balance ? QStringLiteral(" LEFT JOIN tStoreBalance S ON S.StoreID = A.StoreID AND S.SPID = B.spid AND S.Status = ") + lineStatus()
+                    : QString()) +
+           QStringLiteral(" WHERE A.BillType = ? AND A.SHDate IS NOT NULL AND A.dtDate >= ? AND A.dtDate < ?");
+}
 
-QVariantList consumptionValues(const LedgerFilter& f) {
-    return {statusSound(), toInt(TBillType::btHY), f.begin.startOfDay(), periodEnd(f)};
+// The filter's key on consumption lines. The documents are found by kind and
+// date and their lines by number; the store and the goods are compared as
+// values, so that no engine reads every document of the store or every line
+// of the goods instead.
+SqlFilter lineKeyCondition(const LedgerFilter& f) {
+    return keyCondition(f, QStringLiteral("(A.StoreID + 0)"), QStringLiteral("(B.spid + 0)"), lineStatus(), {statusSound()});
+}
+
+QVariantList consumptionValues(const LedgerFilter& f) { return {toInt(TBillType::btHY), f.begin.startOfDay(), periodEnd(f)}; }
+
+// The balances (sl, je) with their keys' names, under `where` over S, C and D.
+QString balancesWithNames(const Dialect& d, const SqlFilter& where) {
+    return QStringLiteral("SELECT S.StoreID, S.SPID, S.Status, S.sl, S.je, ") + nameColumns() +
+           QStringLiteral(" FROM tStoreBalance S JOIN tBase C ON C.AutoID = S.StoreID JOIN tProduct D ON D.AutoID = S.SPID "
+                          "LEFT JOIN tProductClass F ON F.AutoID = D.TypeID WHERE 1=1") +
+           where.sql(d);
+}
+
+// A statement with its values.
+struct Bound {
+    QString sql;
+    QVariantList values;
+};
+
+// Every movement of the detail's keys from the period's first day on, with
+// the key's balance (bsl, bje) and names, in order of key and document.
+// A filter's key is read from its own movements first (the index by key and
+// document): only those of documents numbered from the lowest number among
+// the documents dated from the period's first day on, fenced off before the
+// date itself is applied, so no engine starts at the documents of the period.
+Bound detailMoves(const Dialect& d, const LedgerFilter& f) {
+    auto figures = [](const QString& date) -> QString {
+        return QStringLiteral("CASE WHEN %1 < ? THEN 1 ELSE 0 END AS inPeriod, S.sl AS bsl, S.je AS bje, ").arg(date) + nameColumns();
+    };
+    const QString names = QStringLiteral(
+        " JOIN tBase C ON C.AutoID = M.StoreID JOIN tProduct D ON D.AutoID = M.SPID LEFT JOIN tProductClass F ON F.AutoID = D.TypeID"
+        " LEFT JOIN tStoreBalance S ON S.StoreID = M.StoreID AND S.SPID = M.SPID AND S.Status = M.Status");
+    if (f.key) {
+        return {QStringLiteral(
+                    "WITH K AS MATERIALIZED (SELECT M.StoreID, M.SPID, M.Status, M.Seq, M.sl, M.je, A.AutoID AS BillID, A.BillNo, "
+                    "A.BillType, A.dtDate FROM tStockMove M JOIN tRKMaster A ON A.AutoID = M.BillID "
+                    "WHERE M.StoreID = ? AND M.SPID = ? AND M.Status = ? "
+                    "AND M.BillID >= (SELECT MIN(H.AutoID + 0) FROM tRKMaster H WHERE H.dtDate >= ?)) "
+                    "SELECT M.StoreID, M.SPID, M.Status, M.sl, M.je, M.BillID, M.BillNo, M.BillType, M.dtDate, ") +
+                    figures(QStringLiteral("M.dtDate")) + QStringLiteral(" FROM K M") + names + QStringLiteral(" WHERE M.dtDate >= ?") +
+                    f.where.sql(d) + QStringLiteral(" ORDER BY M.dtDate, M.BillID, M.Seq"),
+                QVariantList{f.key->store, f.key->spid, f.key->status, f.begin.startOfDay(), periodEnd(f), f.begin.startOfDay()} +
+                    f.where.values()};
+    }
+    return {QStringLiteral("SELECT M.StoreID, M.SPID, M.Status, M.sl, M.je, A.AutoID AS BillID, A.BillNo, A.BillType, A.dtDate, ") +
+                figures(QStringLiteral("A.dtDate")) + QStringLiteral(" FROM tRKMaster A CROSS JOIN tStockMove M") + names +
+                QStringLiteral(" WHERE M.BillID = A.AutoID AND M.StoreID IS NOT NULL AND A.dtDate >= ?") + f.where.sql(d) +
+                QStringLiteral(" ORDER BY M.StoreID, M.SPID, M.Status, A.dtDate, A.AutoID, M.Seq"),
+            QVariantList{periodEnd(f), f.begin.startOfDay()} + f.where.values()};
 }
 
 }  // namespace
@@ -151,118 +138,132 @@ std::vector<DetailRow> movementDetail(Tfm_DM& dm, const LedgerFilter& f) {
     const Dialect& d = dm.dialect();
     struct Group {
         KeyNames names;
+        Figures balance;
         Figures since;  // every movement dated from the period's first day on
         std::vector<DetailRow> moves;
         bool inPeriod = false;
     };
-    std::map<KeyTuple, Group> groups;
+    NameBook book;
+    std::vector<Group> groups;
+    std::map<KeyTuple, size_t> groupOf;
+    auto groupAt = [&](const RowSet& rs, const NameBook::Positions& at, int r, int bsl, int bje) -> Group& {
+        const LedgerKey key = book.key(rs, at, r);
+        if (!groups.empty()) {
+            const LedgerKey& last = groups.back().names.key;
+            if (last.store == key.store && last.spid == key.spid && last.status == key.status) return groups.back();
+        }
+        const auto [it, added] = groupOf.try_emplace(tupleOf(key), groups.size());
+        if (!added) return groups[it->second];
+        Group& g = groups.emplace_back();
+        g.names = book.names(rs, at, r);
+        g.balance = {rs.decimal(r, bsl), rs.decimal(r, bje)};
+        return g;
+    };
+    auto document = [](const RowSet& rs, int r, int billId, int billNo, int dtDate) {
+        DetailRow row;
+        row.billId = rs.integer(r, billId);
+        row.billNo = rs.text(r, billNo);
+        row.dtDate = dayText(rs.value(r, dtDate));
+        return row;
+    };
 
     // Every movement from the first day on: those in the period are listed,
     // all of them are taken back from the balance for the opening.
-    const SqlFilter moveWhere = f.where + keyCondition(f, QStringLiteral("M.StoreID"), QStringLiteral("M.SPID"), QStringLiteral("M.Status"));
-    const QString moves = QStringLiteral(
-        "SELECT M.StoreID, M.SPID, M.Status, M.sl, M.je, A.AutoID AS BillID, A.BillNo, A.BillType, A.dtDate, "
-        "CASE WHEN A.dtDate < ? THEN 1 ELSE 0 END AS inPeriod, ") + kNameColumns + movesFrom(f, true) + moveWhere.sql(d) + QStringLiteral(" ORDER BY M.StoreID, M.SPID, M.Status, A.dtDate, A.AutoID, M.Seq");
-    const RowSet moved = dm.rows(moves, QVariantList{periodEnd(f)} + periodStart(f) + moveWhere.values());
-    const NameReader movedNames(moved);
-    for (const Row& r : moved) {
-        Group& g = groups[tupleOf(movedNames.key(r))];
-        if (g.names.key.store == 0) g.names = movedNames.names(r);
-        const Decimal sl = r.decimal(QStringLiteral("sl")), je = r.decimal(QStringLiteral("je"));
-        g.since.sl += sl;
-        g.since.je += je;
-        if (r.integer(QStringLiteral("inPeriod")) == 0 || (sl.isZero() && je.isZero())) continue;
-        g.inPeriod = true;
-        DetailRow row;
-        row.billId = r.id(QStringLiteral("BillID"));
-        row.billType = r.integer(QStringLiteral("BillType"));
-        row.billNo = r.text(QStringLiteral("BillNo"));
-        row.dtDate = dayText(r.value(QStringLiteral("dtDate")));
-        row.sl = sl;
-        row.je = je;
-        g.moves.push_back(row);
+    {
+        const Bound moves = detailMoves(d, f);
+        const RowSet rs = dm.rows(moves.sql, moves.values);
+        const Columns& c = *rs.columns();
+        const NameBook::Positions at(&c);
+        const int sl = c.indexOf(QStringLiteral("sl")), je = c.indexOf(QStringLiteral("je")), bsl = c.indexOf(QStringLiteral("bsl")),
+                  bje = c.indexOf(QStringLiteral("bje")), inPeriod = c.indexOf(QStringLiteral("inPeriod")),
+                  billId = c.indexOf(QStringLiteral("BillID")), billNo = c.indexOf(QStringLiteral("BillNo")),
+                  billType = c.indexOf(QStringLiteral("BillType")), dtDate = c.indexOf(QStringLiteral("dtDate"));
+        for (int r = 0; r < rs.size(); ++r) {
+            Group& g = groupAt(rs, at, r, bsl, bje);
+            const Decimal q = rs.decimal(r, sl), v = rs.decimal(r, je);
+            g.since.sl += q;
+            g.since.je += v;
+            if (rs.integer(r, inPeriod) == 0 || (q.isZero() && v.isZero())) continue;
+            g.inPeriod = true;
+            DetailRow row = document(rs, r, billId, billNo, dtDate);
+            row.billType = int(rs.integer(r, billType));
+            row.sl = q;
+            row.je = v;
+            g.moves.push_back(std::move(row));
+        }
     }
 
     // Consumption moves no stock; its rows are listed with zero figures so
     // that its documents can be opened from the ledger.
-    const SqlFilter lineWhere = f.where + keyCondition(f, QStringLiteral("A.StoreID"), QStringLiteral("B.spid"), lineStatus(), {statusSound()});
-    const QVariantList lineValues = consumptionValues(f) + lineWhere.values();
-    const QString consumed = QStringLiteral("SELECT DISTINCT A.StoreID, B.spid AS SPID, ") + lineStatus() +
-                             QStringLiteral(" AS Status, A.AutoID AS BillID, A.BillNo, A.BillType, A.dtDate, ") + kNameColumns +
-                             kConsumptionFrom + lineWhere.sql(d) + QStringLiteral(" ORDER BY A.dtDate, A.AutoID");
-    const RowSet consumedRows = dm.rows(consumed, lineValues);
-    const NameReader consumedNames(consumedRows);
-    for (const Row& r : consumedRows) {
-        Group& g = groups[tupleOf(consumedNames.key(r))];
-        if (g.names.key.store == 0) g.names = consumedNames.names(r);
-        g.inPeriod = true;
-        DetailRow row;
-        row.billId = r.id(QStringLiteral("BillID"));
-        row.billType = toInt(TBillType::btHY);
-        row.billNo = r.text(QStringLiteral("BillNo"));
-        row.dtDate = dayText(r.value(QStringLiteral("dtDate")));
-        const auto at = std::upper_bound(g.moves.begin(), g.moves.end(), row, [](const DetailRow& a, const DetailRow& b) {
-            return std::tie(a.dtDate, a.billId) < std::tie(b.dtDate, b.billId);
-        });
-        g.moves.insert(at, row);
-    }
-
-    // The balances of the keys listed (every key the filter names when it names one).
-    std::map<KeyTuple, Figures> balances;
-    const QString balanceColumns = QStringLiteral("SELECT S.StoreID, S.SPID, S.Status, S.sl, S.je, ") + kNameColumns;
-    const QString balanceJoins = QStringLiteral(
-        " JOIN tBase C ON C.AutoID = S.StoreID JOIN tProduct D ON D.AutoID = S.SPID LEFT JOIN tProductClass F ON F.AutoID = D.TypeID");
-    RowSet held;
-    if (f.key) {
-        const SqlFilter where = f.where + keyCondition(f, QStringLiteral("S.StoreID"), QStringLiteral("S.SPID"), QStringLiteral("S.Status"));
-        held = dm.rows(balanceColumns + QStringLiteral(" FROM tStoreBalance S") + balanceJoins + QStringLiteral(" WHERE 1=1") + where.sql(d),
-                       where.values());
-    } else {
-        const QString keys = QStringLiteral(
-            "SELECT DISTINCT M.StoreID, M.SPID, M.Status") + movesFrom(f, false) + QStringLiteral(" AND A.dtDate < ?") + f.where.sql(d) +
-            QStringLiteral(" UNION SELECT A.StoreID, B.spid, ") + lineStatus() + kConsumptionFrom + f.where.sql(d);
-        held = dm.rows(balanceColumns + QStringLiteral(" FROM (") + keys +
-                           QStringLiteral(") K JOIN tStoreBalance S ON S.StoreID = K.StoreID AND S.SPID = K.SPID AND S.Status = K.Status") +
-                           balanceJoins,
-                       periodStart(f) + QVariantList{periodEnd(f)} + f.where.values() + consumptionValues(f) + f.where.values());
-    }
-    const NameReader heldNames(held);
-    for (const Row& r : held) {
-        const LedgerKey key = heldNames.key(r);
-        balances[tupleOf(key)] = {r.decimal(QStringLiteral("sl")), r.decimal(QStringLiteral("je"))};
-        if (f.key) {
-            Group& g = groups[tupleOf(key)];
+    {
+        const SqlFilter lineWhere = f.where + lineKeyCondition(f);
+        const QString consumed = QStringLiteral("SELECT DISTINCT A.StoreID, B.spid AS SPID, ") + lineStatus() +
+                                 QStringLiteral(" AS Status, A.AutoID AS BillID, A.BillNo, A.BillType, A.dtDate, S.sl AS bsl, S.je AS bje, ") +
+                                 nameColumns() + consumptionFrom(true) + lineWhere.sql(d) + QStringLiteral(" ORDER BY A.dtDate, A.AutoID");
+        const RowSet rs = dm.rows(consumed, QVariantList{statusSound(), statusSound()} + consumptionValues(f) + lineWhere.values());
+        const Columns& c = *rs.columns();
+        const NameBook::Positions at(&c);
+        const int bsl = c.indexOf(QStringLiteral("bsl")), bje = c.indexOf(QStringLiteral("bje")), billId = c.indexOf(QStringLiteral("BillID")),
+                  billNo = c.indexOf(QStringLiteral("BillNo")), dtDate = c.indexOf(QStringLiteral("dtDate"));
+        for (int r = 0; r < rs.size(); ++r) {
+            Group& g = groupAt(rs, at, r, bsl, bje);
             g.inPeriod = true;
-            if (g.names.key.store == 0) g.names = heldNames.names(r);
+            DetailRow row = document(rs, r, billId, billNo, dtDate);
+            row.billType = toInt(TBillType::btHY);
+            const auto pos = std::upper_bound(g.moves.begin(), g.moves.end(), row, [](const DetailRow& a, const DetailRow& b) {
+                return std::tie(a.dtDate, a.billId) < std::tie(b.dtDate, b.billId);
+            });
+            g.moves.insert(pos, std::move(row));
         }
     }
 
+    // The filter's key is listed whenever it holds a balance, moved or not.
+    if (f.key && groups.empty()) {
+        const SqlFilter where = f.where + keyCondition(f, QStringLiteral("S.StoreID"), QStringLiteral("S.SPID"), QStringLiteral("S.Status"));
+        const RowSet rs = dm.rows(balancesWithNames(d, where), where.values());
+        const NameBook::Positions at(rs.columns().get());
+        for (int r = 0; r < rs.size(); ++r) groupAt(rs, at, r, rs.columns()->indexOf(QStringLiteral("sl")), rs.columns()->indexOf(QStringLiteral("je")));
+    }
+    if (f.key)
+        for (Group& g : groups) g.inPeriod = true;
+
     std::vector<Group*> listed;
-    for (auto& [k, g] : groups)
+    for (Group& g : groups)
         if (g.inPeriod) listed.push_back(&g);
-    sortByKey(listed, [](const Group* g) -> const KeyNames& { return g->names; });
+    book.sort(listed, [](const Group* g) -> const KeyNames& { return g->names; });
+
+    // The captions of the kinds, made once.
+    std::map<int, QString> captions;
+    auto caption = [&](const DetailRow& m) -> QString {
+        if (m.billType == toInt(TBillType::btDB))
+            return m.sl.isNegative() || (m.sl.isZero() && m.je.isNegative()) ? QStringLiteral("库存调拨单(调出)") : QStringLiteral("库存调拨单(调入)");
+        auto [it, added] = captions.try_emplace(m.billType);
+        if (added) {
+            const std::optional<TBillType> kind = billTypeFromInt(m.billType);
+            it->second = kind ? billCaption(*kind) : QString();
+        }
+        return it->second;
+    };
 
     std::vector<DetailRow> out;
+    size_t count = 0;
+    for (const Group* g : listed) count += g->moves.size() + 2;
+    out.reserve(count);
     for (Group* g : listed) {
-        const Figures balance = balances[tupleOf(g->names.key)];
         DetailRow opening;
         opening.names = g->names;
         opening.rowKind = DetailRowKind::Opening;
         opening.billName = QStringLiteral("上期结存");
-        opening.sl = balance.sl - g->since.sl;
-        opening.je = balance.je - g->since.je;
+        opening.sl = g->balance.sl - g->since.sl;
+        opening.je = g->balance.je - g->since.je;
         Figures closing{opening.sl, opening.je};
-        out.push_back(opening);
+        out.push_back(std::move(opening));
         for (DetailRow& m : g->moves) {
             m.names = g->names;
-            const std::optional<TBillType> kind = billTypeFromInt(m.billType);
-            m.billName = kind ? billCaption(*kind) : QString();
-            if (m.billType == toInt(TBillType::btDB))
-                m.billName = m.sl.isNegative() || (m.sl.isZero() && m.je.isNegative()) ? QStringLiteral("库存调拨单(调出)")
-                                                                                         : QStringLiteral("库存调拨单(调入)");
+            m.billName = caption(m);
             closing.sl += m.sl;
             closing.je += m.je;
-            out.push_back(m);
+            out.push_back(std::move(m));
         }
         DetailRow last;
         last.names = g->names;
@@ -270,7 +271,7 @@ std::vector<DetailRow> movementDetail(Tfm_DM& dm, const LedgerFilter& f) {
         last.billName = QStringLiteral("本期结存");
         last.sl = closing.sl;
         last.je = closing.je;
-        out.push_back(last);
+        out.push_back(std::move(last));
     }
     return out;
 }
@@ -319,87 +320,144 @@ LedgerStatement summaryStatement(const Dialect& d, const LedgerFilter& f) {
         "SELECT X.StoreID, X.SPID, X.Status, ") + sums + QStringLiteral(
         " FROM (SELECT M.StoreID, M.SPID, M.Status, M.sl, M.je, CASE WHEN A.dtDate >= ? THEN 0 "
         "WHEN A.BillType = 4 AND M.StoreID <> A.StoreID THEN %1 ELSE A.BillType END AS cls").arg(kTransferIn) +
-        movesFrom(f, false) + moveWhere.sql(d) +
+        movesFrom(f) + moveWhere.sql(d) +
         QStringLiteral(") X GROUP BY X.StoreID, X.SPID, X.Status");
 
     QString movedColumns = QStringLiteral("Y.asl, Y.aje");
     for (const Movement& m : kMovements) movedColumns += QStringLiteral(", Y.%1sl, Y.%1je").arg(prefix(m.col));
     const SqlFilter balanceWhere = f.where + keyCondition(f, QStringLiteral("S.StoreID"), QStringLiteral("S.SPID"), QStringLiteral("S.Status"));
-    const QString sql = QStringLiteral("SELECT S.StoreID, S.SPID, S.Status, S.sl, S.je, ") + kNameColumns + QStringLiteral(", ") +
+    const QString sql = QStringLiteral("SELECT S.StoreID, S.SPID, S.Status, S.sl, S.je, ") + nameColumns() + QStringLiteral(", ") +
                         movedColumns + QStringLiteral(
                             " FROM tStoreBalance S JOIN tBase C ON C.AutoID = S.StoreID JOIN tProduct D ON D.AutoID = S.SPID "
                             "LEFT JOIN tProductClass F ON F.AutoID = D.TypeID LEFT JOIN (") + moves + QStringLiteral(
                             ") Y ON Y.StoreID = S.StoreID AND Y.SPID = S.SPID AND Y.Status = S.Status "
                             "WHERE (S.sl <> 0 OR S.je <> 0 OR Y.StoreID IS NOT NULL)") + balanceWhere.sql(d);
-    return {sql, QVariantList{periodEnd(f)} + periodStart(f) + moveWhere.values() + balanceWhere.values()};
+    return {sql, QVariantList{periodEnd(f), f.begin.startOfDay()} + moveWhere.values() + balanceWhere.values()};
 }
 
 std::vector<SummaryRow> movementSummary(Tfm_DM& dm, const LedgerFilter& f) {
     const Dialect& d = dm.dialect();
-    std::vector<SummaryRow> out;
-    std::optional<NameReader> names;
-    int sl = -1, je = -1, asl = -1, aje = -1;
-    std::array<std::pair<int, int>, std::size(kMovements)> moved{};
-    const LedgerStatement statement = summaryStatement(d, f);
-    const RowSet fetched = dm.rows(statement.text, statement.values);
-    out.reserve(size_t(fetched.size()));
-    for (const Row& r : fetched) {
-        if (!names) {
-            const Columns& c = *r.columns();
-            names.emplace(&c);
-            sl = c.indexOf(QStringLiteral("sl"));
-            je = c.indexOf(QStringLiteral("je"));
-            asl = c.indexOf(QStringLiteral("asl"));
-            aje = c.indexOf(QStringLiteral("aje"));
-            for (size_t i = 0; i < moved.size(); ++i)
-                moved[i] = {c.indexOf(prefix(kMovements[i].col) + QStringLiteral("sl")), c.indexOf(prefix(kMovements[i].col) + QStringLiteral("je"))};
+    NameBook book;
+    using KeyId = NameBook::KeyId;
+
+    // The movements from the period's first day on, per key and class (0:
+    // after the period): all of them are taken back from the balance for the
+    // opening, those of the period fill the columns of their class.
+    struct Moved {
+        Figures since;
+        std::array<Figures, std::size(kMovements)> byClass;
+    };
+    std::unordered_map<KeyId, Moved, NameBook::KeyIdHash> moved;
+    {
+        std::array<int, kTransferIn + 1> columnOf;
+        columnOf.fill(-1);
+        for (size_t i = 0; i < std::size(kMovements); ++i) columnOf[size_t(kMovements[i].cls)] = int(i);
+        const SqlFilter where = f.where + keyCondition(f, QStringLiteral("M.StoreID"), QStringLiteral("M.SPID"), QStringLiteral("M.Status"));
+        const RowSet rs = dm.rows(
+            QStringLiteral("SELECT X.StoreID, X.SPID, X.Status, X.cls, SUM(X.sl) AS sl, SUM(X.je) AS je FROM (SELECT M.StoreID, M.SPID, "
+                           "M.Status, M.sl, M.je, CASE WHEN A.dtDate >= ? THEN 0 WHEN A.BillType = 4 AND M.StoreID <> A.StoreID THEN %1 "
+                           "ELSE A.BillType END AS cls")
+                    .arg(kTransferIn) +
+                movesFrom(f) + where.sql(d) + QStringLiteral(") X GROUP BY X.StoreID, X.SPID, X.Status, X.cls"),
+            QVariantList{periodEnd(f), f.begin.startOfDay()} + where.values());
+        const Columns& c = *rs.columns();
+        const NameBook::Positions at(&c);
+        const int cls = c.indexOf(QStringLiteral("cls")), sl = c.indexOf(QStringLiteral("sl")), je = c.indexOf(QStringLiteral("je"));
+        moved.reserve(size_t(rs.size()));
+        for (int r = 0; r < rs.size(); ++r) {
+            Moved& m = moved[book.keyId(rs, at, r)];
+            const Figures v{rs.decimal(r, sl), rs.decimal(r, je)};
+            m.since.sl += v.sl;
+            m.since.je += v.je;
+            const qint64 k = rs.integer(r, cls);
+            const int column = k > 0 && k < qint64(columnOf.size()) ? columnOf[size_t(k)] : -1;
+            if (column < 0) continue;
+            m.byClass[size_t(column)].sl += v.sl;
+            m.byClass[size_t(column)].je += v.je;
         }
-        SummaryRow& s = out.emplace_back();
-        s.names = names->names(r);
-        s.at(Col::qc) = {r.decimal(sl) - r.decimal(asl), r.decimal(je) - r.decimal(aje)};
-        Figures closing = s.at(Col::qc);
-        for (size_t i = 0; i < moved.size(); ++i) {
-            const Decimal q = r.decimal(moved[i].first), v = r.decimal(moved[i].second);
-            closing.sl += q;
-            closing.je += v;
-            s.at(kMovements[i].col) = kMovements[i].sign > 0 ? Figures{q, v} : Figures{-q, -v};
-        }
-        s.at(Col::qm) = closing;
     }
 
     // The value consumed from requisitions, beside the stock.
-    const SqlFilter lineWhere = f.where + keyCondition(f, QStringLiteral("A.StoreID"), QStringLiteral("B.spid"), lineStatus(), {statusSound()});
-    const QString consumed =
-        QStringLiteral("SELECT Z.StoreID, Z.SPID, Z.Status, SUM(Z.sl) AS sl, SUM(Z.je) AS je, MIN(Z.StoreCode) AS StoreCode, "
-                       "MIN(Z.StoreName) AS StoreName, MIN(Z.Code) AS Code, MIN(Z.Name) AS Name, MIN(Z.PY) AS PY, MIN(Z.prop) AS prop, "
-                       "MIN(Z.spdl) AS spdl, MIN(Z.sppp) AS sppp, MIN(Z.spxh) AS spxh, MIN(Z.spdw) AS spdw, MIN(Z.TypeName) AS TypeName "
-                       "FROM (SELECT A.StoreID, B.spid AS SPID, ") +
-        lineStatus() + QStringLiteral(" AS Status, B.sl, ") + d.mul(QStringLiteral("B.sl"), QStringLiteral("COALESCE(B.cbj, 0)")) +
-        QStringLiteral(" AS je, ") + kNameColumns + kConsumptionFrom + lineWhere.sql(d) + QStringLiteral(") Z GROUP BY Z.StoreID, Z.SPID, Z.Status");
-    // Consumption is attached to the rows of its keys in one pass; a key
-    // with nothing else in the period gets a row of its own.
-    std::map<KeyTuple, std::pair<KeyNames, Figures>> consumedByKey;
-    for (const Row& r : dm.rows(consumed, consumptionValues(f) + lineWhere.values())) {
-        const KeyNames n = NameReader(r.columns()).names(r);
-        consumedByKey[tupleOf(n.key)] = {n, {r.decimal(QStringLiteral("sl")), r.decimal(QStringLiteral("je"))}};
+    std::unordered_map<KeyId, std::pair<KeyNames, Figures>, NameBook::KeyIdHash> consumed;
+    {
+        const SqlFilter lineWhere = f.where + lineKeyCondition(f);
+        const RowSet rs = dm.rows(
+            QStringLiteral("SELECT Z.StoreID, Z.SPID, Z.Status, SUM(Z.sl) AS sl, SUM(Z.je) AS je, MIN(Z.StoreCode) AS StoreCode, "
+                           "MIN(Z.StoreName) AS StoreName, MIN(Z.Code) AS Code, MIN(Z.Name) AS Name, MIN(Z.PY) AS PY, MIN(Z.prop) AS prop, "
+                           "MIN(Z.spdl) AS spdl, MIN(Z.sppp) AS sppp, MIN(Z.spxh) AS spxh, MIN(Z.spdw) AS spdw, MIN(Z.TypeName) AS TypeName "
+                           "FROM (SELECT A.StoreID, B.spid AS SPID, ") +
+                lineStatus() + QStringLiteral(" AS Status, B.sl, ") + d.mul(QStringLiteral("B.sl"), QStringLiteral("COALESCE(B.cbj, 0)")) +
+                QStringLiteral(" AS je, ") + nameColumns() + consumptionFrom(false) + lineWhere.sql(d) +
+                QStringLiteral(") Z GROUP BY Z.StoreID, Z.SPID, Z.Status"),
+            QVariantList{statusSound()} + consumptionValues(f) + lineWhere.values());
+        const NameBook::Positions at(rs.columns().get());
+        const int sl = rs.columns()->indexOf(QStringLiteral("sl")), je = rs.columns()->indexOf(QStringLiteral("je"));
+        for (int r = 0; r < rs.size(); ++r) consumed[book.keyId(rs, at, r)] = {book.names(rs, at, r), {rs.decimal(r, sl), rs.decimal(r, je)}};
     }
-    if (!consumedByKey.empty()) {
-        for (SummaryRow& s : out) {
-            const auto it = consumedByKey.find(tupleOf(s.names.key));
-            if (it == consumedByKey.end()) continue;
-            s.at(Col::hy) = it->second.second;
-            consumedByKey.erase(it);
-        }
-        for (auto& [k, v] : consumedByKey) {
-            SummaryRow& s = out.emplace_back();
-            s.names = v.first;
-            s.at(Col::hy) = v.second;
-        }
+
+    // Every balance: its figures are the opening, the period's columns and
+    // the closing of its key.
+    const SqlFilter balanceWhere = f.where + keyCondition(f, QStringLiteral("S.StoreID"), QStringLiteral("S.SPID"), QStringLiteral("S.Status"));
+    const RowSet rs = dm.rows(balancesWithNames(d, balanceWhere), balanceWhere.values());
+    const NameBook::Positions at(rs.columns().get());
+    const int sl = rs.columns()->indexOf(QStringLiteral("sl")), je = rs.columns()->indexOf(QStringLiteral("je"));
+    struct Listed {
+        int row;               // the balance row, or -1
+        const Moved* moved;    // its movements, if any
+        const std::pair<KeyNames, Figures>* consumed;  // its consumption, if any
+    };
+    std::vector<Listed> listed;
+    for (int r = 0; r < rs.size(); ++r) {
+        const KeyId k = book.keyId(rs, at, r);
+        const auto m = moved.find(k);
+        const auto c = consumed.find(k);
+        const bool held = !rs.decimal(r, sl).isZero() || !rs.decimal(r, je).isZero();
+        if (!held && m == moved.end() && c == consumed.end()) continue;
+        book.add(rs, at, r);
+        listed.push_back({r, m == moved.end() ? nullptr : &m->second, c == consumed.end() ? nullptr : &c->second});
+        if (c != consumed.end()) c->second.first.key.store = 0;  // taken
     }
+    for (const auto& [k, c] : consumed)
+        if (c.first.key.store != 0 && !c.second.isZero()) listed.push_back({-1, nullptr, &c});
+
+    // In the ledgers' order, straight into the result.
+    const NameBook::Order order = book.order();
+    std::vector<std::pair<std::array<int, 3>, size_t>> sorted;
+    sorted.reserve(listed.size());
+    for (size_t i = 0; i < listed.size(); ++i)
+        sorted.emplace_back(order.of(listed[i].row >= 0 ? book.key(rs, at, listed[i].row) : listed[i].consumed->first.key), i);
+    std::sort(sorted.begin(), sorted.end());
+    std::vector<SummaryRow> out;
+    out.reserve(sorted.size());
+    for (const auto& [place, i] : sorted) {
+        const Listed& l = listed[i];
+        SummaryRow& s = out.emplace_back();
+        if (l.consumed) s.at(Col::hy) = l.consumed->second;
+        if (l.row < 0) {
+            s.names = l.consumed->first;
+            continue;
+        }
+        s.names = book.names(rs, at, l.row);
+        Figures closing{rs.decimal(l.row, sl), rs.decimal(l.row, je)};
+        if (l.moved) {
+            closing.sl -= l.moved->since.sl;
+            closing.je -= l.moved->since.je;
+        }
+        s.at(Col::qc) = closing;
+        if (l.moved) {
+            for (size_t c = 0; c < std::size(kMovements); ++c) {
+                const Figures& v = l.moved->byClass[c];
+                closing.sl += v.sl;
+                closing.je += v.je;
+                s.at(kMovements[c].col) = kMovements[c].sign > 0 ? v : Figures{-v.sl, -v.je};
+            }
+        }
+        s.at(Col::qm) = closing;
+    }
+    // A key whose figures all come to nothing is not listed.
     out.erase(std::remove_if(out.begin(), out.end(),
                              [](const SummaryRow& s) { return std::all_of(s.f.begin(), s.f.end(), [](const Figures& x) { return x.isZero(); }); }),
               out.end());
-    sortByKey(out, [](const SummaryRow& s) -> const KeyNames& { return s.names; });
     return out;
 }
 

@@ -113,9 +113,11 @@ struct SummaryRow {
 // stock: it shows the value consumed, outside the closing. Throws DbError.
 std::vector<SummaryRow> movementSummary(Tfm_DM& dm, const LedgerFilter& filter);
 
-// The summary's one statement over the stock: per key the balance, the
-// movements from the period's first day on and those of the period per
-// kind (what movementSummary reads; the benchmarks run it bare).
+// The summary's figures in one statement over the stock: per key the
+// balance, the movements from the period's first day on and those of the
+// period per kind. movementSummary reads the balances and the movements per
+// key and class apart and puts them together itself, which costs the engines
+// less than this statement's join of the two.
 struct LedgerStatement {
     QString text;
     QVariantList values;

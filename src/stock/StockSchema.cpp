@@ -11,7 +11,8 @@ namespace lnjxc {
 const std::vector<SecondaryIndex>& documentSecondaryIndexes() {
     static const std::vector<SecondaryIndex> indexes = {
         {QStringLiteral("ix_tRKMaster_type_date"), QStringLiteral("tRKMaster"), QStringLiteral("BillType, dtDate")},
-        {QStringLiteral("ix_tRKMaster_date"), QStringLiteral("tRKMaster"), QStringLiteral("dtDate")},
+        // By date, with the document's number (the lowest number dated from a day on, read from the index alone).
+        {QStringLiteral("ix_tRKMaster_date"), QStringLiteral("tRKMaster"), QStringLiteral("dtDate, AutoID")},
         {QStringLiteral("ix_tRKMaster_store"), QStringLiteral("tRKMaster"), QStringLiteral("StoreID")},
         {QStringLiteral("ix_tRKMaster_store2"), QStringLiteral("tRKMaster"), QStringLiteral("StoreID2")},
         {QStringLiteral("ix_tRKMaster_unit"), QStringLiteral("tRKMaster"), QStringLiteral("UnitID")},
@@ -20,8 +21,8 @@ const std::vector<SecondaryIndex>& documentSecondaryIndexes() {
         {QStringLiteral("ix_tRKDetail_LYDetailID"), QStringLiteral("tRKDetail"), QStringLiteral("LYDetailID")},
         {QStringLiteral("ix_tStoreBalance_SPID"), QStringLiteral("tStoreBalance"), QStringLiteral("SPID")},
         {QStringLiteral("ix_tStockMove_BillID"), QStringLiteral("tStockMove"), QStringLiteral("BillID, Seq")},
-        // The ledger of one store, goods and condition.
-        {QStringLiteral("ix_tStockMove_key"), QStringLiteral("tStockMove"), QStringLiteral("StoreID, SPID, Status")},
+        // The ledger of one store, goods and condition, from a document on.
+        {QStringLiteral("ix_tStockMove_key"), QStringLiteral("tStockMove"), QStringLiteral("StoreID, SPID, Status, BillID")},
     };
     return indexes;
 }
@@ -142,6 +143,16 @@ void appendStockMigrations(std::vector<Migration>& out) {
     // Databases made before the stock ledgers read the movement record by key.
     out.push_back({QStringLiteral("04-002"), QStringLiteral("movement record by store, goods and condition"), [](Tfm_DM& dm) {
                        dm.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_tStockMove_key ON tStockMove (StoreID, SPID, Status)"));
+                   }});
+    // The ledger of one key reads only its movements of the documents numbered
+    // from the lowest number dated in its period on.
+    out.push_back({QStringLiteral("04-003"), QStringLiteral("movement record by key and document, documents by date and number"),
+                   [](Tfm_DM& dm) {
+                       for (const SecondaryIndex& i : documentSecondaryIndexes()) {
+                           if (i.name != QStringLiteral("ix_tStockMove_key") && i.name != QStringLiteral("ix_tRKMaster_date")) continue;
+                           dm.exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(i.name));
+                           createSecondaryIndex(dm, i);
+                       }
                    }});
 }
 

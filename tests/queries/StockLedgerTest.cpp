@@ -180,12 +180,46 @@ TEST_P(LedgerFixtureTest, DrillListsExactlyTheMovementsOfTheRow) {
     EXPECT_EQ(q[1].sl, D("17"));
 }
 
+// A key whose stock all went out on a requisition before the period: its
+// consumption in the period is listed on its own (nothing held, nothing moved).
+TEST_P(LedgerFixtureTest, ConsumptionAloneIsListedWithItsKey) {
+    const qint64 g2 = addGoods(QStringLiteral("G2"), QStringLiteral("垫片"));
+    postOn({2026, 1, 8}, K::btCG, a, {line(g2, "2", "4")});
+    const qint64 ly = postOn({2026, 1, 9}, K::btLY, a, {line(g2, "2", "4")});
+    L used = line(g2, "1", "4");
+    used.ly = lineIds(ly).at(0);
+    used.cbj = D("3");
+    const qint64 hy = postOn({2026, 2, 12}, K::btHY, a, {used});
+
+    const SqlFilter onlyG2 = SqlFilter::contains(QStringLiteral("D.Code"), QStringLiteral("G2"));
+    const auto summary = ledger::movementSummary(dm(), period(kBegin, kEnd, onlyG2));
+    ASSERT_EQ(summary.size(), 1u);
+    EXPECT_EQ(summary[0].names.code, QStringLiteral("G2"));
+    EXPECT_EQ(summary[0].names.storeName, QStringLiteral("一号库"));
+    EXPECT_EQ(summary[0].at(Col::hy).sl, D("1"));
+    EXPECT_EQ(summary[0].at(Col::hy).je, D("3"));
+    EXPECT_TRUE(summary[0].at(Col::qc).isZero());
+    EXPECT_TRUE(summary[0].at(Col::qm).isZero());
+
+    ledger::LedgerFilter drill = period(kBegin, kEnd);
+    drill.key = summary[0].names.key;
+    for (const auto& detail : {ledger::movementDetail(dm(), period(kBegin, kEnd, onlyG2)), ledger::movementDetail(dm(), drill)}) {
+        ASSERT_EQ(detail.size(), 3u);
+        expectRows(detail, {{DetailRowKind::Opening, 0, 0, "0", "0"},
+                            {DetailRowKind::Movement, hy, 7, "0", "0"},
+                            {DetailRowKind::Closing, 0, 0, "0", "0"}});
+        EXPECT_EQ(detail[1].names.code, QStringLiteral("G2"));
+    }
+}
+
 LNJXC_DB_SUITE(LedgerFixtureTest);
 
-// Random approvals and un-approvals of every kind over two months: at every
-// checkpoint the closing of a period that ends after the last document is the
-// balance of every key, the detail agrees with the summary, and one period's
-// closing is the next one's opening.
+// Random approvals and un-approvals of every kind over two months, in any
+// order of their dates: at every checkpoint the closing of a period that ends
+// after the last document is the balance of every key, the opening is what the
+// documents before the period summed to, the detail agrees with the summary
+// and with the ledger of each key alone, and one period's closing is the next
+// one's opening.
 class LedgerReconciliationTest : public LedgerTest {};
 
 TEST_P(LedgerReconciliationTest, ClosingAlwaysEqualsTheBalance) {
@@ -282,6 +316,33 @@ TEST_P(LedgerReconciliationTest, ClosingAlwaysEqualsTheBalance) {
             auto& e = detail[{r.names.key.store, r.names.key.spid, r.names.key.status}];
             if (r.rowKind == DetailRowKind::Opening) e.first = {r.sl, r.je};
             if (r.rowKind == DetailRowKind::Closing) e.second = {r.sl, r.je};
+        }
+        // Every opening is what the approved documents dated before the
+        // period left, summed over the whole history.
+        std::map<std::tuple<qint64, qint64, QString>, Figures> history;
+        for (const Row& r : dm().rows(QStringLiteral("SELECT M.StoreID, M.SPID, M.Status, SUM(M.sl) AS sl, SUM(M.je) AS je FROM tStockMove M "
+                                                     "JOIN tRKMaster A ON A.AutoID = M.BillID WHERE M.StoreID IS NOT NULL AND A.dtDate < ? "
+                                                     "GROUP BY M.StoreID, M.SPID, M.Status"),
+                                      {begin.startOfDay()}))
+            history[{r.id(QStringLiteral("StoreID")), r.id(QStringLiteral("SPID")), r.text(QStringLiteral("Status"))}] = {
+                r.decimal(QStringLiteral("sl")), r.decimal(QStringLiteral("je"))};
+        for (const auto& s : inside) {
+            const auto k = std::make_tuple(s.names.key.store, s.names.key.spid, s.names.key.status);
+            const Figures before = history.count(k) ? history[k] : Figures{};
+            ASSERT_EQ(s.at(Col::qc).sl, before.sl) << "step " << step;
+            ASSERT_EQ(s.at(Col::qc).je, before.je) << "step " << step;
+        }
+        // The ledger of one key, read from that key's movements, is the
+        // key's part of the detail of every key.
+        std::map<std::tuple<qint64, qint64, QString>, std::vector<std::tuple<int, qint64, QString, Decimal, Decimal>>> byKey;
+        for (const auto& r : ledger::movementDetail(dm(), period(begin, mid)))
+            byKey[{r.names.key.store, r.names.key.spid, r.names.key.status}].emplace_back(r.ordFlag(), r.billId, r.dtDate, r.sl, r.je);
+        for (const auto& [k, want] : byKey) {
+            ledger::LedgerFilter one = period(begin, mid);
+            one.key = ledger::LedgerKey{std::get<0>(k), std::get<1>(k), std::get<2>(k)};
+            std::vector<std::tuple<int, qint64, QString, Decimal, Decimal>> got;
+            for (const auto& r : ledger::movementDetail(dm(), one)) got.emplace_back(r.ordFlag(), r.billId, r.dtDate, r.sl, r.je);
+            ASSERT_EQ(got, want) << "step " << step;
         }
         for (const auto& s : inside) {
             const auto k = std::make_tuple(s.names.key.store, s.names.key.spid, s.names.key.status);
