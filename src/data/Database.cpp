@@ -165,6 +165,9 @@ bool Tfm_DM::open(const ConnectionTarget& target, QString* error) {
             exec(QStringLiteral("PRAGMA journal_mode=WAL"));
             exec(QStringLiteral("PRAGMA foreign_keys=ON"));
             exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+            // The ledgers and queries read large parts of the file: a 64 MB
+            // page cache instead of SQLite's 2 MB keeps them out of the OS cache.
+            exec(QStringLiteral("PRAGMA cache_size=-65536"));
         } catch (const DbError& e) {
             return failWith(e.providerMessage());
         }
