@@ -1,6 +1,7 @@
 // Micro benchmarks of the core values used on every row and login.
 #include "data/Cipher.h"
 #include "data/Decimal.h"
+#include "data/Process.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,4 +22,11 @@ static void BM_DecimalParseAndSum(benchmark::State& state) {
 }
 BENCHMARK(BM_DecimalParseAndSum);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    lnjxc::pinLocalTimeZone();  // as the program does: the benches read dates as it does
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

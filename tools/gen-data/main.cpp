@@ -4,6 +4,7 @@
 
 #include "shell/Connection.h"
 #include "data/Database.h"
+#include "data/Process.h"
 #include "data/Schema.h"
 #include "shell/ProgramSchema.h"
 
@@ -52,6 +53,7 @@ bool prepareTarget(const ConnectionTarget& t, bool replace, QString* error) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    pinLocalTimeZone();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("lnjxc-gen-data"));
     QCommandLineParser p;
