@@ -49,24 +49,7 @@ bool FinanceStore::numberExists(const QString& billNo) {
 }
 
 std::optional<qint64> FinanceStore::browse(BillStep step, qint64 currentId, QString* message) {
-    const bool backwards = step == BillStep::Last || step == BillStep::Previous;
-    QString where = QStringLiteral("BillType = ?");
-    QVariantList params{billType_};
-    if (step == BillStep::Previous || step == BillStep::Next) {
-        where += step == BillStep::Previous ? QStringLiteral(" AND AutoID < ?") : QStringLiteral(" AND AutoID > ?");
-        params << currentId;
-    }
-    const QString sql = QStringLiteral("SELECT AutoID FROM %1 WHERE %2 ORDER BY AutoID%3 LIMIT 1")
-                            .arg(table_, where, backwards ? QStringLiteral(" DESC") : QString());
-    try {
-        const QVariant v = dm_.scalar(sql, params);
-        if (v.isValid() && !v.isNull()) return v.toLongLong();
-        if (message && step == BillStep::Previous) *message = QStringLiteral("当前已是第一条记录!");
-        if (message && step == BillStep::Next) *message = QStringLiteral("当前已是最后一条记录!");
-    } catch (const DbError& e) {
-        if (message) *message = failure(Text::ReadFailed, e);
-    }
-    return std::nullopt;
+    return browseDocuments(dm_, table_, billType_, step, currentId, message);
 }
 
 namespace {

@@ -2,14 +2,13 @@
 
 #include "data/Database.h"
 #include "data/Rights.h"
-#include "documents/DocumentForms.h"
-#include "documents/DocumentKind.h"
 #include "frameworks/AppContext.h"
 #include "frameworks/Grid.h"
 #include "frameworks/ListService.h"
 #include "frameworks/QueryFilterPanel.h"
 #include "frameworks/QueryTexts.h"
 #include "frameworks/Shell.h"
+#include "stock/BillKinds.h"
 
 #include <QAction>
 
@@ -127,17 +126,12 @@ void Tfm_JXCMXB::gd_ListCellDblClick() {
         info(noRightMessage());
         return;
     }
-    const TBillType kind = TBillType(billType);
-    const TRecordId id(row->id(QStringLiteral("BillID")));
-    // The documents' own opener for the kinds it knows; a form of another
-    // subsystem (the service documents) by its class once it is installed.
-    if (documents::findKind(kind)) {
-        documents::openDocument(ctx(), kind, TOpenMode::View, id, this);
-        return;
-    }
+    // Every kind's form by its class, once its subsystem installed it (the
+    // service documents may not be).
     const QString form = QString::fromLatin1(opening->form);
+    const TRecordId id(row->id(QStringLiteral("BillID")));
     if (!FormRegistry::contains(form) || !ctx().shell.OpenDocument(ctx(), form, TOpenMode::View, id, this))
-        info(queryText::noDocumentForm(billCaption(kind)));
+        info(queryText::noDocumentForm(billCaption(TBillType(billType))));
 }
 
 // ---------------------------------------------------------------- 进销存汇总表

@@ -330,22 +330,21 @@ StockFigures DocumentService::balance(qint64 storeId, qint64 spid, const QString
 }
 
 std::optional<qint64> DocumentService::browse(TBillType kind, BillStep step, qint64 currentId, QString* message) {
-    QString sql;
-    QVariantList params{toInt(kind)};
-    switch (step) {
-    case BillStep::First: sql = QStringLiteral("SELECT AutoID FROM tRKMaster WHERE BillType = ? ORDER BY AutoID LIMIT 1"); break;
-    case BillStep::Last: sql = QStringLiteral("SELECT AutoID FROM tRKMaster WHERE BillType = ? ORDER BY AutoID DESC LIMIT 1"); break;
-    case BillStep::Previous:
-        sql = QStringLiteral("SELECT AutoID FROM tRKMaster WHERE BillType = ? AND AutoID < ? ORDER BY AutoID DESC LIMIT 1");
+    return browseDocuments(dm_, QStringLiteral("tRKMaster"), toInt(kind), step, currentId, message);
+}
+
+std::optional<qint64> browseDocuments(Tfm_DM& dm, const QString& table, int billType, BillStep step, qint64 currentId, QString* message) {
+    const bool backwards = step == BillStep::Last || step == BillStep::Previous;
+    QString where = QStringLiteral("BillType = ?");
+    QVariantList params{billType};
+    if (step == BillStep::Previous || step == BillStep::Next) {
+        where += step == BillStep::Previous ? QStringLiteral(" AND AutoID < ?") : QStringLiteral(" AND AutoID > ?");
         params << currentId;
-        break;
-    case BillStep::Next:
-        sql = QStringLiteral("SELECT AutoID FROM tRKMaster WHERE BillType = ? AND AutoID > ? ORDER BY AutoID LIMIT 1");
-        params << currentId;
-        break;
     }
+    const QString sql = QStringLiteral("SELECT AutoID FROM %1 WHERE %2 ORDER BY AutoID%3 LIMIT 1")
+                            .arg(table, where, backwards ? QStringLiteral(" DESC") : QString());
     try {
-        const QVariant v = dm_.scalar(sql, params);
+        const QVariant v = dm.scalar(sql, params);
         if (v.isValid() && !v.isNull()) return v.toLongLong();
         if (message && step == BillStep::Previous) *message = QStringLiteral("当前已是第一条记录!");
         if (message && step == BillStep::Next) *message = QStringLiteral("当前已是最后一条记录!");

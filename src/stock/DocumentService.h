@@ -80,6 +80,13 @@ struct BillState {
 
 enum class BillStep { First, Previous, Next, Last };
 
+// The document of `billType` in `table` (a header table with AutoID and
+// BillType) that `step` leads to from `currentId`: none at either end
+// ("当前已是第一条记录!" / "当前已是最后一条记录!") or on a failed read, with
+// the text in `message`. The stock and finance documents browse alike.
+std::optional<qint64> browseDocuments(Tfm_DM& dm, const QString& table, int billType, BillStep step, qint64 currentId,
+                                      QString* message = nullptr);
+
 // Quantity and unit cost of one stock key as its balance row holds them.
 struct StockFigures {
     Decimal sl, dj;
