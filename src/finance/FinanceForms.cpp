@@ -255,7 +255,7 @@ TSettlementForm::TSettlementForm(AppContext& ctx, const SettlementKind& kind, QW
     cmb_FKFS->setObjectName(QStringLiteral("cmb_FKFS"));
     edt_fkje = new QLineEdit(Panel1);
     edt_fkje->setObjectName(QStringLiteral("edt_fkje"));
-    makeDecimalInput(edt_fkje);
+    makeDecimalInput(edt_fkje, kMoneyPlaces);
     edt_InvoiceNo = new QLineEdit(Panel1);
     edt_InvoiceNo->setObjectName(QStringLiteral("edt_InvoiceNo"));
     edt_InvoiceNo->setMaxLength(50);

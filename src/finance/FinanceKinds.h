@@ -31,6 +31,10 @@ inline QString otherMoneyTable() { return QStringLiteral("tQTSZMaster"); }
 inline QString otherMoneyLinesTable() { return QStringLiteral("tQTSZDetail"); }
 
 // Texts both families share (with the document entry form's, documents/DocumentTexts.h).
+// The decimals an amount of a finance document is entered with (its boxes and
+// cells); the columns keep four like the trade documents they settle.
+inline constexpr int kMoneyPlaces = 2;
+
 namespace financeText {
 inline QString numberTaken() { return QStringLiteral("对不起,该单号已存在!"); }
 inline QString noDocumentLines() { return QStringLiteral("对不起,无业务单据数据!"); }

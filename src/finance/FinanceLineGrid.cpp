@@ -1,9 +1,12 @@
 #include "finance/FinanceLineGrid.h"
 
 #include "data/Messages.h"
+#include "finance/FinanceKinds.h"
+#include "frameworks/DecimalInput.h"
 #include "frameworks/DisplayFormat.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QItemSelectionModel>
 
 namespace lnjxc::finance {
@@ -134,7 +137,10 @@ TFinanceCellDelegate::TFinanceCellDelegate(TFinanceLineGrid* grid) : TEditingDel
 
 QWidget* TFinanceCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const {
     const FinanceColumn& c = lines_->model()->declared()[size_t(index.column())];
-    return opened(plainEditor(parent, c.editor, c.items, c.maxLength), index, c.grid.field);
+    QWidget* editor = plainEditor(parent, c.editor, c.items, c.maxLength);
+    // The finance documents keep their amounts in cents.
+    if (auto* number = qobject_cast<QLineEdit*>(editor); number && c.editor == CellEditor::Number) makeDecimalInput(number, kMoneyPlaces);
+    return opened(editor, index, c.grid.field);
 }
 
 void TFinanceCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {

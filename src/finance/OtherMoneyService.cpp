@@ -1,6 +1,7 @@
 #include "finance/OtherMoneyService.h"
 
 #include "data/Database.h"
+#include "data/InputRules.h"
 #include "documents/DocumentTexts.h"
 
 namespace lnjxc::finance {
@@ -87,6 +88,25 @@ QString OtherMoneyService::check(const OtherMoneyDoc& d) const {
     if (const QString r = checkHeader(d); !r.isEmpty()) return r;
     for (const OtherMoneyLine& l : d.lines)
         if (const QString r = checkLine(l); !r.isEmpty()) return r;
+    // What the columns can hold.
+    using inputRules::TextField;
+    if (QString r = inputRules::checkDate(d.date); !r.isEmpty()) return r;
+    if (QString r = inputRules::checkTexts({TextField{kind_.numberCaption(), d.BillNo.trimmed(), 30},
+                                            TextField{QStringLiteral("操作员"), d.OptName.trimmed(), 100},
+                                            TextField{QStringLiteral("经手人"), d.Handler.trimmed(), 100},
+                                            TextField{QStringLiteral("备注"), d.memo.trimmed(), 300}});
+        !r.isEmpty())
+        return r;
+    for (size_t i = 0; i < d.lines.size(); ++i) {
+        const OtherMoneyLine& l = d.lines[i];
+        const QString row = QStringLiteral("第%1行的").arg(i + 1);
+        if (QString r = inputRules::checkTexts({TextField{row + QStringLiteral("摘要"), l.memo.trimmed(), 300},
+                                                TextField{row + QStringLiteral("项目名称"), l.fkxm.trimmed(), 100},
+                                                TextField{row + kind_.methodCaption, l.fkfs.trimmed(), 100},
+                                                TextField{row + QStringLiteral("发票号"), l.InvoiceNo.trimmed(), 50}});
+            !r.isEmpty())
+            return r;
+    }
     return {};
 }
 
@@ -100,6 +120,11 @@ WriteOutcome OtherMoneyService::save(const OtherMoneyDoc& entered) {
     try {
         return retryTransaction(dm_, [&] { return write(entered); });
     } catch (const DbError& e) {
+        // Another workstation took the number since it was checked.
+        if (e.kind() == DbErrorKind::UniqueViolation) {
+            logFailure(financeText::numberTaken(), e);
+            return refused(financeText::numberTaken());
+        }
         try {
             if (store_.numberExists(entered.BillNo)) return refused(financeText::numberTaken());
         } catch (const DbError&) {

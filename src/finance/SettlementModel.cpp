@@ -1,5 +1,6 @@
 #include "finance/SettlementModel.h"
 
+#include "documents/DocumentTexts.h"
 #include "frameworks/DisplayFormat.h"
 
 namespace lnjxc::finance {
@@ -26,6 +27,21 @@ bool SettlementModel::loadDocument(qint64 id) {
 void SettlementModel::startDocument() {
     doc_.usejc = true;
     doc_.fklx = kind().typeText(PaymentType::Settle);
+}
+
+bool SettlementModel::withinRange(const std::function<void()>& entry) {
+    SettlementDoc before = doc_;
+    try {
+        entry();
+        return true;
+    } catch (const ValueOutOfRange&) {
+        // The usable total or a spread share beyond what the columns hold:
+        // the entry is refused and the document stays as it was.
+        doc_ = std::move(before);
+        emit linesReset();
+        changed();
+        return refuse(documents::docText::outOfRange());
+    }
 }
 
 void SettlementModel::setLines(std::vector<SettlementLine> lines) {
@@ -59,33 +75,39 @@ bool SettlementModel::choosePartner(TRecordId id, const QString& name) {
         p = service_.readPartner(id.value(), linesEnabled());
         if (!p.ok) return refuse(p.message);
     }
-    doc_.UnitID = id.value();
-    doc_.UnitName = id.isNone() ? QString() : name.trimmed();
-    doc_.scjc = p.balance;
-    doc_.kyje = usableTotal(doc_.fkje, doc_.scjc, doc_.usejc);
-    if (linesEnabled()) {
-        spreadFresh(p.open, doc_.kyje);
-        setLines(std::move(p.open));
-    }
-    changed();
-    return true;
+    const bool ok = withinRange([&] {
+        doc_.UnitID = id.value();
+        doc_.UnitName = id.isNone() ? QString() : name.trimmed();
+        doc_.scjc = p.balance;
+        doc_.kyje = usableTotal(doc_.fkje, doc_.scjc, doc_.usejc);
+        if (linesEnabled()) {
+            spreadFresh(p.open, doc_.kyje);
+            setLines(std::move(p.open));
+        }
+    });
+    if (ok) changed();
+    return ok;
 }
 
 void SettlementModel::setAmount(Decimal amount) {
     if (!entering()) return;
-    doc_.fkje = amount;
-    doc_.kyje = usableTotal(doc_.fkje, doc_.scjc, doc_.usejc);
-    if (linesEnabled() && !doc_.lines.empty()) {
-        respread(doc_.lines, doc_.kyje);
-        emit linesReset();
-    }
+    const bool ok = withinRange([&] {
+        doc_.fkje = amount;
+        doc_.kyje = usableTotal(doc_.fkje, doc_.scjc, doc_.usejc);
+        if (linesEnabled() && !doc_.lines.empty()) respread(doc_.lines, doc_.kyje);
+    });
+    if (!ok) return;
+    if (linesEnabled() && !doc_.lines.empty()) emit linesReset();
     changed();
 }
 
 void SettlementModel::setUseBalance(bool use) {
     if (!entering()) return;
-    doc_.usejc = use;
-    doc_.kyje = usableTotal(doc_.fkje, doc_.scjc, doc_.usejc);
+    if (!withinRange([&] {
+            doc_.usejc = use;
+            doc_.kyje = usableTotal(doc_.fkje, doc_.scjc, doc_.usejc);
+        }))
+        return;
     changed();
 }
 
@@ -96,7 +118,7 @@ void SettlementModel::setType(PaymentType t) {
     // when the partner is chosen; the other types spend the balance.
     setLines({});
     if (t != PaymentType::Settle) doc_.usejc = true;
-    doc_.kyje = usableTotal(doc_.fkje, doc_.scjc, doc_.usejc);
+    withinRange([&] { doc_.kyje = usableTotal(doc_.fkje, doc_.scjc, doc_.usejc); });
     changed();
 }
 

@@ -6,6 +6,8 @@
 #include "finance/FinanceModel.h"
 #include "finance/SettlementService.h"
 
+#include <functional>
+
 namespace lnjxc::finance {
 
 class SettlementModel : public FinanceModel {
@@ -62,6 +64,9 @@ protected:
 
 private:
     void setLines(std::vector<SettlementLine> lines);
+    // Runs an entry that computes amounts; one beyond the range is refused
+    // with the range text and leaves the document as it was.
+    bool withinRange(const std::function<void()>& entry);
     SettlementService service_;
     SettlementDoc doc_;
 };

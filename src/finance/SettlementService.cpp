@@ -1,6 +1,7 @@
 #include "finance/SettlementService.h"
 
 #include "data/Database.h"
+#include "data/InputRules.h"
 #include "documents/DocumentTexts.h"
 #include "frameworks/SqlFilter.h"
 
@@ -50,12 +51,13 @@ std::vector<SettlementLine> tradeDocuments(Tfm_DM& dm, const SettlementKind& kin
 }
 
 // Locks the headers of the settled documents in key order (headers before the
-// partner's balance), so none is un-approved or deleted while it is settled.
-// SQLite's write transaction already holds the database.
+// partner's balance), so none is un-approved, edited or deleted while it is
+// settled: those take the same lock and then look for the lines that settle
+// the document. SQLite's write transaction already holds the database.
 void lockTradeHeaders(Tfm_DM& dm, const std::vector<SettlementLine>& lines) {
     if (lines.empty() || !dm.dialect().isPostgres()) return;
     QVariantList numbers;
-    for (const SettlementLine& l : lines) numbers << l.YWBillNo;
+    for (const SettlementLine& l : lines) numbers << l.YWBillNo.trimmed();
     const SqlFilter settled = SqlFilter::inList(QStringLiteral("BillNo"), numbers);
     dm.rows(QStringLiteral("SELECT AutoID FROM tRKMaster WHERE 1=1") + settled.sql(dm.dialect()) + QStringLiteral(" ORDER BY AutoID FOR UPDATE"),
             settled.values());
@@ -102,7 +104,7 @@ std::optional<DeleteRefusal> deleteSettlements(Tfm_DM& dm, const std::vector<qin
     store.deleteLocked(locked.rows);
     for (const Row& r : locked.rows) {
         const Decimal added = r.decimal(QStringLiteral("bcjc")) - r.decimal(QStringLiteral("scjc"));
-        if (!added.isZero()) moveBalance(dm, r.id(QStringLiteral("UnitID")), -added);
+        moveBalance(dm, r.id(QStringLiteral("UnitID")), -added);
     }
     tx.commit();
     return std::nullopt;
@@ -212,6 +214,25 @@ std::optional<SettlementDoc> SettlementService::load(qint64 id, QString* message
 }
 
 QString SettlementService::check(const SettlementDoc& d) const {
+    if (QString r = checkEntries(d); !r.isEmpty()) return r;
+    using inputRules::TextField;
+    if (QString r = inputRules::checkDate(d.date); !r.isEmpty()) return r;
+    if (QString r = inputRules::checkTexts({TextField{kind_.word + QStringLiteral("单号"), d.BillNo.trimmed(), 30},
+                                            TextField{QStringLiteral("操作员"), d.OptName.trimmed(), 100},
+                                            TextField{kind_.word + QStringLiteral("方式"), d.fkfs.trimmed(), 100},
+                                            TextField{QStringLiteral("经手人"), d.Handler.trimmed(), 100},
+                                            TextField{QStringLiteral("备注"), d.memo.trimmed(), 300},
+                                            TextField{QStringLiteral("发票号"), d.InvoiceNo.trimmed(), 50}});
+        !r.isEmpty())
+        return r;
+    if (kind_.typeOf(d.fklx) == PaymentType::Settle)
+        for (size_t i = 0; i < d.lines.size(); ++i)
+            if (QString r = inputRules::checkText({QStringLiteral("第%1行的备注").arg(i + 1), d.lines[i].memo.trimmed(), 300}); !r.isEmpty())
+                return r;
+    return {};
+}
+
+QString SettlementService::checkEntries(const SettlementDoc& d) const {
     if (d.BillNo.trimmed().isEmpty()) return kind_.noNumber();
     if (!d.date.isValid()) return documents::docText::noDate();
     if (d.OptName.trimmed().isEmpty()) return documents::docText::noOperator();
@@ -255,8 +276,14 @@ SettlementDoc SettlementService::toWrite(const SettlementKind& kind, const Settl
 }
 
 WriteOutcome SettlementService::save(const SettlementDoc& entered) {
-    if (const QString r = check(entered); !r.isEmpty()) return refused(r);
-    const SettlementDoc d = toWrite(kind_, entered);
+    SettlementDoc d;
+    try {
+        if (const QString r = check(entered); !r.isEmpty()) return refused(r);
+        d = toWrite(kind_, entered);
+    } catch (const ValueOutOfRange& e) {
+        // Sums beyond what the money columns hold: the range text alone.
+        return refused(failure(Text::WriteFailed, e));
+    }
     try {
         if (store_.numberExists(d.BillNo)) return refused(financeText::numberTaken());
     } catch (const DbError& e) {
@@ -267,8 +294,12 @@ WriteOutcome SettlementService::save(const SettlementDoc& entered) {
     } catch (const BalanceWriteFailed& e) {
         return refused(e.rowMissing ? kind_.partnerGone() : failure(kind_.balanceUpdateFailed(), e));
     } catch (const DbError& e) {
-        // Another workstation may have taken the number since it was checked:
-        // the unique index refused the header.
+        // Another workstation took the number since it was checked: the
+        // unique index refused the header.
+        if (e.kind() == DbErrorKind::UniqueViolation) {
+            logFailure(financeText::numberTaken(), e);
+            return refused(financeText::numberTaken());
+        }
         try {
             if (store_.numberExists(d.BillNo)) return refused(financeText::numberTaken());
         } catch (const DbError&) {
@@ -285,13 +316,17 @@ WriteOutcome SettlementService::write(const SettlementDoc& d) {
     const std::optional<Decimal> balance = lockPartner(dm_, d.UnitID);
     if (!balance) return refused(kind_.partnerGone());
     if (*balance != d.scjc) return refused(kind_.balanceChanged());
+    // Each line names its document by the document's own number as read here,
+    // whatever was typed or loaded, so the open amount always finds it.
+    std::vector<QString> settled;
     if (!d.lines.empty()) {
-        QHash<QString, Decimal> open;
-        for (const SettlementLine& l : tradeDocuments(dm_, kind_, d.UnitID)) open.insert(l.YWBillNo.toUpper(), l.wfje);
+        QHash<QString, SettlementLine> open;
+        for (SettlementLine& l : tradeDocuments(dm_, kind_, d.UnitID)) open.insert(l.YWBillNo.toUpper(), std::move(l));
         for (const SettlementLine& l : d.lines) {
             // Each document once: a second line of it would settle it twice.
             const auto it = open.find(l.YWBillNo.trimmed().toUpper());
-            if (it == open.end() || *it != l.wfje) return refused(kind_.openChanged(l.YWBillNo));
+            if (it == open.end() || it->wfje != l.wfje) return refused(kind_.openChanged(l.YWBillNo.trimmed()));
+            settled.push_back(it->YWBillNo);
             open.erase(it);
         }
     }
@@ -307,13 +342,15 @@ WriteOutcome SettlementService::write(const SettlementDoc& d) {
         PreparedStatement line = dm_.prepare(
             QStringLiteral("INSERT INTO tSFKDetail (BillNo, YWBillNo, dtDate, zje, yhe, yfje, wfje, fkje, memo) "
                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-        for (const SettlementLine& l : d.lines)
-            line.exec({d.BillNo, l.YWBillNo, l.dtDate.isValid() ? QVariant(l.dtDate) : QVariant(QMetaType(QMetaType::QDateTime)),
+        for (size_t i = 0; i < d.lines.size(); ++i) {
+            const SettlementLine& l = d.lines[i];
+            line.exec({d.BillNo, settled[i], l.dtDate.isValid() ? QVariant(l.dtDate) : QVariant(QMetaType(QMetaType::QDateTime)),
                        l.zje.toVariant(), l.yhe.toVariant(), l.yfje.toVariant(), l.wfje.toVariant(), l.fkje.toVariant(),
                        l.memo.trimmed()});
+        }
     }
-    const Decimal change = d.bcjc - d.scjc;
-    if (!change.isZero()) moveBalance(dm_, d.UnitID, change);
+    // Written even when it does not move: a partner without a balance then holds 0.
+    moveBalance(dm_, d.UnitID, d.bcjc - d.scjc);
     tx.commit();
     return {true, QStringLiteral("保存成功!"), id};
 }

@@ -84,8 +84,10 @@ public:
     // there is none or the read failed (then `message` holds the read failure).
     std::optional<SettlementDoc> load(qint64 id, QString* message = nullptr);
 
-    // The checks of the entered document, in the form's order; the first
-    // refusal's text, or empty.
+    // The checks of the entered document, in the form's order, then what the
+    // columns can hold (the date's range, control characters, lengths); the
+    // first refusal's text, or empty. Amounts beyond the range throw
+    // ValueOutOfRange (save refuses with its text).
     QString check(const SettlementDoc& doc) const;
     // What a save writes: a refund's amount negative, zero shares dropped (none
     // at all for the other types), the applied sum, the usable total and the
@@ -104,6 +106,7 @@ public:
     WriteOutcome remove(qint64 id);
 
 private:
+    QString checkEntries(const SettlementDoc& doc) const;
     WriteOutcome write(const SettlementDoc& doc);
     Tfm_DM& dm_;
     const SettlementKind& kind_;

@@ -20,8 +20,12 @@ QString NextBillNoForDay(Tfm_DM& dm, TBillType kind, const QDate& day) {
     // Numbers of the day sort between "CG20240305-" and "CG20240305." ('.'
     // follows '-'), which the unique index on BillNo answers as a range.
     const QString stem = billPrefix(kind) + day.toString(QStringLiteral("yyyyMMdd"));
-    const RowSet rs = dm.rows(QStringLiteral("SELECT BillNo FROM tRKMaster WHERE BillNo >= ? AND BillNo < ? AND BillType = ?"),
-                              {QString(stem + QLatin1Char('-')), QString(stem + QLatin1Char('.')), toInt(kind)});
+    // A number that receipt or payment lines still name counts as taken even
+    // when its document is gone: money applied to it must not meet a new one.
+    const QString from = stem + QLatin1Char('-'), to = stem + QLatin1Char('.');
+    const RowSet rs = dm.rows(QStringLiteral("SELECT BillNo FROM tRKMaster WHERE BillNo >= ? AND BillNo < ? AND BillType = ? "
+                                             "UNION ALL SELECT YWBillNo FROM tSFKDetail WHERE YWBillNo >= ? AND YWBillNo < ?"),
+                              {from, to, toInt(kind), from, to});
     qint64 last = 0;
     for (const Row& r : rs) {
         const QString no = r.text(QStringLiteral("BillNo"));

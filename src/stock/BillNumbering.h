@@ -20,8 +20,9 @@ struct BillNumber {
 
 // Proposes the next number of `kind` for the server's current day. Only the
 // numbers of that kind that follow the pattern count; a number typed by hand
-// that does not is ignored. The number is not reserved: the save checks it
-// again and the unique index on BillNo holds.
+// that does not is ignored. A number that receipt or payment lines still name
+// counts as taken. The number is not reserved: the save checks it again and
+// the unique index on BillNo holds.
 BillNumber NextBillNo(Tfm_DM& dm, TBillType kind);
 // The same for a given day (used with the server's date, and by the data generator).
 QString NextBillNoForDay(Tfm_DM& dm, TBillType kind, const QDate& day);

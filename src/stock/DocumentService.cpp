@@ -1,6 +1,7 @@
 #include "stock/DocumentService.h"
 
 #include "data/Database.h"
+#include "data/InputRules.h"
 #include "data/Messages.h"
 #include "stock/BillNumbering.h"
 #include "stock/detail/BulkSql.h"
@@ -43,6 +44,34 @@ LineColumns lineColumns(TBillType kind) {
     }
 }
 
+// The header's and lines' texts and the date as the columns can hold them.
+// An edit keeps the stored number, whatever the header says.
+QString checkInput(const BillHeader& h, const std::vector<BillLine>& lines, BillMode mode) {
+    using inputRules::TextField;
+    if (QString r = inputRules::checkDate(h.dtDate.date()); !r.isEmpty()) return r;
+    if (QString r = inputRules::checkTexts({TextField{QStringLiteral("单号"), mode == BillMode::Add ? h.BillNo : QString(), 30},
+                                            TextField{QStringLiteral("操作员"), h.OptName.trimmed(), 100},
+                                            TextField{QStringLiteral("物品来源或用途"), h.wply.trimmed(), 100},
+                                            TextField{QStringLiteral("经手人"), h.Handler.trimmed(), 100},
+                                            TextField{QStringLiteral("付款方式"), h.fkfs.trimmed(), 100},
+                                            TextField{QStringLiteral("备注"), h.memo.trimmed(), 300},
+                                            TextField{QStringLiteral("发票号"), h.InvoiceNo.trimmed(), 50},
+                                            TextField{QStringLiteral("客户信息"), h.SHXX.trimmed(), 300},
+                                            TextField{QStringLiteral("维修单号"), h.JJDH.trimmed(), 30}});
+        !r.isEmpty())
+        return r;
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (QString r = inputRules::checkText({QStringLiteral("第%1行的备注").arg(i + 1), lines[i].memo.trimmed(), 300}); !r.isEmpty())
+            return r;
+    return {};
+}
+
+// Whether a receipt or payment line still names the number: such a number is
+// not given to a new document, or the money would settle it.
+bool namedBySettlement(Tfm_DM& dm, const QString& billNo) {
+    return dm.cached(QStringLiteral("SELECT 1 FROM tSFKDetail WHERE YWBillNo = ? LIMIT 1")).rows({billNo}).size() > 0;
+}
+
 }  // namespace
 
 DocumentService::DocumentService(Tfm_DM& dm) : dm_(dm) {}
@@ -79,6 +108,8 @@ BillOutcome DocumentService::beginEdit(qint64 id) {
         const std::optional<stockcore::Header> h = stockcore::readHeader(dm_, id, false);
         if (!h) return fail(stockText::missing());
         if (h->approved) return fail(stockText::approvedNoEdit());
+        if (const QStringList s = stockcore::settlingDocuments(dm_, h->billNo); !s.isEmpty())
+            return fail(stockText::settled(s, stockText::SettledOp::Edit));
         BillOutcome o = succeed(QString(), id);
         o.version = h->version;
         return o;
@@ -187,6 +218,7 @@ BillOutcome DocumentService::save(BillHeader& header, const std::vector<BillLine
     BillHeader h = header;
     h.BillNo = h.BillNo.trimmed();
     if (h.BillNo.isEmpty()) return fail(QStringLiteral("对不起,单号不能为空!"));
+    if (!h.dtDate.isValid()) return fail(QStringLiteral("对不起,单据日期不能为空!"));
     const bool transfer = h.BillType == TBillType::btDB;
     if (idEmpty(h.StoreID)) return fail(transfer ? QStringLiteral("对不起,出库仓库不能为空!") : QStringLiteral("对不起,仓库不能为空!"));
     if (transfer && idEmpty(h.StoreID2)) return fail(QStringLiteral("对不起,入库仓库不能为空!"));
@@ -198,6 +230,7 @@ BillOutcome DocumentService::save(BillHeader& header, const std::vector<BillLine
         l.status = l.status.trimmed().isEmpty() ? statusSound() : l.status.trimmed();
         if (l.status != statusSound() && l.status != statusDamaged()) return fail(stockText::unknownCondition(int(i) + 1, l.status));
     }
+    if (const QString r = checkInput(h, ls, mode); !r.isEmpty()) return fail(r);
     try {
         computeTotals(h, ls);
     } catch (const ValueOutOfRange& e) {
@@ -212,6 +245,7 @@ BillOutcome DocumentService::save(BillHeader& header, const std::vector<BillLine
             Transaction tx(dm_);
             if (std::optional<QString> why = checkCatalogues(h, ls)) return why;
             if (mode == BillMode::Add) {
+                if (namedBySettlement(dm_, h.BillNo)) return stockText::billNoTaken();
                 // The header goes first: a number taken meanwhile by another
                 // workstation meets the unique index before any line is written.
                 h.AutoID = dm_.cached(
@@ -228,6 +262,9 @@ BillOutcome DocumentService::save(BillHeader& header, const std::vector<BillLine
                 if (l->approved) return stockText::approvedNoEdit();
                 if (l->version != editVersion.trimmed()) return stockText::modifiedByOther();
                 h.BillNo = l->billNo;  // fixed after the first save
+                // Money applied to the document stays applied to what it was.
+                if (const QStringList s = stockcore::settlingDocuments(dm_, h.BillNo); !s.isEmpty())
+                    return stockText::settled(s, stockText::SettledOp::Edit);
             }
             step = Step::DeleteLines;
             dm_.cached(QStringLiteral("DELETE FROM tRKDetail WHERE BillNo = ?")).exec({h.BillNo});
@@ -303,6 +340,8 @@ BillOutcome DocumentService::remove(qint64 id) {
             const std::optional<stockcore::Header> h = stockcore::readHeader(dm_, id, true);
             if (!h) return stockText::missing();
             if (h->approved) return stockText::approvedNoDelete();
+            if (const QStringList s = stockcore::settlingDocuments(dm_, h->billNo); !s.isEmpty())
+                return stockText::settled(s, stockText::SettledOp::Delete);
             dm_.cached(QStringLiteral("DELETE FROM tRKDetail WHERE BillNo = ?")).exec({h->billNo});
             const QString sql = QStringLiteral("DELETE FROM tRKMaster WHERE AutoID = ?");
             requireOneRow(dm_.cached(sql).exec({id}), sql);

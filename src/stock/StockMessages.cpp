@@ -22,7 +22,8 @@ bool fromProcedure(StockRefusalKind k) {
     case StockRefusalKind::NoLines:
     case StockRefusalKind::RepricingOverStock:
     case StockRefusalKind::RequisitionUnapproved:
-    case StockRefusalKind::RequisitionInUse: return false;
+    case StockRefusalKind::RequisitionInUse:
+    case StockRefusalKind::SettledByMoney: return false;
     default: return true;
     }
 }
@@ -61,6 +62,7 @@ QString reason(const StockRefusal& r) {
     case K::RequisitionOverdrawn:
         return QStringLiteral("对不起,耗用数与退回数之和(%1)不能超出领用数(%2)!").arg(r.quantity.toShortString(), r.amount.toShortString());
     case K::RequisitionInUse: return linked(QStringLiteral("对不起,当前单据关联有已审核的耗用单或退回单,不能弃审!"), r.bills);
+    case K::SettledByMoney: return settled(r.bills, SettledOp::Unapprove);
     }
     return QString();
 }
@@ -79,6 +81,10 @@ QString modifiedByOther() {
     return QStringLiteral("对不起,本单据已被其他操作员修改过,不能保存!\r\r若要编辑,请单击\"取消\"按钮后重新\"编辑\"");
 }
 QString billNoTaken() { return QStringLiteral("对不起,该单号已存在!"); }
+QString settled(const QStringList& bills, SettledOp op) {
+    const QString what = op == SettledOp::Unapprove ? QStringLiteral("弃审") : op == SettledOp::Edit ? QStringLiteral("编辑") : QStringLiteral("删除");
+    return linked(QStringLiteral("对不起,当前单据关联有收付款单,不能%1!").arg(what), bills);
+}
 
 QString unknownStore(qint64 id, bool transfer, bool receiving) {
     const QString which = !transfer ? QStringLiteral("仓库") : receiving ? QStringLiteral("入库仓库") : QStringLiteral("出库仓库");

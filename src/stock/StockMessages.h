@@ -30,6 +30,7 @@ enum class StockRefusalKind {
     RequisitionLineMissing,  // the requisition line drawn on does not exist: `id`
     RequisitionOverdrawn,    // consumed and returned above the requisitioned: `quantity` drawn, `amount` requisitioned
     RequisitionInUse,        // a requisition that approved consumption or return documents draw on: their numbers
+    SettledByMoney,          // a trade document that receipts or payments settle: their numbers
 };
 
 struct StockRefusal {
@@ -60,6 +61,10 @@ QString approvedNoEdit();
 QString approvedNoDelete();
 QString modifiedByOther();
 QString billNoTaken();
+// A trade document that receipts or payments (their numbers in `bills`)
+// settle cannot be un-approved, edited or deleted.
+enum class SettledOp { Unapprove, Edit, Delete };
+QString settled(const QStringList& bills, SettledOp op);
 // Saving: stores, goods and conditions that do not exist (line numbers from 1).
 QString unknownStore(qint64 id, bool transfer, bool receiving);
 QString noGoods();

@@ -235,6 +235,7 @@ TEST_P(DocumentServiceTest, EditVersionAndApprovalStateGuards) {
     h.AutoID = id;
     h.BillNo = QStringLiteral("ignored: fixed after the first save");
     h.BillType = K::btRK;
+    h.dtDate = QDate(2024, 3, 1).startOfDay();
     h.StoreID = s;
     h.memo = QStringLiteral("mine");
     ASSERT_TRUE(svc.save(h, toLines({line(g, "3", "1")}), BillMode::Edit, mine.version).ok);

@@ -102,6 +102,7 @@ TEST_P(StockConcurrencyTest, TwoSavesOfOneVersionSecondIsRefused) {
         h.AutoID = id;
         h.BillNo = billNo;
         h.BillType = K::btRK;
+        h.dtDate = QDate(2024, 3, 1).startOfDay();
         h.StoreID = s;
         h.memo = QStringLiteral("workstation %1").arg(i);
         return DocumentService(ws).save(h, toLines(manyLines(goods, i == 0 ? "2" : "3", "1")), BillMode::Edit, version);
@@ -124,6 +125,7 @@ TEST_P(StockConcurrencyTest, TwoNewDocumentsWithOneProposedNumber) {
         BillHeader h;
         h.BillNo = number;
         h.BillType = K::btCG;
+        h.dtDate = QDate(2024, 3, 1).startOfDay();
         h.StoreID = s;
         return DocumentService(ws).save(h, toLines(manyLines(goods, "1", "1")), BillMode::Add);
     });

@@ -31,8 +31,15 @@ struct Header {
 };
 
 // Reads header `id`; with `lock`, under a row lock held to the end of the
-// caller's transaction (headers are always locked before any balance).
+// caller's transaction (headers are always locked before any balance). The
+// header row is locked alone and the store names read after it, so a header
+// that another transaction changed while this one waited is named as it is now.
 std::optional<Header> readHeader(Tfm_DM& dm, qint64 id, bool lock);
+
+// The numbers of the receipts and payments whose lines settle the trade
+// document `billNo`, in order of number. Called with the document's header
+// locked: a receipt or payment locks the headers it settles before it reads them.
+QStringList settlingDocuments(Tfm_DM& dm, const QString& billNo);
 
 // Applied, or refused with the reason. A refused call may leave empty balance
 // rows behind; the caller rolls its transaction back.

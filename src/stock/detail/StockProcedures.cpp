@@ -22,10 +22,6 @@ namespace {
     throw Refused{r};
 }
 
-QString lockOf(Tfm_DM& dm, const QString& alias) {
-    return dm.dialect().isPostgres() ? QStringLiteral(" FOR UPDATE OF ") + alias : QString();
-}
-
 QString keyStatus(const QString& status) { return status.trimmed().isEmpty() ? statusSound() : status.trimmed(); }
 
 struct Line {
@@ -67,15 +63,21 @@ struct RequisitionLine {
     Decimal sl, hys, gfs, cbj;
 };
 
-// Locks the requisitions the document's lines draw on: their headers, in
-// order of AutoID, before any balance. With `approving`, unapproved
-// requisitions are refused with their numbers.
+// Locks the requisitions the document's lines draw on: their headers alone, in
+// order of AutoID, before any balance, then reads their state from the locked
+// rows. With `approving`, unapproved requisitions are refused with their numbers.
 void lockRequisitions(Tfm_DM& dm, const QString& billNo, bool approving) {
-    const RowSet headers = dm.cached(QStringLiteral("SELECT M.AutoID, M.BillNo, M.SHDate FROM tRKMaster M WHERE M.BillType = ? AND "
-                                                    "M.BillNo IN (SELECT R.BillNo FROM tRKDetail R WHERE R.autoid IN "
-                                                    "(SELECT D.LYDetailID FROM tRKDetail D WHERE D.BillNo = ?)) ORDER BY M.AutoID") +
-                                     lockOf(dm, QStringLiteral("M")))
-                               .rows({toInt(TBillType::btLY), billNo});
+    QVariantList ids;
+    for (const Row& r : dm.cached(QStringLiteral("SELECT DISTINCT M.AutoID FROM tRKMaster M WHERE M.BillType = ? AND "
+                                                 "M.BillNo IN (SELECT R.BillNo FROM tRKDetail R WHERE R.autoid IN "
+                                                 "(SELECT D.LYDetailID FROM tRKDetail D WHERE D.BillNo = ?))"))
+                             .rows({toInt(TBillType::btLY), billNo}))
+        ids << r.id(QStringLiteral("AutoID"));
+    if (ids.isEmpty()) return;
+    const InList in = inList(dm, QStringLiteral("AutoID"), ids);
+    const RowSet headers = dm.rows(QStringLiteral("SELECT AutoID, BillNo, SHDate FROM tRKMaster WHERE ") + in.sql +
+                                       QStringLiteral(" ORDER BY AutoID") + (dm.dialect().isPostgres() ? QStringLiteral(" FOR UPDATE") : QString()),
+                                   in.params);
     QStringList unapproved;
     for (const Row& h : headers) {
         if (h.isNull(QStringLiteral("SHDate"))) unapproved << h.text(QStringLiteral("BillNo"));
@@ -312,6 +314,8 @@ QStringList laterBills(Tfm_DM& dm, const Key& k, qint64 billId, qint64 afterMove
 }
 
 void undoDocument(Tfm_DM& dm, const Header& h, TBillType kind) {
+    if (const QStringList settling = settlingDocuments(dm, h.billNo); !settling.isEmpty())
+        refuse(StockRefusalKind::SettledByMoney, 0, settling);
     if (kind == TBillType::btLY) {
         const RowSet linked = dm.rows(QStringLiteral("SELECT DISTINCT A.BillNo FROM tRKMaster A JOIN tRKDetail B ON A.BillNo = B.BillNo "
                                                      "WHERE A.BillType IN (?, ?) AND A.SHDate IS NOT NULL AND B.LYDetailID IN "
@@ -387,12 +391,17 @@ ProcedureResult run(Tfm_DM& dm, qint64 id, std::optional<TBillType> kind, bool a
 }  // namespace
 
 std::optional<Header> readHeader(Tfm_DM& dm, qint64 id, bool lock) {
+    // The row lock goes on the header alone: a lock taken through a join would
+    // wait for a concurrent change of the header and then join its stores as
+    // they were before it.
+    if (lock && dm.dialect().isPostgres() &&
+        dm.cached(QStringLiteral("SELECT AutoID FROM tRKMaster WHERE AutoID = ? FOR UPDATE")).rows({id}).isEmpty())
+        return std::nullopt;
     const RowSet rs =
         dm.cached(QStringLiteral("SELECT H.AutoID, H.BillNo, H.BillType, H.StoreID, H.StoreID2, H.SHDate, H.UpdateTime, "
                                  "S.AutoID AS Known, S.name AS StoreName, T.AutoID AS Known2, T.name AS StoreName2 FROM tRKMaster H "
                                  "LEFT JOIN tBase S ON S.AutoID = H.StoreID AND S.ccode = ? "
-                                 "LEFT JOIN tBase T ON T.AutoID = H.StoreID2 AND T.ccode = ? WHERE H.AutoID = ?") +
-                  (lock ? lockOf(dm, QStringLiteral("H")) : QString()))
+                                 "LEFT JOIN tBase T ON T.AutoID = H.StoreID2 AND T.ccode = ? WHERE H.AutoID = ?"))
             .rows({kStoreKind, kStoreKind, id});
     if (rs.isEmpty()) return std::nullopt;
     const Row& r = rs.first();
@@ -413,6 +422,13 @@ std::optional<Header> readHeader(Tfm_DM& dm, qint64 id, bool lock) {
     h.approved = !r.isNull(QStringLiteral("SHDate"));
     h.version = r.text(QStringLiteral("UpdateTime"));
     return h;
+}
+
+QStringList settlingDocuments(Tfm_DM& dm, const QString& billNo) {
+    QStringList out;
+    for (const Row& r : dm.cached(QStringLiteral("SELECT DISTINCT BillNo FROM tSFKDetail WHERE YWBillNo = ? ORDER BY BillNo")).rows({billNo}))
+        out << r.text(QStringLiteral("BillNo"));
+    return out;
 }
 
 ProcedureResult p_UpdateStore(Tfm_DM& dm, qint64 id, const QString& approver, std::optional<TBillType> kind) {
