@@ -108,24 +108,28 @@ public:
 
     NewBill newBill(TBillType kind, const QString& operatorName, const QDate& clientDate = QDate::currentDate());
 
-    // Starts editing: refuses a missing or approved document; returns the row version.
+    // Starts editing: refuses a missing or approved document, and one that
+    // receipts or payments settle; returns the row version.
     BillOutcome beginEdit(qint64 id);
 
     // Saves header and lines in one transaction. Add: the number must be free
-    // ("对不起,该单号已存在!"). Edit: the document must exist, be unapproved and
-    // still have `editVersion`. Stores, goods and conditions must exist (an
-    // empty condition is stored as sound). On success header.AutoID and the
-    // totals are set.
+    // ("对不起,该单号已存在!"), also from settlement lines that still name it.
+    // Edit: the document must exist, be unapproved, be settled by no receipt or
+    // payment and still have `editVersion`. Stores, goods and conditions must
+    // exist (an empty condition is stored as sound); a date is required, and
+    // texts and the date must fit their columns. On success header.AutoID and
+    // the totals are set.
     BillOutcome save(BillHeader& header, const std::vector<BillLine>& lines, BillMode mode,
                      const QString& editVersion = QString());
 
     // Approves (p_UpdateStore, which stamps the approver) or un-approves
     // (p_UndoUpdateStore, which clears the stamp) in one transaction; a
-    // refusal carries its reason in `refusal` and its text in `message`.
+    // refusal carries its reason in `refusal` and its text in `message`. A
+    // document that receipts or payments settle is not un-approved.
     BillOutcome approve(qint64 id, const QString& approverName);
     BillOutcome unapprove(qint64 id);
 
-    // Deletes an unapproved document with its lines.
+    // Deletes an unapproved document, settled by no receipt or payment, with its lines.
     BillOutcome remove(qint64 id);
 
     BillState state(qint64 id);

@@ -79,6 +79,28 @@ protected:
         return svc.save(h, {billLine(amount)}, BillMode::Edit, version);
     }
 
+    // A receipt as a form hands it to the service: the partner's balance as
+    // it is now, no lines.
+    finance::SettlementDoc receipt(const QString& number, qint64 unit, PaymentType type, const char* amount) {
+        finance::SettlementDoc d;
+        d.BillNo = number;
+        d.date = day0;
+        d.OptName = QStringLiteral("测试员");
+        d.UnitID = unit;
+        d.fklx = finance::receiptKind().typeText(type);
+        d.fkje = D(amount);
+        d.scjc = balanceOf(unit);
+        return d;
+    }
+    finance::OtherMoneyDoc income(const QString& number, const QString& memo = {}) {
+        finance::OtherMoneyDoc d;
+        d.BillNo = number;
+        d.date = day0;
+        d.OptName = QStringLiteral("测试员");
+        d.lines.push_back({memo, QStringLiteral("房租收入"), QStringLiteral("现金"), D("5"), QString()});
+        return d;
+    }
+
     int count(const QString& sql) { return dm().scalar(sql).toInt(); }
     // What must hold whatever happened: every settlement line names an
     // existing, approved document, and none is settled beyond its amount due.
@@ -182,13 +204,7 @@ TEST_P(SettledDocumentsTest, UnapprovalAndSettlementAtOnceOneWins) {
         const qint64 unit = customerOf();
         const Trade t = tradeDoc(K::btPF, unit, "100");
         finance::SettlementService reader(dm(), finance::receiptKind());
-        finance::SettlementDoc doc;
-        doc.BillNo = QStringLiteral("SK-R%1").arg(round);
-        doc.date = day0;
-        doc.OptName = QStringLiteral("测试员");
-        doc.UnitID = unit;
-        doc.fklx = finance::receiptKind().typeText(PaymentType::Settle);
-        doc.fkje = D("100");
+        finance::SettlementDoc doc = receipt(QStringLiteral("SK-R%1").arg(round), unit, PaymentType::Settle, "100");
         doc.usejc = false;
         doc.lines = reader.readPartner(unit, true).open;
         finance::spreadFresh(doc.lines, doc.fkje);
@@ -219,13 +235,7 @@ TEST_P(SettledDocumentsTest, ALineNamesItsDocumentByTheDocumentsOwnNumber) {
     const qint64 unit = customerOf("0");
     const Trade t = tradeDoc(K::btPF, unit, "200");
     finance::SettlementService svc(dm(), finance::receiptKind());
-    finance::SettlementDoc doc;
-    doc.BillNo = svc.nextNumber().billNo;
-    doc.date = day0;
-    doc.OptName = QStringLiteral("测试员");
-    doc.UnitID = unit;
-    doc.fklx = finance::receiptKind().typeText(PaymentType::Settle);
-    doc.fkje = D("200");
+    finance::SettlementDoc doc = receipt(svc.nextNumber().billNo, unit, PaymentType::Settle, "200");
     doc.lines = svc.readPartner(unit, true).open;
     ASSERT_EQ(doc.lines.size(), 1u);
     doc.lines[0].YWBillNo = t.billNo.toLower() + QStringLiteral(" ");
@@ -254,14 +264,8 @@ TEST_P(SettledDocumentsTest, AnAmountBeyondTheRangeIsRefusedNeverThrown) {
         const qint64 unit = customerOf(type == PaymentType::Advance ? "100" : "-100");
         // The service, as a form that let it through would call it.
         finance::SettlementService svc(dm(), finance::receiptKind());
-        finance::SettlementDoc doc;
-        doc.BillNo = svc.nextNumber().billNo;
-        doc.date = day0;
-        doc.OptName = QStringLiteral("测试员");
-        doc.UnitID = unit;
-        doc.fklx = finance::receiptKind().typeText(type);
+        finance::SettlementDoc doc = receipt(svc.nextNumber().billNo, unit, type, "0");
         doc.fkje = most;
-        doc.scjc = balanceOf(unit);
         finance::WriteOutcome o;
         EXPECT_NO_THROW(o = svc.save(doc));
         EXPECT_FALSE(o.ok);
@@ -313,24 +317,13 @@ TEST_P(SettledDocumentsTest, TextsAndDatesTheColumnsCannotHoldAreRefusedOnBothEn
     finance::SettlementService svc(dm(), finance::receiptKind());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        finance::SettlementDoc d;
-        d.BillNo = svc.nextNumber().billNo;
-        d.date = day0;
-        d.OptName = QStringLiteral("测试员");
-        d.UnitID = unit;
-        d.fklx = finance::receiptKind().typeText(PaymentType::Advance);
-        d.fkje = D("10");
+        finance::SettlementDoc d = receipt(svc.nextNumber().billNo, unit, PaymentType::Advance, "10");
         c.change(d);
         EXPECT_EQ(svc.save(d).message, c.text);
     }
     // The edges themselves are stored.
-    finance::SettlementDoc d;
-    d.BillNo = QString(30, QLatin1Char('8'));
+    finance::SettlementDoc d = receipt(QString(30, QLatin1Char('8')), unit, PaymentType::Advance, "10");
     d.date = inputRules::kEarliestDate;
-    d.OptName = QStringLiteral("测试员");
-    d.UnitID = unit;
-    d.fklx = finance::receiptKind().typeText(PaymentType::Advance);
-    d.fkje = D("10");
     d.memo = QString(300, QChar(u'款'));
     d.Handler = QStringLiteral("张三\t李四");
     const finance::WriteOutcome o = svc.save(d);
@@ -339,11 +332,7 @@ TEST_P(SettledDocumentsTest, TextsAndDatesTheColumnsCannotHoldAreRefusedOnBothEn
 
     // The other documents refuse alike.
     finance::OtherMoneyService other(dm(), finance::incomeKind());
-    finance::OtherMoneyDoc od;
-    od.BillNo = QStringLiteral("QS-1");
-    od.date = day0;
-    od.OptName = QStringLiteral("测试员");
-    od.lines.push_back({QString(301, QLatin1Char('x')), QStringLiteral("房租收入"), QStringLiteral("现金"), D("5"), QString()});
+    finance::OtherMoneyDoc od = income(QStringLiteral("QS-1"), QString(301, QLatin1Char('x')));
     EXPECT_EQ(other.save(od).message, QStringLiteral("对不起,第1行的摘要不能超过300个字符!"));
     od.lines[0].memo.clear();
     od.date = QDate(10000, 1, 1);
@@ -442,14 +431,7 @@ TEST_P(ForcedRaceTest, ANumberTakenWhileSavingIsTheNumberTakenText) {
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
         const QString number = QStringLiteral("SK-F%1").arg(round);
-        finance::SettlementDoc d;
-        d.BillNo = number;
-        d.date = day0;
-        d.OptName = QStringLiteral("测试员");
-        d.UnitID = unit;
-        d.fklx = finance::receiptKind().typeText(PaymentType::Advance);
-        d.fkje = D("10");
-        d.scjc = balanceOf(unit);
+        const finance::SettlementDoc d = receipt(number, unit, PaymentType::Advance, "10");
         const finance::WriteOutcome o = behind<finance::WriteOutcome>(
             [&](Tfm_DM& h) {
                 h.exec(QStringLiteral("INSERT INTO tSFKMaster (BillNo, BillType, SysCreate) VALUES (?, 1, 0)"), {number});
@@ -460,11 +442,7 @@ TEST_P(ForcedRaceTest, ANumberTakenWhileSavingIsTheNumberTakenText) {
         EXPECT_EQ(balanceOf(unit), Decimal(0));
 
         const QString otherNumber = QStringLiteral("QS-F%1").arg(round);
-        finance::OtherMoneyDoc od;
-        od.BillNo = otherNumber;
-        od.date = day0;
-        od.OptName = QStringLiteral("测试员");
-        od.lines.push_back({QString(), QStringLiteral("房租收入"), QStringLiteral("现金"), D("5"), QString()});
+        const finance::OtherMoneyDoc od = income(otherNumber);
         const finance::WriteOutcome oo = behind<finance::WriteOutcome>(
             [&](Tfm_DM& h) {
                 h.exec(QStringLiteral("INSERT INTO tQTSZMaster (BillNo, BillType, SysCreate) VALUES (?, 1, 0)"), {otherNumber});
