@@ -319,7 +319,7 @@ void TStockDocumentForm::act_QSExecute() { model_->unapprove(); }
 void TStockDocumentForm::gd_listCodePropertiesButtonClick(int row) {
     if (!model_->entering()) return;
     if ((row < 0 || row >= model_->lineCount()) && !model_->mayAddLine()) return;
-    TRefer refer(ctx());
+    TRefer refer(ctx(), this);
     if (refer.SelectRecord(QStringLiteral("fm_Product")) == TModalResult::Ok && !refer.AutoID.isNone())
         model_->chooseGoods(row, refer.AutoID, GoodsFrom::Picker);
     refer.CloseRefer(QStringLiteral("fm_Product"));
@@ -328,7 +328,7 @@ void TStockDocumentForm::gd_listCodePropertiesButtonClick(int row) {
 void TStockDocumentForm::dst_DetailCodeSetText(int row, const QString& text) {
     if (!model_->entering()) return;
     if ((row < 0 || row >= model_->lineCount()) && !model_->mayAddLine()) return;
-    TRefer refer(ctx());
+    TRefer refer(ctx(), this);
     // The typed text is never stored: without a choice the line keeps its goods.
     if (refer.LookupRecord(QStringLiteral("fm_Product"), text.trimmed()) == TModalResult::Ok && !refer.AutoID.isNone())
         model_->chooseGoods(row, refer.AutoID, GoodsFrom::TypedCode);

@@ -1,6 +1,7 @@
 #include "frameworks/Grid.h"
 
 #include "frameworks/GridModel.h"
+#include "frameworks/Tfm_BaseForm.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -89,6 +90,13 @@ int TGridBase::findRow(const QString& field, const QString& value) const {
 bool TGridBase::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && watched == itemView()) {
         auto* ke = static_cast<QKeyEvent*>(event);
+        const bool enter = ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter;
+        if (enter && !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+            watched->property(KeyNavigator::enterPicksProperty()).toBool()) {
+            // A picker: Enter chooses the focused row as a double click does.
+            if (const int r = currentRow(); r >= 0 && r < rows().size()) emit rowActivated(r);
+            return true;
+        }
         const QString t = ke->text();
         if (!t.isEmpty() && t.at(0).isPrint() && !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
             emit charTyped(t);

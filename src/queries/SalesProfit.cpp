@@ -31,7 +31,7 @@ ProfitFigures profitOf(Decimal sl, Decimal cbj, Decimal je) {
     ProfitFigures f;
     f.cbje = cbj * sl;
     f.xslr = je - f.cbje;
-    f.ll = je.isZero() ? Decimal() : ((f.xslr * Decimal(100)) / je).rounded(2);
+    f.ll = (f.xslr * Decimal(100)).divided(je, 2);
     return f;
 }
 
