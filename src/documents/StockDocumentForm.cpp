@@ -119,7 +119,7 @@ void TStockDocumentForm::buildHeader() {
             p.second->hide();
         }
     }
-    pairs.emplace_back(label(QStringLiteral("经手人："), false), edt_Handler);
+    pairs.emplace_back(label(kind_.handlerLabel, false), edt_Handler);
     int row = 1, pair = 0;
     auto place = [&](QLabel* l, QWidget* e) {
         addPair(headerLayout, row, pair, l, e);
@@ -271,6 +271,8 @@ bool TStockDocumentForm::fillLists() {
         info(docText::readFailed(e));
         return false;
     }
+    // The item source (use) may be left empty, and set back to empty: a blank entry first.
+    if (kind_.has(hpSource)) cmb_LY->insertItem(0, QString());
     cmb_LY->setCurrentIndex(-1);
     cmb_FKFS->setCurrentIndex(-1);
     return true;
