@@ -173,12 +173,4 @@ Decimal Decimal::operator/(Decimal o) const {
     return checked(divRound(__int128(raw_) * kOne, o.raw_));
 }
 
-Decimal Decimal::divided(Decimal o, int places) const {
-    if (o.raw_ == 0) return {};
-    int64_t unit = 1;
-    for (int i = qBound(0, places, 4); i < 4; ++i) unit *= 10;
-    // raw / o.raw in units of 10^-places, rounded once, back to ten-thousandths.
-    return checked(divRound(__int128(raw_) * (kOne / unit), o.raw_) * unit);
-}
-
 }  // namespace lnjxc

@@ -77,8 +77,6 @@ public:
     Decimal operator*(Decimal o) const;
     // Division rounded to four places; division by zero gives 0.
     Decimal operator/(Decimal o) const;
-    // The exact quotient rounded once to `places` (0..4); division by zero gives 0.
-    Decimal divided(Decimal o, int places) const;
     constexpr Decimal& operator+=(Decimal o) { return *this = *this + o; }
     constexpr Decimal& operator-=(Decimal o) { return *this = *this - o; }
     friend constexpr bool operator==(Decimal a, Decimal b) = default;

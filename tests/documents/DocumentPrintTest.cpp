@@ -16,6 +16,7 @@
 #include "reports/Tfm_ReportDesign.h"
 #include "reports/Tfm_ReportGL.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -40,7 +41,18 @@ protected:
             ++choosers;
             return 2;
         };
-        h.preview = [this](reports::ReportPreview& p) { printed.push_back(p.document()); };
+        h.preview = [this](reports::ReportPreview& p) {
+            printed.push_back(p.document());
+            // A picture of the preview as it first opens, when LNJXC_SCREENSHOTS names a folder.
+            const QString dir = qEnvironmentVariable("LNJXC_SCREENSHOTS");
+            if (!dir.isEmpty() && GetParam() == Engine::SQLite) {
+                QDir().mkpath(dir);
+                p.show();
+                QApplication::processEvents();
+                p.grab().save(QDir(dir).filePath(QStringLiteral("print-preview.png")));
+                p.hide();
+            }
+        };
         h.designer = [this](reports::Tfm_ReportDesign& d) {
             designed = d.design()->reportTemplate();
             for (const reports::ReportDataSet& ds : d.design()->dataSets()) {
