@@ -148,9 +148,10 @@ QueryDefinition ledgerReport(const Names& n) {
 
 QueryDefinition movementDetail() {
     QueryDefinition d = ledgerReport({"Tfm_JXCMXB", "fm_JXCMXB", "进销存明细表", "0623"});
-    d.columns = {textColumn(QStringLiteral("BillName"), QStringLiteral("业务类型"), 90),
+    // Widths the form does not fix fit the values (a transfer's "库存调拨单(调出)").
+    d.columns = {textColumn(QStringLiteral("BillName"), QStringLiteral("业务类型"), 0),
                  textColumn(QStringLiteral("dtDate"), QStringLiteral("单据日期"), 80),
-                 textColumn(QStringLiteral("BillNo"), QStringLiteral("单据号"), 135)};
+                 textColumn(QStringLiteral("BillNo"), QStringLiteral("单据号"), 0)};
     append(d.columns, ledgerNames());
     append(d.columns, {qty(QStringLiteral("sl"), QStringLiteral("数量"), false), amount(QStringLiteral("je"), QStringLiteral("金额"), false)});
     append(d.columns, ledgerHiddenNames());
