@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <functional>
 
+class QAbstractItemModel;
 class QAbstractItemView;
 class QHeaderView;
 class QTableView;
