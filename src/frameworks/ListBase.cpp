@@ -16,6 +16,7 @@
 #include "frameworks/ListService.h"
 #include "frameworks/RowStyles.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
