@@ -105,6 +105,7 @@ struct DocumentKind {
     // Labels of the header and foot editors.
     QString billNoLabel, storeLabel, store2Label, partnerLabel, sourceLabel;
     QString payMethodLabel, paidLabel, openLabel;
+    QString handlerLabel = QStringLiteral("经手人：");
     // Save refusals, in the order they are checked.
     QString noNumber;
     QString noStore = QStringLiteral("对不起,仓库不能为空!");

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 
 namespace lnjxc::documents {
 
@@ -105,6 +106,13 @@ bool TEditingDelegate::eventFilter(QObject* object, QEvent* event) {
 TEditingTable::TEditingTable(TEditingLineGrid* grid) : QTableView(grid), grid_(grid) {}
 
 void TEditingTable::keyPressEvent(QKeyEvent* e) {
+    // An empty grid while entering: Down, Enter and Ctrl+Enter start the first
+    // line (Ctrl+Enter then opens its goods picker).
+    if ((e->key() == Qt::Key_Down || isEnter(e)) && !(e->modifiers() & Qt::AltModifier) && grid_->startFirstLine()) {
+        if (isEnter(e) && (e->modifiers() & Qt::ControlModifier)) grid_->ctrlEnter(currentIndex());
+        e->accept();
+        return;
+    }
     if (isEnter(e) && (e->modifiers() & Qt::ControlModifier) && grid_->ctrlEnter(currentIndex())) {
         e->accept();
         return;
@@ -125,6 +133,15 @@ QModelIndex TEditingTable::moveCursor(CursorAction action, Qt::KeyboardModifiers
         return row >= 0 ? model()->index(row, cur.column()) : cur;
     }
     return QTableView::moveCursor(action, modifiers);
+}
+
+void TEditingTable::mousePressEvent(QMouseEvent* e) {
+    // A click into an empty grid while entering starts the first line.
+    if (e->button() == Qt::LeftButton && grid_->startFirstLine()) {
+        e->accept();
+        return;
+    }
+    QTableView::mousePressEvent(e);
 }
 
 void TEditingTable::focusInEvent(QFocusEvent* e) {
@@ -229,6 +246,13 @@ void TEditingLineGrid::moveNext() {
 }
 
 void TEditingLineGrid::leave() { table_->leave(); }
+
+bool TEditingLineGrid::startFirstLine() {
+    if (!entering() || !linesComeAndGo() || table_->model()->rowCount() > 0) return false;
+    const int row = addLine();
+    if (row >= 0) setCurrent(row, firstStop());
+    return true;  // also when refused: the refusal has been shown
+}
 
 void TEditingLineGrid::N4Click() {
     dropEditor();

@@ -65,6 +65,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void focusInEvent(QFocusEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
@@ -99,6 +100,10 @@ public:
     int currentRow() const;
     // Tab: the focus leaves the grid for the next control.
     void leave();
+    // An empty grid while a document is entered: adds the first line and puts
+    // the cursor in it (a kind may refuse, with its notice). False when the
+    // grid is not empty or lines are not added here.
+    bool startFirstLine();
     // Writes or drops the open cell editor (saving, cancelling).
     void commitEditor() { delegate_->commitActive(); }
     void dropEditor() { delegate_->dropActive(); }

@@ -293,6 +293,12 @@ void TLineGrid::focusField(int row, LineField field) {
             const int c = h->logicalIndex(v);
             if (stopsAt(c)) return setCurrent(row, c);
         }
+        // A hidden column with nothing shown after it (the condition kept last):
+        // the line goes on at its quantity, not back at its goods.
+        if (table_->isColumnHidden(from)) {
+            const int quantity = model_->columnOf(LineField::sl);
+            if (quantity >= 0 && stopsAt(quantity)) return setCurrent(row, quantity);
+        }
     }
     setCurrent(row, firstStop());
 }

@@ -119,7 +119,7 @@ void TStockDocumentForm::buildHeader() {
             p.second->hide();
         }
     }
-    pairs.emplace_back(label(QStringLiteral("经手人："), false), edt_Handler);
+    pairs.emplace_back(label(kind_.handlerLabel, false), edt_Handler);
     int row = 1, pair = 0;
     auto place = [&](QLabel* l, QWidget* e) {
         addPair(headerLayout, row, pair, l, e);
@@ -271,6 +271,8 @@ bool TStockDocumentForm::fillLists() {
         info(docText::readFailed(e));
         return false;
     }
+    // The item source (use) may be left empty, and set back to empty: a blank entry first.
+    if (kind_.has(hpSource)) cmb_LY->insertItem(0, QString());
     cmb_LY->setCurrentIndex(-1);
     cmb_FKFS->setCurrentIndex(-1);
     return true;
@@ -319,7 +321,7 @@ void TStockDocumentForm::act_QSExecute() { model_->unapprove(); }
 void TStockDocumentForm::gd_listCodePropertiesButtonClick(int row) {
     if (!model_->entering()) return;
     if ((row < 0 || row >= model_->lineCount()) && !model_->mayAddLine()) return;
-    TRefer refer(ctx());
+    TRefer refer(ctx(), this);
     if (refer.SelectRecord(QStringLiteral("fm_Product")) == TModalResult::Ok && !refer.AutoID.isNone())
         model_->chooseGoods(row, refer.AutoID, GoodsFrom::Picker);
     refer.CloseRefer(QStringLiteral("fm_Product"));
@@ -328,7 +330,7 @@ void TStockDocumentForm::gd_listCodePropertiesButtonClick(int row) {
 void TStockDocumentForm::dst_DetailCodeSetText(int row, const QString& text) {
     if (!model_->entering()) return;
     if ((row < 0 || row >= model_->lineCount()) && !model_->mayAddLine()) return;
-    TRefer refer(ctx());
+    TRefer refer(ctx(), this);
     // The typed text is never stored: without a choice the line keeps its goods.
     if (refer.LookupRecord(QStringLiteral("fm_Product"), text.trimmed()) == TModalResult::Ok && !refer.AutoID.isNone())
         model_->chooseGoods(row, refer.AutoID, GoodsFrom::TypedCode);

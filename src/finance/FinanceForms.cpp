@@ -21,6 +21,8 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace lnjxc::finance {
@@ -282,6 +284,13 @@ TSettlementForm::TSettlementForm(AppContext& ctx, const SettlementKind& kind, QW
     for (int c = 1; c < 6; c += 2) headerLayout->setColumnStretch(c, 1);
 
     attach(model_, new SettlementLines(*model_, model_));
+    // The number is the server's: never typed, in either mode. Templates are
+    // not uploaded from these forms; a right click on 打印 opens its menu too.
+    edt_BillNo->setReadOnly(true);
+    btn_Up->setEnabled(false);
+    btn_Report->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(btn_Report, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { pm_Print->popup(btn_Report->mapToGlobal(at)); });
 
     connect(edt_Unit, &TLookupEdit::picked, this, [this](const ReferValues& v) {
         // A failed read leaves the partner as it was.
@@ -347,6 +356,7 @@ void TSettlementForm::showHeader() {
 
 void TSettlementForm::applyViewMode(bool viewOnly) {
     TFinanceFormBase::applyViewMode(viewOnly);
+    edt_BillNo->setReadOnly(true);
     edt_Unit->setReadOnly(viewOnly);
     edt_fkje->setReadOnly(viewOnly);
     edt_InvoiceNo->setReadOnly(viewOnly);

@@ -127,7 +127,6 @@ QueryDefinition settlementDocuments() {
                         settlementCaptions(QStringLiteral("收款方式"), QStringLiteral("收款金额"), QStringLiteral("收款类型")),
                         settlementCaptions(QStringLiteral("付款方式"), QStringLiteral("付款金额"), QStringLiteral("付款类型"))};
     d.hiddenActions = {QStringLiteral("act_Edit"), QStringLiteral("act_Del"), QStringLiteral("act_Auth")};
-    d.watch = {QStringLiteral("tSFKMaster"), QStringLiteral("tUnit")};
     return d;
 }
 
@@ -162,7 +161,6 @@ QueryDefinition settlementLines() {
         settlementLineCaptions(QStringLiteral("付款方式"), QStringLiteral("付款类型"), QStringLiteral("已付金额"),
                                QStringLiteral("本次付款(使用金额)"), QStringLiteral("未付金额"))};
     d.hiddenActions = {QStringLiteral("act_Edit"), QStringLiteral("act_Del"), QStringLiteral("act_Auth")};
-    d.watch = {QStringLiteral("tSFKMaster"), QStringLiteral("tSFKDetail"), QStringLiteral("tUnit")};
     return d;
 }
 
@@ -188,7 +186,6 @@ QueryDefinition otherMoneyDocuments() {
                        field(QStringLiteral("autoid")),
                        field(QStringLiteral("SysCreate"))});
     d.hiddenActions = {QStringLiteral("act_Edit"), QStringLiteral("act_Auth")};
-    d.watch = {QStringLiteral("tQTSZMaster")};
     return d;
 }
 
@@ -216,7 +213,6 @@ QueryDefinition otherMoneyLines() {
                        field(QStringLiteral("autoid")),
                        field(QStringLiteral("SysCreate"))});
     d.hiddenActions = {QStringLiteral("act_Edit"), QStringLiteral("act_Auth")};
-    d.watch = {QStringLiteral("tQTSZMaster"), QStringLiteral("tQTSZDetail")};
     return d;
 }
 
@@ -284,7 +280,6 @@ QueryDefinition declareLedger(const Side& s, const char* className, const char* 
     d.hiddenActions = {QStringLiteral("act_Add"), QStringLiteral("act_Edit"), QStringLiteral("act_Del"), QStringLiteral("act_View"),
                        QStringLiteral("act_Auth")};
     // Any committed document or receipt may move the figures.
-    d.watch = {QStringLiteral("tRKMaster"), QStringLiteral("tSFKMaster"), QStringLiteral("tUnit")};
     return d;
 }
 

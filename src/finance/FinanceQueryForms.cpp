@@ -48,7 +48,6 @@ void TLedgerForm::LoadList() {
         return;
     }
     CurrentWhere = UsePresetWhere ? PresetWhere : BuildWhere();
-    changesSeen();
     MultiSelectOff off(grid(), true);
     try {
         flatGrid()->setRows(ledger_.detail ? toRowSet(ledgerDetail(ctx().dm, ledger_.side, f))

@@ -49,7 +49,7 @@ void TLookupEdit::accept(const ReferValues& v) {
 TModalResult TLookupEdit::pick() {
     if (busy_) return TModalResult::Cancel;
     busy_ = true;
-    TRefer refer(ctx_);
+    TRefer refer(ctx_, this);
     const TModalResult r = refer.SelectRecord(formName_, filter_);
     if (r == TModalResult::Ok) {
         ReferValues v = refer.values();
@@ -65,7 +65,7 @@ TModalResult TLookupEdit::pick() {
 TModalResult TLookupEdit::lookup() {
     if (busy_) return TModalResult::Cancel;
     busy_ = true;
-    TRefer refer(ctx_);
+    TRefer refer(ctx_, this);
     const TModalResult r = refer.LookupRecord(formName_, text(), filter_, mustPick_);
     if (r == TModalResult::Ok) {
         accept(refer.values());

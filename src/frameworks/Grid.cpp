@@ -1,8 +1,10 @@
 #include "frameworks/Grid.h"
 
 #include "frameworks/GridModel.h"
+#include "frameworks/Tfm_BaseForm.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
@@ -89,6 +91,13 @@ int TGridBase::findRow(const QString& field, const QString& value) const {
 bool TGridBase::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && watched == itemView()) {
         auto* ke = static_cast<QKeyEvent*>(event);
+        const bool enter = ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter;
+        if (enter && !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+            watched->property(KeyNavigator::enterPicksProperty()).toBool()) {
+            // A picker: Enter chooses the focused row as a double click does.
+            if (const int r = currentRow(); r >= 0 && r < rows().size()) emit rowActivated(r);
+            return true;
+        }
         const QString t = ke->text();
         if (!t.isEmpty() && t.at(0).isPrint() && !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
             emit charTyped(t);
@@ -139,7 +148,9 @@ void TGridView::installHeaderMenu(QHeaderView* header) {
     });
     connect(header, &QHeaderView::sectionResized, this, [this](int section, int, int newSize) {
         if (newSize > 0 && section >= 0 && size_t(section) < widths_.size()) widths_[size_t(section)] = newSize;
-        if (!programmatic_) emit layoutEdited();
+        if (programmatic_) return;
+        if (section >= 0 && size_t(section) < fit_.size()) fit_[size_t(section)] = 0;  // the operator's width stays
+        emit layoutEdited();
     });
 }
 
@@ -159,11 +170,39 @@ void TGridView::showColumns(const std::vector<GridColumn>& cols) {
     rememberWidths(cols);
     formHidden_.assign(cols.size(), 0);
     operatorHidden_.assign(cols.size(), 0);
+    fit_.assign(cols.size(), 0);
     QHeaderView* h = header();
+    const QFontMetrics fm(h->font());
     for (size_t i = 0; i < cols.size(); ++i) {
-        h->resizeSection(int(i), cols[i].width);
+        int w = cols[i].width;
+        if (w <= 0) {
+            // Sized by its values once rows are loaded; its caption meanwhile.
+            fit_[i] = 1;
+            w = fm.horizontalAdvance(cols[i].caption) + 16;
+            widths_[i] = w;
+        }
+        h->resizeSection(int(i), w);
         h->setSectionHidden(int(i), !cols[i].visible);
     }
+}
+
+void TGridView::fitColumns(const QAbstractItemModel* model) {
+    if (!model || std::none_of(fit_.begin(), fit_.end(), [](char f) { return f != 0; })) return;
+    QHeaderView* h = header();
+    const QFontMetrics head(h->font());
+    const QFontMetrics cells(itemView()->font());
+    const int rows = std::min(model->rowCount(), 2000);  // enough to see what the column holds
+    programmatic_ = true;
+    for (size_t c = 0; c < fit_.size() && int(c) < model->columnCount(); ++c) {
+        if (!fit_[c]) continue;
+        int w = head.horizontalAdvance(model->headerData(int(c), Qt::Horizontal).toString()) + 16;
+        for (int r = 0; r < rows; ++r)
+            w = std::max(w, cells.horizontalAdvance(model->index(r, int(c)).data(Qt::DisplayRole).toString()) + 12);
+        w = std::min(w, 480);
+        widths_[c] = w;
+        if (!h->isSectionHidden(int(c))) h->resizeSection(int(c), w);
+    }
+    programmatic_ = false;
 }
 
 std::vector<ColumnLayout> TGridView::layout() const {
@@ -207,6 +246,7 @@ void TGridView::applyLayout(const std::vector<ColumnLayout>& layout) {
         if (c < 0) continue;
         h->setSectionHidden(c, false);
         h->resizeSection(c, l.width);
+        if (size_t(c) < fit_.size() && l.width > 0) fit_[size_t(c)] = 0;  // the stored width stays
         if (size_t(c) < widths_.size() && l.width > 0) widths_[size_t(c)] = l.width;
         const bool formHides = size_t(c) < formHidden_.size() && formHidden_[size_t(c)];
         if (formHides) operatorHidden_[size_t(c)] = !l.visible;
@@ -265,6 +305,7 @@ const std::vector<GridColumn>& TDataGrid::columns() const { return model_->colum
 
 void TDataGrid::setRows(RowSet rows) {
     model_->setRows(std::move(rows));
+    fitColumns(table_->model());
     setOpen(true);
     if (model_->rowCount() > 0) setCurrentRow(model_->sourceRow(0));
 }

@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <functional>
 
+class QAbstractItemModel;
 class QAbstractItemView;
 class QHeaderView;
 class QTableView;
@@ -63,10 +64,14 @@ protected:
     // Widths of the columns, hidden ones included (a hidden header section reports 0).
     int widthOf(const QHeaderView* header, int column) const;
     void rememberWidths(const std::vector<GridColumn>& columns);
+    // Columns declared without a width (0) take the width of the values they
+    // show, each time rows are loaded, until the operator or a stored layout sizes them.
+    void fitColumns(const QAbstractItemModel* model);
     // Declared widths and visibility onto the header.
     void showColumns(const std::vector<GridColumn>& columns);
     std::vector<int> widths_;
     std::vector<char> formHidden_;    // hidden by the form, per column
+    std::vector<char> fit_;           // sized to its values, per column
     std::vector<char> operatorHidden_;  // for those: the operator's own choice underneath
 };
 

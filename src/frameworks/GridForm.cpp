@@ -1,6 +1,5 @@
 #include "frameworks/GridForm.h"
 
-#include "data/DataChanges.h"
 #include "data/Rights.h"
 #include "data/Session.h"
 #include "frameworks/Shell.h"
@@ -59,7 +58,6 @@ TGridForm::TGridForm(AppContext& ctx, QWidget* parent) : Tfm_BaseForm(ctx, paren
     const bool printing = ListPrinting::current().available();
     for (QAction* a : {act_Print, act_Download}) a->setEnabled(printing);
     act_Design->setEnabled(ListPrinting::current().designAvailable());
-    connect(&DataChanges::hub(), &DataChanges::committed, this, &TGridForm::onCommitted);
 }
 
 TGridForm::~TGridForm() {
@@ -85,13 +83,7 @@ QAction* TGridForm::addDropDown(const QString& text, const QList<QAction*>& item
     return ToolBar->addWidget(b);
 }
 
-void TGridForm::watchTables(const QStringList& tables, const QString& keyField) {
-    watched_.clear();
-    for (const QString& t : tables)
-        if (!t.trimmed().isEmpty()) watched_ << t.trimmed().toLower();
-    watched_.removeDuplicates();
-    keyField_ = keyField;
-}
+void TGridForm::setKeyField(const QString& keyField) { keyField_ = keyField; }
 
 TDataGrid* TGridForm::flatGrid() const { return qobject_cast<TDataGrid*>(grid_); }
 
@@ -123,23 +115,6 @@ void TGridForm::reloadKeepingRow() {
     const QString key = row && !keyField_.isEmpty() ? row->text(keyField_) : QString();
     LoadList();
     if (!key.isEmpty() && grid_->isOpen()) moveTo(grid_->findRow(keyField_, key));
-}
-
-void TGridForm::onCommitted(const QString& database, const QStringList& tables) {
-    if (!shown_ || reloadQueued_ || database != ctx().dm.databaseKey()) return;
-    for (const QString& t : tables)
-        if (watched_.contains(t)) {
-            // Reload once the committing code has returned to the event loop:
-            // several announcements, or a reload of the form's own, count once.
-            reloadQueued_ = true;
-            QMetaObject::invokeMethod(this, &TGridForm::reloadAfterChange, Qt::QueuedConnection);
-            return;
-        }
-}
-
-void TGridForm::reloadAfterChange() {
-    if (!reloadQueued_ || !shown_) return;
-    reloadKeepingRow();
 }
 
 void TGridForm::showRows() {

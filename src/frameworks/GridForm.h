@@ -130,9 +130,8 @@ protected:
     void setGrid(TGridBase* grid, bool multiSelect);
     // A toolbar drop-down; `own` runs when the button itself is clicked.
     QAction* addDropDown(const QString& text, const QList<QAction*>& items, QAction* own);
-    // Tables whose committed changes reload the rows (lower case), and the
-    // column that finds the current row again afterwards.
-    void watchTables(const QStringList& tables, const QString& keyField);
+    // The column that finds the current row again after a reload.
+    void setKeyField(const QString& keyField);
     // The heading printed above the rows (the window title when empty).
     void setPrintTitle(const QString& t) { printTitle_ = t; }
 
@@ -152,23 +151,17 @@ protected:
     virtual void FormClose() = 0;
     // True the first time after a showing: the closing steps run then.
     bool beginClose();
-    // The current load sees every change committed so far.
-    void changesSeen() { reloadQueued_ = false; }
     bool shown() const { return shown_; }
 
 private:
-    void onCommitted(const QString& database, const QStringList& tables);
-    void reloadAfterChange();
     QVBoxLayout* root_ = nullptr;
     TGridBase* grid_ = nullptr;
     bool multiSelect_ = true;
-    QStringList watched_;
     QString keyField_;
     QString printTitle_;
     bool shown_ = false;
     bool closed_ = false;
     bool windowEntry_ = false;
-    bool reloadQueued_ = false;
 };
 
 }  // namespace lnjxc

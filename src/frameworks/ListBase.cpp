@@ -2,7 +2,6 @@
 
 #include "frameworks/AppStyle.h"
 #include "data/Config.h"
-#include "data/DataChanges.h"
 #include "data/Messages.h"
 #include "data/Rights.h"
 #include "data/Session.h"
@@ -17,6 +16,7 @@
 #include "frameworks/ListService.h"
 #include "frameworks/RowStyles.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -38,7 +38,7 @@ TListBase::TListBase(AppContext& ctx, const ListDefinition& definition, const Li
     ReportKey = def_.reportKey;
     DeleteTableName = def_.deleteTableName();
     DeleteKeyField = def_.keyField;
-    watchTables(def_.watchedTables(), def_.keyField);
+    setKeyField(def_.keyField);
 
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -180,7 +180,6 @@ void TListBase::LoadList() { OpenList(composeWhere()); }
 
 bool TListBase::OpenList(const SqlFilter& where) {
     CurrentWhere = where;
-    changesSeen();
     MultiSelectOff off(grid(), traits_.multiSelect && !isPicker());
     try {
         grid()->setRows(ListService::load(ctx().dm, def_, where));
@@ -196,6 +195,8 @@ void TListBase::applyMode() {
     act_Query->setVisible(false);
     const bool picker = isPicker();
     act_Select->setVisible(picker);
+    // In a picker Enter chooses the focused row.
+    grid()->itemView()->setProperty(KeyNavigator::enterPicksProperty(), picker && traits_.pickByGridInput);
     for (QAction* a : {act_Edit, act_Del, act_View, bar_Display, bar_Print}) a->setVisible(!picker);
     chk_ShowStop->setVisible(!picker);
 }

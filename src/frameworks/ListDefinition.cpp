@@ -18,13 +18,4 @@ QString ListDefinition::sql(const Dialect& dialect, const SqlFilter& where) cons
     return s;
 }
 
-QStringList ListDefinition::watchedTables() const {
-    QStringList out{table.toLower(), deleteTableName().toLower(), classTree.table.toLower()};
-    for (const ListJoin& j : joins) out << j.table.toLower();
-    for (const QString& t : watch) out << t.toLower();
-    out.removeDuplicates();
-    out.removeAll(QString());
-    return out;
-}
-
 }  // namespace lnjxc

@@ -91,14 +91,11 @@ struct ListDefinition {
     // ---- the generic delete and the reloads
     QString deleteTable;  // table of the generic delete; empty: the main table
     std::vector<UsageCheck> inUse;  // tested in order on each row about to be deleted
-    QStringList watch;    // further tables whose committed changes reload the list
 
     // The list's SQL with the whole condition `where` (composed by the base,
     // the fixed filter included) rendered for `dialect`.
     QString sql(const Dialect& dialect, const SqlFilter& where) const;
     QString deleteTableName() const { return deleteTable.isEmpty() ? table : deleteTable; }
-    // The main, joined, delete and watched tables, lower case.
-    QStringList watchedTables() const;
     // "A." + column.
     static QString qualified(const QString& column) { return QStringLiteral("A.") + column; }
 };

@@ -7,16 +7,24 @@
 namespace lnjxc {
 
 namespace {
+// A box belongs to the window it speaks for and comes up in front of it; told
+// of none, to the window the operator is working in.
+QWidget* ownerOf(QWidget* parent) {
+    if (parent) return parent->window();
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    return QApplication::activeWindow();
+}
+
 class MessageBoxNotifier : public Notifier {
 public:
     void showInfo(QWidget* parent, const QString& text) override {
-        QMessageBox box(QMessageBox::Information, QStringLiteral("提示"), text, QMessageBox::Ok, parent);
+        QMessageBox box(QMessageBox::Information, QStringLiteral("提示"), text, QMessageBox::Ok, ownerOf(parent));
         box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
         box.exec();
     }
     bool askYesNo(QWidget* parent, const QString& text, bool withIcon) override {
         QMessageBox box(withIcon ? QMessageBox::Question : QMessageBox::NoIcon, QStringLiteral("确认"), text,
-                        QMessageBox::Yes | QMessageBox::No, parent);
+                        QMessageBox::Yes | QMessageBox::No, ownerOf(parent));
         box.button(QMessageBox::Yes)->setText(QStringLiteral("是(&Y)"));
         box.button(QMessageBox::No)->setText(QStringLiteral("否(&N)"));
         box.setDefaultButton(QMessageBox::No);

@@ -28,7 +28,7 @@ Tfm_BaseOperate::Tfm_BaseOperate(AppContext& ctx, const QueryDefinition& definit
     DeleteTableName = def_.deleteTable;
     DeleteKeyField = def_.deleteKey;
     setWindowTitle(def_.title);
-    watchTables(def_.watch, def_.keyField);
+    setKeyField(def_.keyField);
     // Query forms have no Enter and arrow-key navigation between controls.
     KeyNavigator::exclude(this);
 
@@ -106,7 +106,6 @@ SqlFilter Tfm_BaseOperate::BuildWhere() const { return QuerySql::buildWhere(def_
 
 void Tfm_BaseOperate::LoadList() {
     CurrentWhere = UsePresetWhere ? PresetWhere : BuildWhere();
-    changesSeen();
     MultiSelectOff off(gd_List_, true);
     const bool signedSums = def_.family.negativeKind != 0 && kindPosition() == 0;
     try {
@@ -158,8 +157,8 @@ void Tfm_BaseOperate::showAsDrillTarget(const SqlFilter& preset, int position) {
     UsePresetWhere = true;
     PresetWhere = preset;
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint |
-                   Qt::WindowStaysOnTopHint);
+    // Owned by the summary, it stays in front of it without a stay-on-top flag.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(size());
     setWindowModality(Qt::NonModal);
     show();
@@ -336,11 +335,6 @@ void Tfm_BaseOperate::drill() {
     // The group's lines: the filter of the last load and the group's key.
     SqlFilter preset = CurrentWhere;
     preset.andWhere(d.condition + QStringLiteral(" = ?"), {row->id(d.keyField)});
-    // Every part of the group's key, so the window lists exactly the lines the group sums.
-    if (!d.partField.isEmpty()) {
-        if (row->isNull(d.partField)) preset.andWhere(d.partCondition + QStringLiteral(" IS NULL"));
-        else preset.andWhere(d.partCondition + QStringLiteral(" = ?"), {row->value(d.partField)});
-    }
     QWidget* w = FormRegistry::create(d.targetClass, ctx(), this);
     auto* target = qobject_cast<Tfm_BaseOperate*>(w);
     if (!target) {

@@ -96,9 +96,6 @@ struct QueryDrill {
     QString keyField;     // the group's key in the row ("spid")
     QString condition;    // the detail's column it must equal ("B.spid")
     QString emptyKey;     // the notice for a row without key
-    // A further part of the group's key ("Status", "B.status"): equal, or both NULL.
-    QString partField;
-    QString partCondition;
 };
 
 using CaptionSet = std::vector<std::pair<QString, QString>>;  // field, caption
@@ -122,7 +119,6 @@ struct QueryDefinition {
     std::vector<QueryFilter> filters;
     std::vector<QueryComputed> computed;
     std::vector<GridColumn> columns;
-    QStringList watch;  // tables whose committed changes reload the rows
     QString keyField = QStringLiteral("AutoID");  // finds the current row again after a reload
     // ---- the documents behind the rows
     QueryFamily family;

@@ -207,7 +207,7 @@ QWidget* TQueryFilterPanel::build(const QueryFilter& f, QWidget* parent) {
 }
 
 void TQueryFilterPanel::pick(const QueryFilter& f, QLineEdit* box) {
-    TRefer refer(ctx_);
+    TRefer refer(ctx_, this);
     if (refer.SelectRecord(f.picker, f.pick) != TModalResult::Ok) return;
     if (f.kind == FilterKind::ClassTree) classCode_ = refer.Code;
     box->setText(refer.Name);

@@ -5,6 +5,9 @@
 #include "frameworks/Grid.h"
 #include "frameworks/ListBase.h"
 
+#include <QApplication>
+#include <QTimer>
+
 namespace lnjxc {
 
 namespace {
@@ -13,7 +16,7 @@ namespace {
 // name in picker mode, shown modally.
 class FormPickerOpener : public PickerOpener {
 public:
-    Outcome open(AppContext& ctx, const CatalogueInfo& catalogue, const PickFilter& filter) override {
+    Outcome open(AppContext& ctx, const CatalogueInfo& catalogue, const PickFilter& filter, QWidget* owner) override {
         Outcome out;
         QWidget* w = FormRegistry::create(catalogue.className, ctx, nullptr);
         auto* list = qobject_cast<TListBase*>(w);
@@ -25,9 +28,16 @@ public:
         list->SelectMode = TSelectMode::Picker;
         list->PickerFilter = filter;
         list->setAttribute(Qt::WA_DeleteOnClose, false);
-        list->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+        // A window of its own owned by the calling form: it comes up in front
+        // of that form and takes the keyboard.
+        list->setParent(owner ? owner->window() : nullptr,
+                        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
         list->setWindowModality(Qt::ApplicationModal);
         out.form = list;
+        QTimer::singleShot(0, list, [list] {
+            list->raise();
+            list->activateWindow();
+        });
         out.result = modalResultOf(list->exec());
         if (list->grid()->isOpen() && !list->grid()->isEmpty())
             out.current = list->grid()->currentRecord();
@@ -53,7 +63,9 @@ void TRefer::assign(const ReferValues& v, bool withCode) {
 
 TModalResult TRefer::openPicker(const CatalogueInfo& cat, const PickFilter& filter, bool fromSelect) {
     CloseRefer();
-    PickerOpener::Outcome out = PickerOpener::current().open(ctx_, cat, filter);
+    QWidget* owner = owner_ ? owner_.data() : QApplication::activeModalWidget();
+    if (!owner) owner = QApplication::activeWindow();
+    PickerOpener::Outcome out = PickerOpener::current().open(ctx_, cat, filter, owner);
     PickForm = out.form;
     const ReferValues v = LookupService::valuesOf(ctx_.session, cat, out.current ? &*out.current : nullptr, fromSelect);
     AutoID = v.AutoID;

@@ -20,7 +20,8 @@ public:
         std::optional<Row> current; // the list's current row, when its list is open and not empty
     };
     virtual ~PickerOpener() = default;
-    virtual Outcome open(AppContext& ctx, const CatalogueInfo& catalogue, const PickFilter& filter) = 0;
+    // `owner`: the window the picker belongs to and comes up in front of.
+    virtual Outcome open(AppContext& ctx, const CatalogueInfo& catalogue, const PickFilter& filter, QWidget* owner) = 0;
 
     static PickerOpener& current();
     // nullptr restores the program's opener.
@@ -29,10 +30,11 @@ public:
 
 // The picker and lookup object: create one per pick in the caller's context,
 // call SelectRecord or LookupRecord, read the fields when the result is 1, then
-// CloseRefer (the destructor closes too).
+// CloseRefer (the destructor closes too). The picker belongs to `owner`, the
+// calling form, and comes up in front of it; without one, the active window.
 class TRefer {
 public:
-    explicit TRefer(AppContext& ctx) : ctx_(ctx) {}
+    explicit TRefer(AppContext& ctx, QWidget* owner = nullptr) : ctx_(ctx), owner_(owner) {}
     ~TRefer() { CloseRefer(); }
     TRefer(const TRefer&) = delete;
     TRefer& operator=(const TRefer&) = delete;
@@ -59,6 +61,7 @@ private:
     TModalResult openPicker(const CatalogueInfo& cat, const PickFilter& filter, bool fromSelect);
     void assign(const ReferValues& v, bool withCode);
     AppContext& ctx_;
+    QPointer<QWidget> owner_;
 };
 
 }  // namespace lnjxc

@@ -88,7 +88,9 @@ QWidget* Shell::OpenDocument(AppContext& ctx, const QString& className, TOpenMod
         doc->setBillID(billId);
     }
     form->setAttribute(Qt::WA_DeleteOnClose);
-    form->setWindowFlags(form->windowFlags() | Qt::Window | Qt::WindowStaysOnTopHint);
+    // Owned by its opener, it stays in front of it; no stay-on-top flag, so the
+    // pickers, boxes and previews it opens come up in front of it in turn.
+    form->setWindowFlags((form->windowFlags() & ~Qt::WindowStaysOnTopHint) | Qt::Window);
     if (auto* dlg = qobject_cast<QDialog*>(form)) dlg->setModal(false);
     form->setWindowModality(Qt::NonModal);
     form->show();

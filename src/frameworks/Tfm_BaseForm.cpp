@@ -92,6 +92,8 @@ bool KeyNavigator::navigate(QWidget* focus, int key) {
     switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter: {
+        // A picker's list takes Enter itself: it chooses the focused row.
+        if (focus->property(KeyNavigator::enterPicksProperty()).toBool()) return false;
         // An editor inside a grid cell belongs to the grid.
         QWidget* grid = focus;
         while (grid && !takesTab(grid) && !grid->isWindow()) grid = grid->parentWidget();

@@ -24,6 +24,8 @@ public:
     // What the navigation does for a key in `focus`; true when it moved the focus
     // or forwarded a Tab (exposed for tests and for forms that call it themselves).
     static bool navigate(QWidget* focus, int key);
+    // Set on a control that takes Enter as its own choice (a picker's list).
+    static const char* enterPicksProperty() { return "lnjxcEnterPicks"; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -57,7 +57,6 @@ const QueryDefinition& SmsQueue::listDefinition() {
                      GridColumn::text(QStringLiteral("SENDCOUNT"), QStringLiteral("重发次数"), 70),
                      GridColumn::dateTime(QStringLiteral("SENDDATE"), QStringLiteral("发送时间")),
                      GridColumn::text(QStringLiteral("MEMO"), QStringLiteral("错误信息"), 160)};
-        q.watch = {QStringLiteral("TSMSTASK")};
         q.deleteTable = QStringLiteral("TSMSTASK");
         q.hiddenActions = {QStringLiteral("act_Edit"), QStringLiteral("bar_Print")};
         return q;

@@ -218,7 +218,7 @@ bool Tfm_UserEdit::BeforeSave() {
 
 void Tfm_UserEdit::btn_CodeClick() {
     if (OpenMode != TOpenMode::Add || !dst_List()->editing()) return;
-    TRefer refer(ctx());
+    TRefer refer(ctx(), this);
     if (refer.SelectRecord(QStringLiteral("fm_Employee")) != TModalResult::Ok) return;
     setField(QStringLiteral("OptCode"), refer.Code);
     setField(QStringLiteral("OptName"), refer.Name);

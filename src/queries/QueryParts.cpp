@@ -39,17 +39,14 @@ QueryDefinition declare(const Names& n, const QueryFamily& family, QueryShape sh
         d.deleteTable = QStringLiteral("tRKMaster");
         d.sql.select = documentSelect();
         d.sql.orderBy = QStringLiteral("A.dtDate, A.AutoID");
-        d.watch = documentTables();
         break;
     case QueryShape::Lines:
         d.deleteTable = QStringLiteral("tRKMaster");
         d.keyField = QStringLiteral("autoid_1");
         d.sql.select = lineSelect();
         d.sql.orderBy = QStringLiteral("A.dtDate, A.AutoID, B.autoid");
-        d.watch = lineTables();
         break;
     case QueryShape::Groups:
-        d.watch = lineTables();
         break;
     }
     return d;
@@ -169,13 +166,6 @@ QString lineFrom(bool partner, bool secondStore) {
     if (partner) from += QStringLiteral(" LEFT JOIN tUnit E ON A.UnitID = E.AutoID");
     if (secondStore) from += QStringLiteral(" LEFT JOIN tBase G ON A.StoreID2 = G.AutoID");
     return from;
-}
-
-QStringList documentTables() { return {QStringLiteral("tRKMaster"), QStringLiteral("tBase"), QStringLiteral("tUnit")}; }
-
-QStringList lineTables() {
-    return {QStringLiteral("tRKMaster"), QStringLiteral("tRKDetail"), QStringLiteral("tProduct"), QStringLiteral("tProductClass"),
-            QStringLiteral("tBase"), QStringLiteral("tUnit")};
 }
 
 }  // namespace lnjxc::queries::parts

@@ -51,8 +51,5 @@ QString documentSelect();
 // The header and line columns of a line row (without partner, source or second store).
 QString lineSelect();
 QString lineFrom(bool partner, bool secondStore);
-// The tables whose changes reload a query of that shape.
-QStringList documentTables();
-QStringList lineTables();
 
 }  // namespace lnjxc::queries::parts

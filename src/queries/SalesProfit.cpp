@@ -2,6 +2,8 @@
 
 #include "data/Database.h"
 
+#include <limits>
+
 namespace lnjxc::ledger {
 
 namespace {
@@ -27,11 +29,27 @@ const ProfitKind* kindOf(int billType) {
 
 }  // namespace
 
+// xslr × 100 / je rounded once, half away from zero, to two places (0 when je is 0).
+Decimal marginOf(Decimal xslr, Decimal je) {
+    if (je.isZero()) return {};
+    // In hundredths of a percent: raw(xslr) × 100 × 100 / raw(je), both raws in ten-thousandths.
+    __int128 a = __int128(xslr.raw()) * 10000, b = je.raw();
+    const bool negative = (a < 0) != (b < 0);
+    if (a < 0) a = -a;
+    if (b < 0) b = -b;
+    __int128 q = a / b;
+    if ((a % b) * 2 >= b) ++q;
+    // Back to ten-thousandths; a margin beyond what a value holds is out of range.
+    q *= 100;
+    const int64_t raw = q > Decimal::kMaxRaw ? std::numeric_limits<int64_t>::max() : int64_t(q);
+    return Decimal::fromRaw(negative ? -raw : raw);
+}
+
 ProfitFigures profitOf(Decimal sl, Decimal cbj, Decimal je) {
     ProfitFigures f;
     f.cbje = cbj * sl;
     f.xslr = je - f.cbje;
-    f.ll = je.isZero() ? Decimal() : ((f.xslr * Decimal(100)) / je).rounded(2);
+    f.ll = marginOf(f.xslr, je);
     return f;
 }
 

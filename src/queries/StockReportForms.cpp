@@ -56,7 +56,6 @@ bool TStockReportForm::periodFilled() {
 void TStockReportForm::LoadList() {
     if (!readyToLoad()) return;  // the list keeps what it shows
     CurrentWhere = UsePresetWhere ? PresetWhere : BuildWhere();
-    changesSeen();
     MultiSelectOff off(grid(), true);
     try {
         flatGrid()->setRows(fetch());

@@ -122,7 +122,6 @@ QueryDefinition currentStock() {
                        textColumn(QStringLiteral("prop"), QStringLiteral("物品属性"), 70).hidden(), unitColumn(),
                        textColumn(QStringLiteral("Status"), QStringLiteral("物品状态"), 60).hidden(), qty(QStringLiteral("sl"), QStringLiteral("数量")),
                        amount(QStringLiteral("dj"), QStringLiteral("成本价"), false), amount(QStringLiteral("je"), QStringLiteral("金额"))});
-    d.watch = {QStringLiteral("tStoreBalance"), QStringLiteral("tProduct"), QStringLiteral("tProductClass"), QStringLiteral("tBase")};
     return d;
 }
 
@@ -134,7 +133,6 @@ QueryDefinition distribution() {
     // Printing is off: the drop-down keeps only the disabled export.
     d.hiddenActions << QStringLiteral("act_Print") << QStringLiteral("act_Design") << QStringLiteral("act_Upload")
                     << QStringLiteral("act_Download");
-    d.watch = {QStringLiteral("tStoreBalance"), QStringLiteral("tProduct"), QStringLiteral("tProductClass"), QStringLiteral("tBase")};
     return d;
 }
 
@@ -144,17 +142,16 @@ QueryDefinition ledgerReport(const Names& n) {
     QueryDefinition d = declareReport(n);
     d.filters = {period()};
     for (QueryFilter& f : storeAndGoods(QStringLiteral("C.Name"), QStringLiteral("D"))) d.filters.push_back(std::move(f));
-    d.watch = {QStringLiteral("tRKMaster"), QStringLiteral("tRKDetail"), QStringLiteral("tStoreBalance"), QStringLiteral("tProduct"),
-               QStringLiteral("tProductClass"), QStringLiteral("tBase")};
     d.keyField = QString();
     return d;
 }
 
 QueryDefinition movementDetail() {
     QueryDefinition d = ledgerReport({"Tfm_JXCMXB", "fm_JXCMXB", "进销存明细表", "0623"});
-    d.columns = {textColumn(QStringLiteral("BillName"), QStringLiteral("业务类型"), 90),
+    // Widths the form does not fix fit the values (a transfer's "库存调拨单(调出)").
+    d.columns = {textColumn(QStringLiteral("BillName"), QStringLiteral("业务类型"), 0),
                  textColumn(QStringLiteral("dtDate"), QStringLiteral("单据日期"), 80),
-                 textColumn(QStringLiteral("BillNo"), QStringLiteral("单据号"), 135)};
+                 textColumn(QStringLiteral("BillNo"), QStringLiteral("单据号"), 0)};
     append(d.columns, ledgerNames());
     append(d.columns, {qty(QStringLiteral("sl"), QStringLiteral("数量"), false), amount(QStringLiteral("je"), QStringLiteral("金额"), false)});
     append(d.columns, ledgerHiddenNames());
@@ -251,7 +248,6 @@ QueryDefinition grossProfit() {
                  textColumn(QStringLiteral("spdl"), QStringLiteral("物品大类"), 80).hidden(),
                  textColumn(QStringLiteral("prop"), QStringLiteral("物品属性"), 70).hidden(),
                  textColumn(QStringLiteral("status"), QStringLiteral("状态"), 60).hidden()});
-    d.watch = lineTables();
     d.keyField = QStringLiteral("LineID");
     return d;
 }

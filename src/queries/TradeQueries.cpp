@@ -128,8 +128,9 @@ QueryDefinition goodsSummary(const Trade& t, const Names& n) {
     d.columns.front().count();
     d.columns.insert(d.columns.end(), {quantity(QStringLiteral("sl"), QStringLiteral("数量")), money(QStringLiteral("dj"), QStringLiteral("单价"), false),
                                        money(QStringLiteral("je"), QStringLiteral("金额"))});
+    // A double-click lists the goods' lines in every condition (完好 and 破损), as the detail query shows them.
     d.drill = QueryDrill{t.detailClass, t.detailForm, t.drillRight, QStringLiteral("spid"), QStringLiteral("B.spid"),
-                         QStringLiteral("对不起,物品编码不能为空!"), QStringLiteral("Status"), QStringLiteral("B.status")};
+                         QStringLiteral("对不起,物品编码不能为空!")};
     return d;
 }
 

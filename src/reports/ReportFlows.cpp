@@ -57,11 +57,15 @@ void ReportFlows::FillReportVariables(ReportEngine& e, const Session& session) {
     e.setVariable(QStringLiteral("操作员"), session.OperatorName);
 }
 
-bool ReportFlows::chooseTemplate(ReportHost& host, bool canManage) {
+int ReportFlows::runUploadDialog(Tfm_UpReport& dlg) { return hooks().uploadDialog ? (dlg.FormShow(), hooks().uploadDialog(dlg)) : dlg.exec(); }
+
+bool ReportFlows::chooseTemplate(ReportHost& host, bool canManage, const std::function<ReportTemplate()>& starting) {
     Tfm_ReportGL dlg(contextOf(host), host.window);
     dlg.lbl_Form->setText(QStringLiteral("所属模块：〖") + host.ModuleCaption.trimmed() + QStringLiteral("〗"));
     dlg.ReportKey = host.ReportKey.trimmed();
     dlg.CanManage = canManage;
+    dlg.StartingReport = starting;
+    dlg.StartingName = host.ModuleCaption.trimmed();
     const int result = hooks().chooser ? (dlg.FormShow(), hooks().chooser(dlg)) : dlg.exec();
     if (result != 1) return false;
     host.ReportCode = dlg.SelectedCode.trimmed();
@@ -173,8 +177,7 @@ bool ReportFlows::upload(ReportHost& host) {
         dlg.edt_Code->setFocusPolicy(Qt::ClickFocus);
         dlg.edt_Name->setFocusPolicy(Qt::ClickFocus);
     }
-    const int result = hooks().uploadDialog ? (dlg.FormShow(), hooks().uploadDialog(dlg)) : dlg.exec();
-    return result == 1;
+    return runUploadDialog(dlg) == 1;
 }
 
 void ReportFlows::showPreview(ReportPreview& preview) {
@@ -186,33 +189,24 @@ bool ReportFlows::prepareDesign(ReportHost& host, ReportEngine& engine, const De
     if (!checkRight(host, TRightOp::roDesign)) return false;
     ReportTemplates store(contextOf(host).dm);
     QString msg;
-    std::vector<TemplateRow> rows;
-    if (!store.list(host.ReportKey, &rows, &msg)) {
-        tell(host, msg);
+    // Always the chooser: an administrator creates the form's first template
+    // there ("新建", from the form's own report) and chooses it.
+    const auto starting = [&request] { return request.fallback ? request.fallback() : ReportTemplate::emptyReport(); };
+    if (!chooseTemplate(host, contextOf(host).session.OperatorIsAdmin, starting)) return false;
+    if (!ReportTemplates::isValidCode(host.ReportCode)) {
+        tell(host, host.ReportCode.trimmed().isEmpty() ? QStringLiteral("对不起,报表编码不能为空!")
+                                                       : ReportTemplates::badCodeMessage(host.ReportCode));
         return false;
     }
-    if (rows.empty()) {
-        // Nothing to choose yet: the form's own report (or an empty page), saved
-        // where the operator says and uploaded as a new template from the chooser.
-        host.ReportCode.clear();
-        engine.setTemplate(request.fallback ? request.fallback() : ReportTemplate::emptyReport());
-    } else {
-        if (!chooseTemplate(host, contextOf(host).session.OperatorIsAdmin)) return false;
-        if (!ReportTemplates::isValidCode(host.ReportCode)) {
-            tell(host, host.ReportCode.trimmed().isEmpty() ? QStringLiteral("对不起,报表编码不能为空!")
-                                                           : ReportTemplates::badCodeMessage(host.ReportCode));
+    store.ensureCached(host.ReportCode, &msg);
+    tell(host, msg);
+    if (QFile::exists(ReportTemplates::cacheFile(host.ReportCode))) {
+        if (!store.loadCached(host.ReportCode, engine, &msg)) {
+            tell(host, msg);
             return false;
         }
-        store.ensureCached(host.ReportCode, &msg);
-        tell(host, msg);
-        if (QFile::exists(ReportTemplates::cacheFile(host.ReportCode))) {
-            if (!store.loadCached(host.ReportCode, engine, &msg)) {
-                tell(host, msg);
-                return false;
-            }
-        } else {
-            engine.setTemplate(request.fallback ? request.fallback() : ReportTemplate::emptyReport());
-        }
+    } else {
+        engine.setTemplate(starting());
     }
     if (request.data) request.data(engine);
     engine.declareVariables();
@@ -224,13 +218,9 @@ bool ReportFlows::design(ReportHost& host, const DesignRequest& request) {
     if (!prepareDesign(host, engine, request)) return false;
     Tfm_ReportDesign dlg(contextOf(host), host.window);
     dlg.setReport(engine.reportTemplate(), engine);
-    if (!host.ReportCode.isEmpty()) {
-        dlg.FileName = ReportTemplates::cacheFile(host.ReportCode);
-    } else {
-        // A new template: its file named by the code the upload dialog will propose.
-        const QString next = ReportTemplates(contextOf(host).dm).nextCode();
-        dlg.ProposedFile = ReportTemplates::cacheFile(ReportTemplates::isValidCode(next) ? next : QStringLiteral("001"));
-    }
+    // The design is saved in the chosen template's cached file, from which
+    // this workstation prints and "报表上传" sends it to the others.
+    dlg.FileName = ReportTemplates::cacheFile(host.ReportCode);
     dlg.NewReport = request.fallback;
     if (hooks().designer) hooks().designer(dlg);
     else dlg.exec();

@@ -42,7 +42,10 @@ public:
     static void FillReportVariables(ReportEngine& e, const Session& session);  // the login's values
 
     // Opens the chooser; true with host.ReportCode set when a template was chosen.
-    static bool chooseTemplate(ReportHost& host, bool canManage);
+    // `starting`: the form's own layout, offered by "新建" as a new template's content.
+    static bool chooseTemplate(ReportHost& host, bool canManage, const std::function<ReportTemplate()>& starting = {});
+    // Shows an upload dialog modally (or hands it to the test hook); its result.
+    static int runUploadDialog(Tfm_UpReport& dlg);
 
     struct PrintRequest {
         // Data sets and variables (the form's FillReportVariables).
@@ -76,10 +79,9 @@ public:
         std::function<ReportTemplate()> fallback;
     };
     // "报表设计" up to the designer: right, the chooser with management for
-    // administrators (a form without any template opens straight on its
-    // starting report, or an empty page), cache, the template loaded or the starting report, and
-    // the form's data. True when the engine is ready; host.ReportCode is empty
-    // for a report that has no template yet.
+    // administrators (whose "新建" makes a template of the form's starting
+    // report), cache, the chosen template loaded (the starting report when its
+    // file cannot be had), and the form's data. True when the engine is ready.
     static bool prepareDesign(ReportHost& host, ReportEngine& engine, const DesignRequest& request);
     // "报表设计" of every form: the above, then the designer window on the
     // template, saving to the cached file of the chosen template.

@@ -102,6 +102,9 @@ ReportPreview::ReportPreview(ReportDocument doc, QWidget* parent) : QDialog(pare
     scroll_->setBackgroundRole(QPalette::Dark);
     view_ = new PageView(doc_, scroll_);
     scroll_->setWidget(view_);
+    // The fitted zoom follows the room the pages really have: the viewport
+    // takes its size only once the window is laid out and shown.
+    scroll_->viewport()->installEventFilter(this);
     auto* v = new QVBoxLayout(this);
     v->addLayout(bar);
     v->addWidget(scroll_, 1);
@@ -164,6 +167,15 @@ void ReportPreview::applyZoom() {
 void ReportPreview::resizeEvent(QResizeEvent* e) {
     QDialog::resizeEvent(e);
     if (fit_ != Fit::None) applyZoom();
+}
+
+bool ReportPreview::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == scroll_->viewport() && e->type() == QEvent::Resize && fit_ != Fit::None && !fitting_) {
+        fitting_ = true;  // the scroll bars the new zoom brings resize the viewport again, once
+        applyZoom();
+        fitting_ = false;
+    }
+    return QDialog::eventFilter(watched, e);
 }
 
 QPrinter& ReportPreview::printer() {

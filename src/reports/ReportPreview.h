@@ -62,6 +62,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void showPage(int index);
@@ -73,6 +74,7 @@ private:
     double zoom_ = 1.0;
     Fit fit_ = Fit::Width;
     bool customLayout_ = false;
+    bool fitting_ = false;
     QScrollArea* scroll_ = nullptr;
     PageView* view_ = nullptr;
     std::unique_ptr<QPrinter> printer_;

@@ -4,6 +4,7 @@
 #include "data/Messages.h"
 #include "frameworks/Notifier.h"
 #include "data/Paths.h"
+#include "reports/ReportFlows.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -114,7 +116,17 @@ void Tfm_ReportGL::btn_NewClick() {
     dlg.setWindowTitle(QStringLiteral("报表上传(新建)"));
     dlg.OpenMode = TOpenMode::Add;
     dlg.ReportKey = ReportKey;
-    if (dlg.exec() == 1) LoadList();
+    if (StartingReport && ReportTemplates::isValidCode(ReportKey)) {
+        // The form's own layout is the new template's content unless the
+        // operator chooses another file: written beside the cached templates.
+        const QString file = Paths::dir(QStringLiteral("report"), true) + u'/' + ReportKey + QStringLiteral(".rmf");
+        QSaveFile out(file);
+        if (out.open(QIODevice::WriteOnly) && out.write(StartingReport().toBytes()) >= 0 && out.commit()) {
+            dlg.edt_File->setText(file);
+            dlg.edt_Name->setText(StartingName);
+        }
+    }
+    if (ReportFlows::runUploadDialog(dlg) == 1) LoadList();
 }
 
 void Tfm_ReportGL::btn_EditClick() {
@@ -128,7 +140,7 @@ void Tfm_ReportGL::btn_EditClick() {
     dlg.OpenMode = TOpenMode::Edit;
     dlg.ReportKey = ReportKey;
     dlg.fillFrom(*row);
-    if (dlg.exec() == 1) LoadList();
+    if (ReportFlows::runUploadDialog(dlg) == 1) LoadList();
 }
 
 void Tfm_ReportGL::toggle(bool defaultMark) {
@@ -246,8 +258,10 @@ void Tfm_UpReport::FormShow() {
     Tfm_BaseForm::FormShow();
     if (OpenMode == TOpenMode::Add) {
         QString msg;
-        edt_Code->setText(ReportTemplates(ctx().dm).nextCode(&msg));
+        const QString next = ReportTemplates(ctx().dm).nextCode(&msg);
         if (!msg.isEmpty()) Notifier::info(this, msg);
+        // The first template of all gets a code to start the series.
+        edt_Code->setText(next.isEmpty() && msg.isEmpty() ? QStringLiteral("001") : next);
     }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 #include "frameworks/Tfm_BaseForm.h"
+#include "reports/ReportTemplate.h"
 #include "reports/ReportTemplates.h"
 
+#include <functional>
 #include <vector>
 
 class QCheckBox;
@@ -24,6 +26,10 @@ public:
     QString ReportKey;
     bool CanManage = false;
     QString SelectedCode;
+    // What "新建" offers as the new template's file and name: the form's own
+    // layout (empty: the operator chooses a file).
+    std::function<ReportTemplate()> StartingReport;
+    QString StartingName;
 
     QLabel* lbl_Form = nullptr;
     QTableWidget* gd_List = nullptr;

@@ -325,6 +325,7 @@ const DocumentKind& stocktaking() {
             {alias("sl", u"盘点数量"), alias("dj", u"成本价"), alias("je", u"盈亏金额"), alias("kcsl", u"库存数量"), alias("yksl", u"盈亏数量")},
             kStocktakingRules);
         d.windowCaption = QStringLiteral("盘点管理");
+        d.handlerLabel = QStringLiteral("经 手 人：");
         return d;
     }();
     return k;

@@ -37,7 +37,7 @@ class GoodsPicker : public PickerOpener {
 public:
     GoodsPicker() { install(this); }
     ~GoodsPicker() override { install(nullptr); }
-    Outcome open(AppContext&, const CatalogueInfo& cat, const PickFilter&) override {
+    Outcome open(AppContext&, const CatalogueInfo& cat, const PickFilter&, QWidget*) override {
         opened << cat.formName;
         Outcome o;
         o.result = row ? TModalResult::Ok : TModalResult::Cancel;
@@ -372,7 +372,7 @@ TEST_P(DocumentFormTest, OpenerChecksTheRight) {
     EXPECT_EQ(f->model().mode(), TOpenMode::View);
     EXPECT_FALSE(f->model().hasDocument());
     EXPECT_TRUE(f->testAttribute(Qt::WA_DeleteOnClose));
-    EXPECT_TRUE(f->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_FALSE(f->windowFlags() & Qt::WindowStaysOnTopHint) << "its pickers and boxes must come up in front of it";
 }
 
 LNJXC_DB_SUITE(DocumentFormTest);

@@ -7,13 +7,21 @@
 #include "documents/DocumentForms.h"
 #include "documents/DocumentReport.h"
 #include "documents/StockDocumentForm.h"
+#include "data/Session.h"
+#include "reports/ReportDefaults.h"
 #include "reports/ReportFlows.h"
+#include "reports/ReportTemplates.h"
 #include "reports/ReportDesign.h"
 #include "reports/ReportPreview.h"
 #include "reports/Tfm_ReportDesign.h"
 #include "reports/Tfm_ReportGL.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QMenu>
+#include <QSpinBox>
 #include <QPointer>
 #include <QToolButton>
 
@@ -33,7 +41,18 @@ protected:
             ++choosers;
             return 2;
         };
-        h.preview = [this](reports::ReportPreview& p) { printed.push_back(p.document()); };
+        h.preview = [this](reports::ReportPreview& p) {
+            printed.push_back(p.document());
+            // A picture of the preview as it first opens, when LNJXC_SCREENSHOTS names a folder.
+            const QString dir = qEnvironmentVariable("LNJXC_SCREENSHOTS");
+            if (!dir.isEmpty() && GetParam() == Engine::SQLite) {
+                QDir().mkpath(dir);
+                p.show();
+                QApplication::processEvents();
+                p.grab().save(QDir(dir).filePath(QStringLiteral("print-preview.png")));
+                p.hide();
+            }
+        };
         h.designer = [this](reports::Tfm_ReportDesign& d) {
             designed = d.design()->reportTemplate();
             for (const reports::ReportDataSet& ds : d.design()->dataSets()) {
@@ -170,16 +189,101 @@ TEST_P(DocumentPrintTest, RightsAndApproval) {
     EXPECT_EQ(choosers, 1);
 }
 
-TEST_P(DocumentPrintTest, DesignStartsFromTheBuiltInReceipt) {
+// The receipt's first template, made from the program by an administrator:
+// 报表设计 opens the manager, 新建 uploads the built-in receipt as template
+// 001, the designer changes and saves it, 打印 prints with it, 报表上传 sends
+// the design to the database, and after a restart on a workstation without
+// the cached file the same design is printed and designed again.
+TEST_P(DocumentPrintTest, FirstTemplateMadeDesignedPrintedAndFoundAfterRestart) {
+    {
+        Session admin = Session::current();
+        admin.OperatorIsAdmin = true;
+        Session::resetForTests();
+        Session::assign(admin);
+    }
+    std::vector<bool> managing;
+    int uploads = 0;
+    reports::ReportFlows::Hooks h;
+    h.chooser = [&](reports::Tfm_ReportGL& d) {
+        ++choosers;
+        managing.push_back(d.CanManage);
+        if (d.rows().empty() && d.btn_New->isEnabled()) d.btn_NewClick();
+        if (d.rows().empty()) return 2;
+        d.gd_List->setCurrentCell(0, 0);
+        d.btn_SelectClick();
+        return d.result();
+    };
+    h.uploadDialog = [&](reports::Tfm_UpReport& u) {
+        ++uploads;
+        if (u.OpenMode == TOpenMode::Edit) {
+            // 报表上传 of the designed file as version 2.
+            u.edt_Ver->setValue(2);
+            u.edt_File->setText(reports::ReportTemplates::cacheFile(u.edt_Code->text()));
+        }
+        u.btn_UpClick();
+        return u.result();
+    };
+    h.preview = [this](reports::ReportPreview& p) { printed.push_back(p.document()); };
+    bool edited = false;
+    h.designer = [this, &edited](reports::Tfm_ReportDesign& d) {
+        designed = d.design()->reportTemplate();
+        designFields.clear();
+        for (const reports::ReportDataSet& ds : d.design()->dataSets()) {
+            QStringList names;
+            for (const reports::ReportField& fd : ds.fields()) names << fd.caption;
+            designFields.insert(ds.alias(), names);
+        }
+        if (!edited && !designed->bands.empty()) {
+            edited = true;
+            d.design()->insertObject(0, reports::textBox(0, 0, 600, 60, QStringLiteral("自定义抬头")), QStringLiteral("文本"));
+            ASSERT_TRUE(d.save()) << notes.lastInfo().toStdString();
+        }
+    };
+    reports::ReportFlows::setHooks(h);
+
     TStockDocumentForm* f = approvedReceipt();
     ASSERT_NE(f, nullptr);
     f->btn_Design->trigger();
     ASSERT_TRUE(designed.has_value()) << notes.infos.join(u'|').toStdString();
-    EXPECT_EQ(choosers, 0) << "no template yet: nothing to choose";
-    EXPECT_EQ(designed->title, QStringLiteral("采购进货单"));
+    EXPECT_EQ(managing, std::vector<bool>{true}) << "the manager opens, with management, though the form has no template";
+    EXPECT_EQ(uploads, 1);
+    EXPECT_EQ(designed->title, QStringLiteral("采购进货单")) << "the new template holds the built-in receipt";
+    EXPECT_EQ(dm().scalar(QStringLiteral("SELECT FrmName FROM tReport WHERE code='001'")).toString(), QStringLiteral("fm_CGGLEdit"));
+    EXPECT_EQ(f->ReportCode, QStringLiteral("001"));
+
+    // Printed on this workstation from the saved design.
+    f->btn_Report->click();
+    ASSERT_EQ(printed.size(), 1u) << notes.infos.join(u'|').toStdString();
+    EXPECT_TRUE(allText().contains(QStringLiteral("自定义抬头")));
+    EXPECT_TRUE(allText().contains(billNo));
+
+    // 报表上传: the design reaches the database as version 2.
+    f->btn_Up->trigger();
+    EXPECT_EQ(uploads, 2);
+    EXPECT_EQ(notes.lastInfo(), QStringLiteral("报表上传成功!"));
+    EXPECT_EQ(dm().scalar(QStringLiteral("SELECT ver FROM tReport WHERE code='001'")).toString(), QStringLiteral("2"));
+
+    // A restart on a workstation that never held the file: a new form, no cache.
+    delete form.data();
+    ASSERT_TRUE(QDir(QFileInfo(reports::ReportTemplates::cacheFile(QStringLiteral("001"))).path()).removeRecursively());
+    printed.clear();
+    designed.reset();
+    TStockDocumentForm* again = qobject_cast<TStockDocumentForm*>(
+        openDocument(ctx(), TBillType::btCG, TOpenMode::View, TRecordId(dm().scalar(QStringLiteral("SELECT AutoID FROM tRKMaster WHERE BillNo=?"), {billNo}).toLongLong()), nullptr));
+    ASSERT_NE(again, nullptr);
+    form = again;
+    again->btn_Report->click();
+    ASSERT_EQ(printed.size(), 1u) << notes.infos.join(u'|').toStdString();
+    EXPECT_TRUE(allText().contains(QStringLiteral("自定义抬头"))) << "downloaded from the database";
+    again->btn_Design->trigger();
+    ASSERT_TRUE(designed.has_value());
+    bool found = false;
+    for (const reports::ReportBand& band : designed->bands)
+        for (const reports::ReportObject& o : band.objects) found = found || o.text == QStringLiteral("自定义抬头");
+    EXPECT_TRUE(found) << "the design is reopened";
+    EXPECT_EQ(dm().scalar(QStringLiteral("SELECT COUNT(*) FROM tReport")).toInt(), 1);
     EXPECT_TRUE(designFields.value(QStringLiteral("报表字段")).contains(QStringLiteral("供应商")));
     EXPECT_TRUE(designFields.value(QStringLiteral("明细字段")).contains(QStringLiteral("物品大类"))) << "hidden columns are offered";
-    EXPECT_TRUE(unknown.isEmpty()) << "the built-in receipt reads only what the form offers: " << unknown.join(u',').toStdString();
 }
 
 LNJXC_DB_SUITE(DocumentPrintTest);

@@ -30,7 +30,7 @@ class NoPicker : public PickerOpener {
 public:
     NoPicker() { install(this); }
     ~NoPicker() override { install(nullptr); }
-    Outcome open(AppContext&, const CatalogueInfo& cat, const PickFilter&) override {
+    Outcome open(AppContext&, const CatalogueInfo& cat, const PickFilter&, QWidget*) override {
         opened << cat.formName;
         return {};
     }

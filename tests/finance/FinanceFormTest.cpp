@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QTableView>
 #include <QTest>
@@ -238,6 +239,28 @@ TEST_P(FinanceFormTest, OpenedInAddModeWithoutTheRightStartsNothing) {
     EXPECT_FALSE(f->model().entering());
     EXPECT_FALSE(f->model().hasDocument());
     EXPECT_TRUE(f->act_Add->isEnabled());
+}
+
+// Receipts and payments alike: the number is never typed, templates are not
+// uploaded from these forms, and a right click on 打印 opens its menu.
+TEST_P(FinanceFormTest, ReceiptAndPaymentNumberUploadAndPrintMenu) {
+    for (const char* className : {"Tfm_SKGLEdit", "Tfm_FKGLEdit"}) {
+        SCOPED_TRACE(className);
+        auto* f = open<TSettlementForm>(className);
+        ASSERT_NE(f, nullptr);
+        ASSERT_TRUE(f->model().entering());
+        EXPECT_FALSE(f->edt_BillNo->text().isEmpty());
+        EXPECT_TRUE(f->edt_BillNo->isReadOnly()) << "adding";
+        EXPECT_FALSE(f->btn_Up->isEnabled());
+        f->act_Cancel->trigger();
+        EXPECT_TRUE(f->edt_BillNo->isReadOnly()) << "viewing";
+        EXPECT_FALSE(f->btn_Up->isEnabled());
+        f->show();
+        EXPECT_EQ(f->btn_Report->contextMenuPolicy(), Qt::CustomContextMenu);
+        emit f->btn_Report->customContextMenuRequested(QPoint(4, 4));
+        EXPECT_TRUE(f->pm_Print->isVisible()) << "the right click opened the print menu";
+        f->pm_Print->hide();
+    }
 }
 
 LNJXC_DB_SUITE(FinanceFormTest);

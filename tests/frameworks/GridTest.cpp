@@ -235,7 +235,6 @@ TEST(ListQueryTest, ComposedFromTheDeclarationWithBoundFilters) {
         .search = {.code = {}, .py = {}},
         .stopRule = StopRule::NotStopped,
         .deleteTable = QStringLiteral("TEMPLOYEE"),
-        .watch = {QStringLiteral("tUser")},
     };
     EXPECT_FALSE(d.search.byKind()) << "one column searched: no kind to choose";
     SqlFilter where = d.filter;
@@ -248,7 +247,6 @@ TEST(ListQueryTest, ComposedFromTheDeclarationWithBoundFilters) {
     EXPECT_EQ(where.values(), (QVariantList{QStringLiteral("女"), QStringLiteral("%张'%")}));
     EXPECT_TRUE(ListService::stopFilter(d.stopRule, d.stopColumn, true).isEmpty()) << "stopped rows shown";
     EXPECT_EQ(ListService::stopFilter(StopRule::ActiveOnly, QStringLiteral("stop"), false).sql(Dialect()), QStringLiteral(" AND (A.stop=0)"));
-    EXPECT_EQ(d.watchedTables(), (QStringList{QStringLiteral("temployee"), QStringLiteral("tdepartment"), QStringLiteral("tuser")}));
 }
 
 }  // namespace

@@ -338,52 +338,39 @@ TEST_P(ListBaseTest, SearchTextIsBoundNotSpliced) {
     EXPECT_EQ(itemCount(), 6);
 }
 
-TEST_P(ListBaseTest, ReloadsWhenAnotherConnectionCommitsToItsTables) {
+// Another form's save leaves the list alone: the operator's rows and their
+// selection stay until the list reloads itself (its own writes, 查 询, 刷新).
+TEST_P(ListBaseTest, AnotherFormsCommitLeavesTheListAndItsSelection) {
     const qint64 a = addItem(dm(), QStringLiteral("A1"), QStringLiteral("甲"));
+    const qint64 b = addItem(dm(), QStringLiteral("A2"), QStringLiteral("乙"));
     auto list = open<ItemList>(QStringLiteral("fm_Xchild"));
     TGridBase* g = list->grid();
-    ASSERT_TRUE(g->setCurrentRow(g->findRow(QStringLiteral("AutoID"), QString::number(a))));
+    ASSERT_EQ(g->rowCount(), 2);
+    g->setCurrentRow(g->findRow(QStringLiteral("AutoID"), QString::number(a)));
+    g->selectRow(0);
+    g->selectRow(1);
+    ASSERT_EQ(g->selectedRows().size(), 2u);
     const int loads = list->loads;
-    auto settle = [] { QCoreApplication::sendPostedEvents(); };
 
-    // Another window works on its own connection to the same database.
+    // Another window saves on this program's connection and on a second one.
+    addItem(dm(), QStringLiteral("0B"), QStringLiteral("丙"));
     auto other = home->openSecondConnection(QStringLiteral("other"));
-    {
-        Transaction tx(*other);
-        addItem(*other, QStringLiteral("0B"), QStringLiteral("乙"));
-    }  // rolled back
-    settle();
-    EXPECT_EQ(list->loads, loads) << "a rollback reloads nothing";
-    EXPECT_EQ(g->rowCount(), 1);
+    other->exec(QStringLiteral("UPDATE tBase SET memo='改' WHERE AutoID=?"), {b});
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list->loads, loads) << "no reload the operator did not ask for";
+    EXPECT_EQ(g->rowCount(), 2);
+    EXPECT_EQ(g->selectedRows().size(), 2u) << "the selection stays";
 
-    {
-        Transaction tx(*other);
-        addItem(*other, QStringLiteral("0B"), QStringLiteral("乙"));  // sorts before A1
-        other->exec(QStringLiteral("UPDATE tBase SET memo='改' WHERE AutoID=?"), {a});
-        EXPECT_EQ(list->loads, loads) << "nothing before the commit";
-        tx.commit();
-    }
-    addItem(*other, QStringLiteral("0C"), QStringLiteral("丙"));  // a second commit before the list had its turn
-    settle();
-    EXPECT_EQ(list->loads, loads + 1) << "one reload for the commits made meanwhile";
-    EXPECT_EQ(g->rowCount(), 3);
-    ASSERT_TRUE(g->currentRecord().has_value());
-    EXPECT_EQ(g->currentRecord()->id(QStringLiteral("AutoID")), a) << "the list stays on its row";
-    EXPECT_EQ(g->currentRecord()->text(QStringLiteral("memo")), QStringLiteral("改"));
-
-    // Tables the list does not show, and other databases, leave it alone.
-    other->exec(QStringLiteral("INSERT INTO tUnit (code, name) VALUES ('U1', '单位')"));
-    DataChanges::hub().announce(QStringLiteral("sqlite:/elsewhere.db"), {QStringLiteral("tbase")});
-    settle();
-    EXPECT_EQ(list->loads, loads + 1);
-
-    // The list's own delete reloads once, not again for its announcement.
-    g->setCurrentRow(g->findRow(QStringLiteral("code"), QStringLiteral("0C")));
+    // The list's own delete reloads once.
+    g->setCurrentRow(g->findRow(QStringLiteral("code"), QStringLiteral("A2")));
+    list->flatGrid()->table()->clearSelection();
+    g->selectRow(g->findRow(QStringLiteral("code"), QStringLiteral("A2")));
     notes.answers = {true};
     list->act_DelExecute();
-    settle();
-    EXPECT_EQ(list->loads, loads + 2);
-    EXPECT_EQ(g->rowCount(), 2);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list->loads, loads + 1);
+    EXPECT_EQ(g->rowCount(), 2) << "A1 and the new 0B";
 }
 
 TEST_P(ListBaseTest, FormsWorkOnTheConnectionOfTheirContext) {

@@ -35,9 +35,15 @@ protected:
         };
         hooks.chooser = [this](reports::Tfm_ReportGL& d) {
             chooserCanManage << d.CanManage;
+            // A form without templates: an administrator makes the first one.
+            if (d.rows().empty() && d.btn_New->isEnabled()) d.btn_NewClick();
             d.gd_List->setCurrentCell(0, 0);
             d.btn_SelectClick();
             return d.result();
+        };
+        hooks.uploadDialog = [](reports::Tfm_UpReport& u) {
+            u.btn_UpClick();
+            return u.result();
         };
         hooks.designer = [this](reports::Tfm_ReportDesign& d) {
             ++designs;
@@ -99,10 +105,16 @@ TEST_P(ListReportPrinting, ListWithoutTemplatePrintsItsVisibleColumnsInScreenOrd
     EXPECT_FALSE(page.contains(QStringLiteral("助记码"))) << "hidden column";
 }
 
-// A list without templates designs its grid report; the data tree offers
-// every field the list declares, and a field hidden in this workstation's
-// grid prints once a template shows it.
+// A list without templates: the administrator's first template holds its grid
+// report; the data tree offers every field the list declares, and a field
+// hidden in this workstation's grid prints once the template shows it.
 TEST_P(ListReportPrinting, DesignOffersEveryFieldAndAHiddenFieldStillPrints) {
+    {
+        Session admin = Session::current();
+        admin.OperatorIsAdmin = true;
+        Session::resetForTests();
+        Session::assign(admin);
+    }
     addItem(dm(), QStringLiteral("A1"), QStringLiteral("甲号物品"), QStringLiteral("JHWP"));
     addItem(dm(), QStringLiteral("B2"), QStringLiteral("乙号物品"), QStringLiteral("YHWP"));
     TestItemList list(ctx());
@@ -111,8 +123,7 @@ TEST_P(ListReportPrinting, DesignOffersEveryFieldAndAHiddenFieldStillPrints) {
     list.flatGrid()->table()->horizontalHeader()->setSectionHidden(2, true);  // 助记码
     const QString file = reports::ReportTemplates::cacheFile(QStringLiteral("001"));
     designer = [&](reports::Tfm_ReportDesign& d) {
-        EXPECT_TRUE(d.FileName.isEmpty()) << "no template yet: saved where the operator says";
-        EXPECT_EQ(d.ProposedFile, file) << "named by the code the upload will propose";
+        EXPECT_EQ(d.FileName, file) << "the new template's cached file";
         const reports::ReportTemplate& t = d.design()->reportTemplate();
         EXPECT_EQ(t.title, QStringLiteral("测试目录"));
         QStringList offered;
@@ -122,13 +133,14 @@ TEST_P(ListReportPrinting, DesignOffersEveryFieldAndAHiddenFieldStillPrints) {
         EXPECT_EQ(d.design()->dataSets().at(0).rowCount(), 2);
         ASSERT_TRUE(d.tv_Data->find(reports::reportVariableCategory(), QStringLiteral("操作员")));
         dropAsColumn(d, QStringLiteral("助记码"));
-        ASSERT_TRUE(d.saveAs(file)) << notes.lastInfo().toStdString();
+        ASSERT_TRUE(d.save()) << notes.lastInfo().toStdString();
     };
     list.btn_DesignClick();
     ASSERT_EQ(designs, 1);
-    EXPECT_TRUE(chooserCanManage.isEmpty()) << "nothing to choose from";
+    EXPECT_EQ(chooserCanManage, QList<bool>{true});
+    EXPECT_EQ(dm().scalar(QStringLiteral("SELECT COUNT(*) FROM tReport WHERE FrmName='fm_TestItem'")).toInt(), 1);
 
-    upload(QStringLiteral("001"), file);
+    // Printed from the designed file: the template is chosen, its cached version is current.
     list.btn_PrintClick();
     ASSERT_EQ(pages.size(), 1) << notes.lastInfo().toStdString();
     EXPECT_TRUE(pages.first().contains(QStringLiteral("JHWP"))) << pages.first().toStdString();

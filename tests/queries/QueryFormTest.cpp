@@ -154,51 +154,52 @@ TEST_P(QueryForms, SummariesSumSignedLinesAndAveragePrices) {
     EXPECT_EQ(notes.lastInfo(), QStringLiteral("对不起,供应商编码不能为空!"));
 }
 
-TEST_P(QueryForms, DrillListsExactlyTheLinesOfTheGroup) {
+TEST_P(QueryForms, DrillListsTheGoodsLinesInBothConditions) {
     receipt({{goods, "10", "5"}, {other, "1", "1"}});
     receipt({{goods, "2", "5", statusDamaged()}});
     purchaseReturn({{goods, "3", "5"}});
     save({TBillType::btCG, QDate::currentDate().addMonths(-3), store, vendor, {{goods, "7", "5"}}});  // outside the period
     auto summary = open<Tfm_CGHZCXProduct>();
-    const int g = rowOf(*summary, QStringLiteral("spid"), QString::number(goods));
-    ASSERT_GE(g, 0);
-    summary->grid()->setCurrentRow(g);
-    const Decimal groupSl = summary->grid()->rows().at(g).decimal(QStringLiteral("sl"));
-
-    summary->gd_ListCellDblClick();
-    auto* drill = summary->findChild<Tfm_BaseOperate*>(QStringLiteral("fm_CGJHMXCX"));
-    ASSERT_NE(drill, nullptr);
-    EXPECT_TRUE(drill->isDrillTarget());
-    EXPECT_FALSE(drill->Panel1->isVisible()) << "no filter panel";
-    EXPECT_TRUE(drill->windowFlags() & Qt::WindowStaysOnTopHint);
-    // The lines of the goods and condition under the summary's filter, the return included.
-    const RowSet& lines = drill->grid()->rows();
-    ASSERT_EQ(lines.size(), 2);
-    Decimal signedSum;
-    for (int i = 0; i < lines.size(); ++i) {
-        EXPECT_EQ(lines.at(i).id(QStringLiteral("spid")), goods);
-        EXPECT_EQ(lines.at(i).text(QStringLiteral("status")), statusSound());
-        const Decimal sl = lines.at(i).decimal(QStringLiteral("sl"));
-        signedSum += lines.at(i).integer(QStringLiteral("BillType")) == 11 ? -sl : sl;
-    }
-    EXPECT_EQ(signedSum, groupSl) << "the drill holds exactly what the group summed";
-    EXPECT_EQ(footer(*drill, QStringLiteral("sl")), groupSl.toShortString());
-    // The summary's editors change; the drill window keeps its filter.
-    summary->filterEditor<QLineEdit>(QStringLiteral("edt_Code"))->setText(QStringLiteral("nothing"));
-    drill->act_QueryExecute();
-    EXPECT_EQ(drill->grid()->rowCount(), 2);
-    drill->close();
-    QApplication::processEvents();
-    // The goods' damaged row drills into its one damaged line.
+    // The goods stand in two rows, one per condition; the drill of either lists the lines of both.
+    Decimal goodsSl;
+    std::vector<int> goodsRows;
     for (int i = 0; i < summary->grid()->rowCount(); ++i)
-        if (summary->grid()->rows().at(i).text(QStringLiteral("Status")) == statusDamaged()) summary->grid()->setCurrentRow(i);
-    summary->gd_ListCellDblClick();
-    auto* damaged = summary->findChild<Tfm_BaseOperate*>(QStringLiteral("fm_CGJHMXCX"));
-    ASSERT_NE(damaged, nullptr);
-    ASSERT_EQ(damaged->grid()->rowCount(), 1);
-    EXPECT_EQ(damaged->grid()->rows().at(0).text(QStringLiteral("status")), statusDamaged());
-    damaged->close();
-    QApplication::processEvents();
+        if (summary->grid()->rows().at(i).id(QStringLiteral("spid")) == goods) {
+            goodsRows.push_back(i);
+            goodsSl += summary->grid()->rows().at(i).decimal(QStringLiteral("sl"));
+        }
+    ASSERT_EQ(goodsRows.size(), 2u);
+    for (int g : goodsRows) {
+        summary->grid()->setCurrentRow(g);
+        summary->gd_ListCellDblClick();
+        auto* drill = summary->findChild<Tfm_BaseOperate*>(QStringLiteral("fm_CGJHMXCX"));
+        ASSERT_NE(drill, nullptr);
+        EXPECT_TRUE(drill->isDrillTarget());
+        EXPECT_FALSE(drill->Panel1->isVisible()) << "no filter panel";
+        EXPECT_EQ(drill->parentWidget(), summary.get()) << "owned by the summary, in front of it";
+        EXPECT_FALSE(drill->windowFlags() & Qt::WindowStaysOnTopHint);
+        // The goods' lines under the summary's filter, the return and the damaged receipt included.
+        const RowSet& lines = drill->grid()->rows();
+        ASSERT_EQ(lines.size(), 3);
+        Decimal signedSum;
+        QStringList conditions;
+        for (int i = 0; i < lines.size(); ++i) {
+            EXPECT_EQ(lines.at(i).id(QStringLiteral("spid")), goods);
+            conditions << lines.at(i).text(QStringLiteral("status"));
+            const Decimal sl = lines.at(i).decimal(QStringLiteral("sl"));
+            signedSum += lines.at(i).integer(QStringLiteral("BillType")) == 11 ? -sl : sl;
+        }
+        EXPECT_TRUE(conditions.contains(statusSound()) && conditions.contains(statusDamaged())) << conditions.join(u',').toStdString();
+        EXPECT_EQ(signedSum, goodsSl) << "the drill holds what the goods' rows summed";
+        EXPECT_EQ(footer(*drill, QStringLiteral("sl")), goodsSl.toShortString());
+        // The summary's editors change; the drill window keeps its filter.
+        summary->filterEditor<QLineEdit>(QStringLiteral("edt_Code"))->setText(QStringLiteral("nothing"));
+        drill->act_QueryExecute();
+        EXPECT_EQ(drill->grid()->rowCount(), 3);
+        summary->filterEditor<QLineEdit>(QStringLiteral("edt_Code"))->clear();
+        drill->close();
+        QApplication::processEvents();
+    }
 
     login(rightsOf({QStringLiteral("0405")}));  // no view right of the detail query
     summary->gd_ListCellDblClick();

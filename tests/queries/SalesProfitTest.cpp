@@ -63,7 +63,11 @@ TEST(SalesProfitFigures, MarginAndRightsByKind) {
         const char *sl, *cbj, *je, *cbje, *xslr, *ll;
     };
     for (const Case& c : {Case{"3", "0", "30", "0", "30", "100"}, Case{"2", "5", "0", "10", "-10", "0"},
-                          Case{"3", "1.1", "10", "3.3", "6.7", "67"}, Case{"1", "2", "3", "2", "1", "33.33"}}) {
+                          Case{"3", "1.1", "10", "3.3", "6.7", "67"}, Case{"1", "2", "3", "2", "1", "33.33"},
+                          // 50.00495 and −50.00495 exactly: one rounding, to 50.00, never 50.0050 then 50.01
+                          Case{"1", "9999.01", "20000", "9999.01", "10000.99", "50"},
+                          Case{"1", "30000.99", "20000", "30000.99", "-10000.99", "-50"},
+                          Case{"1", "9998.99", "20000", "9998.99", "10001.01", "50.01"}}) {
         const auto f = ledger::profitOf(dec(c.sl), dec(c.cbj), dec(c.je));
         EXPECT_EQ(f.cbje, dec(c.cbje)) << c.je;
         EXPECT_EQ(f.xslr, dec(c.xslr)) << c.je;

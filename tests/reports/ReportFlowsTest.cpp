@@ -277,36 +277,66 @@ TEST_P(ReportFlowsTest, UploadOverTheChosenTemplateAndDesignPreparation) {
     EXPECT_EQ(Config::reportVersion(QStringLiteral("001")), 2);
 }
 
-TEST_P(ReportFlowsTest, FormWithoutTemplatesDesignsItsStartingReportWithItsData) {
+// A form without templates: designing opens the manager, where an
+// administrator's "新建" makes the first template of the form's own report
+// (its file and name proposed), which is then chosen and designed.
+TEST_P(ReportFlowsTest, FirstTemplateIsCreatedInTheManagerFromTheFormsReport) {
     ReportFlows::DesignRequest request;
     request.data = [](ReportEngine& e) {
         e.addDataSet(ReportDataSet::fromRowSet(QStringLiteral("报表字段"), makeRows(2), {{QStringLiteral("Code"), QStringLiteral("编码")}}));
         ReportFlows::DefineReportVariables(e);
     };
+    request.fallback = [] { return defaultListTemplate(QStringLiteral("员工列表"), {{QStringLiteral("Code"), QStringLiteral("编码")}}); };
+
+    // Not an administrator: the manager opens without management; left, nothing happens.
+    setOperator(false);
+    chooseRow = -1;
+    ReportEngine none;
+    EXPECT_FALSE(ReportFlows::prepareDesign(host, none, request));
+    EXPECT_EQ(chooserRuns, 1) << "the manager opens also when the form has no template";
+    EXPECT_FALSE(chooserCanManage);
+    EXPECT_EQ(dm().scalar(QStringLiteral("SELECT COUNT(*) FROM tReport")).toInt(), 0);
+
+    setOperator(true);
+    QString proposedCode, proposedName, proposedFile;
+    ReportFlows::Hooks h;
+    h.chooser = [&](Tfm_ReportGL& d) {
+        ++chooserRuns;
+        chooserCanManage = d.CanManage;
+        if (d.rows().empty() && d.btn_New->isEnabled()) d.btn_NewClick();
+        if (d.rows().empty()) return 2;
+        d.gd_List->setCurrentCell(0, 0);
+        d.btn_SelectClick();
+        return d.result();
+    };
+    h.uploadDialog = [&](Tfm_UpReport& u) {
+        proposedCode = u.edt_Code->text();
+        proposedName = u.edt_Name->text();
+        proposedFile = u.edt_File->text();
+        u.btn_UpClick();
+        return u.result();
+    };
+    ReportFlows::setHooks(h);
     ReportEngine e;
-    ASSERT_TRUE(ReportFlows::prepareDesign(host, e, request));
-    EXPECT_EQ(chooserRuns, 0) << "nothing to choose";
-    EXPECT_TRUE(host.ReportCode.isEmpty());
-    EXPECT_TRUE(e.reportTemplate().bands.empty()) << "no starting report: an empty page";
+    ASSERT_TRUE(ReportFlows::prepareDesign(host, e, request)) << notes.infos.join(u'|').toStdString();
+    EXPECT_TRUE(chooserCanManage);
+    EXPECT_EQ(proposedCode, QStringLiteral("001")) << "the first code of all";
+    EXPECT_EQ(proposedName, QStringLiteral("员工信息"));
+    EXPECT_FALSE(proposedFile.isEmpty()) << "the form's own report is the new template's file";
+    EXPECT_EQ(notes.lastInfo(), QStringLiteral("报表上传成功!"));
+    EXPECT_EQ(host.ReportCode, QStringLiteral("001"));
+    EXPECT_EQ(dm().scalar(QStringLiteral("SELECT FrmName FROM tReport WHERE code='001'")).toString(), QStringLiteral("fm_Employee"));
+    EXPECT_EQ(e.reportTemplate().title, QStringLiteral("员工列表")) << "the new template holds the form's report";
     ASSERT_EQ(e.dataSets().size(), 1u);
     EXPECT_EQ(e.dataSets()[0].rowCount(), 2);
     EXPECT_EQ(e.reportTemplate().variables.size(), 2u);
+    EXPECT_TRUE(QFile::exists(ReportTemplates::cacheFile(QStringLiteral("001"))));
 
-    request.fallback = [] { return defaultListTemplate(QStringLiteral("员工列表"), {{QStringLiteral("Code"), QStringLiteral("编码")}}); };
-    ReportEngine withGrid;
-    ASSERT_TRUE(ReportFlows::prepareDesign(host, withGrid, request));
-    EXPECT_EQ(withGrid.reportTemplate().title, QStringLiteral("员工列表"));
-
-    // Once the form has a template, the chooser opens (managing for administrators).
-    uploadTemplate(QStringLiteral("001"), QStringLiteral("甲"), false);
-    chooseRow = 0;
-    chooserCanManage = false;
-    ReportEngine chosen;
-    ASSERT_TRUE(ReportFlows::prepareDesign(host, chosen, request));
-    EXPECT_EQ(chooserRuns, 1);
-    EXPECT_TRUE(chooserCanManage);
-    EXPECT_EQ(host.ReportCode, QStringLiteral("001"));
-    EXPECT_EQ(chosen.reportTemplate().title, QStringLiteral("甲"));
+    // The next design chooses among the form's templates; no second one is made.
+    ReportEngine again;
+    ASSERT_TRUE(ReportFlows::prepareDesign(host, again, request));
+    EXPECT_EQ(dm().scalar(QStringLiteral("SELECT COUNT(*) FROM tReport")).toInt(), 1);
+    EXPECT_EQ(again.reportTemplate().title, QStringLiteral("员工列表"));
 }
 
 TEST_P(ReportFlowsTest, ManagerListsMarksAndDeletes) {

@@ -1,7 +1,10 @@
 // The preview window: page navigation, zoom and fitting, printing a range.
 #include "reports/ReportPreview.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QFile>
 #include <QLabel>
 #include <QPrinter>
@@ -86,4 +89,20 @@ TEST(ReportPreview, NavigationZoomAndPrintingARange) {
     EXPECT_EQ(pdfPages(all.outputFileName()), 3);
     EXPECT_EQ(pdfPages(range.outputFileName()), 1);
     p.hide();
+}
+
+// As it first opens the preview shows the page across the window's width,
+// whatever the layout had settled when the zoom was first worked out.
+TEST(ReportPreview, OpensFittedToThePageWidth) {
+    ReportPreview p(threePages());
+    p.show();  // what exec() does first
+    QApplication::processEvents();
+    auto* scroll = p.findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    const int room = scroll->viewport()->width();
+    const int page = scroll->widget()->width();
+    EXPECT_GT(p.zoom(), 0.5) << "not the smallest zoom of a window not yet laid out";
+    EXPECT_GT(page, room * 8 / 10) << page << " of " << room;
+    EXPECT_LE(page, room);
+    EXPECT_EQ(p.cmb_Zoom->currentText(), QStringLiteral("%1%").arg(qRound(p.zoom() * 100)));
 }

@@ -261,7 +261,8 @@ TEST_P(MainWindow, NewDocumentsOpenModelessOnTop) {
         EXPECT_TRUE(d->billId.isNone()) << "a new document has no id yet";
         EXPECT_TRUE(d->isVisible());
         EXPECT_TRUE(d->isWindow());
-        EXPECT_TRUE(d->windowFlags() & Qt::WindowStaysOnTopHint);
+        EXPECT_EQ(d->parentWidget(), main.get()) << "owned by the main window, so it stays in front of it";
+        EXPECT_FALSE(d->windowFlags() & Qt::WindowStaysOnTopHint) << "the document's own windows must come up in front of it";
         EXPECT_EQ(d->windowModality(), Qt::NonModal);
         EXPECT_TRUE(d->testAttribute(Qt::WA_DeleteOnClose));
     }

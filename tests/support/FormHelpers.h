@@ -45,8 +45,9 @@ class ScriptedPicker : public PickerOpener {
 public:
     ScriptedPicker() { install(this); }
     ~ScriptedPicker() override { install(nullptr); }
-    Outcome open(AppContext&, const CatalogueInfo& cat, const PickFilter& filter) override {
+    Outcome open(AppContext&, const CatalogueInfo& cat, const PickFilter& filter, QWidget* owner) override {
         opened << cat.formName;
+        owners.push_back(owner);
         filters.push_back(filter);
         Outcome o;
         o.result = result;
@@ -55,6 +56,7 @@ public:
     }
     QStringList opened;
     std::vector<PickFilter> filters;
+    std::vector<QWidget*> owners;  // the window each picker would belong to
     TModalResult result = TModalResult::Cancel;
     std::optional<Row> row;
 };
