@@ -161,6 +161,7 @@ bool Tfm_DM::open(const ConnectionTarget& target, QString* error) {
         db.setDatabaseName(target.sqliteFile);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
         if (!db.open()) return failWith(providerMessage(db.lastError()));
+        if (!dialect_.prepareConnection(db, &why)) return failWith(why);
         try {
             exec(QStringLiteral("PRAGMA journal_mode=WAL"));
             exec(QStringLiteral("PRAGMA foreign_keys=ON"));

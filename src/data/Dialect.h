@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVariant>
 
+class QSqlDatabase;
+
 namespace lnjxc {
 
 enum class Engine { SQLite, PostgreSQL };
@@ -64,6 +66,29 @@ public:
     // Case-insensitive LIKE operator.
     QString like() const { return isPostgres() ? QStringLiteral("ILIKE") : QStringLiteral("LIKE"); }
 
+    // Codes and names: compared without regard to case for every letter (the
+    // simple lower-case mapping of Unicode: A-Z, full-width Ａ-Ｚ, accented and
+    // other alphabets alike). On PostgreSQL the {TEXT}/{MEMO} columns are
+    // citext; on SQLite they are COLLATE NOCASE, and prepareConnection()
+    // replaces the engine's NOCASE (A-Z only) and LIKE with folding ones.
+    //
+    // The ORDER BY items of a code or name: by its folded text, ties by the
+    // exact text, both by code point, so the order is the same on both engines
+    // whatever the server's locale. On PostgreSQL each row's key is computed
+    // once and compared bytewise (cheaper than ordering citext, which folds
+    // and compares through the locale on every comparison).
+    QString orderText(const QString& expr) const;
+    // An ORDER BY clause with each item written {text:X} expanded by orderText.
+    QString orderBy(const QString& clause) const;
+    // The same order in C++: < 0, 0 or > 0.
+    static int compareText(QStringView a, QStringView b);
+    // Without regard to case: the order's first key only (0 when equal so).
+    static int compareFolded(QStringView a, QStringView b);
+    // Makes a newly opened connection compare text as above (SQLite: the
+    // NOCASE collation and LIKE, registered on the connection). False with
+    // `error` when the connection refused.
+    bool prepareConnection(const QSqlDatabase& db, QString* error) const;
+
     // The product of two money or quantity expressions, rounded once to four
     // places half away from zero (Decimal's operator*). A result out of range
     // fails the statement with ValueOutOfRange on both engines.
@@ -73,7 +98,8 @@ public:
     // statement with ValueOutOfRange).
     QString div(const QString& a, const QString& b) const;
 
-    // Converts a value for binding (dates as text, Decimal exact, bool as 0/1).
+    // Converts a value for binding (dates as text, Decimal exact, bool as 0/1,
+    // a null text as NULL).
     QVariant bindValue(const QVariant& v) const;
     // How this engine hands money over, and a value read from it.
     DecimalEncoding decimalEncoding() const {

@@ -39,6 +39,14 @@ void Schema::migrate(Tfm_DM& dm, const std::vector<Migration>& steps) {
     tx.commit();
 }
 
+void appendTextCaseMigrations(std::vector<Migration>& out) {
+    out.push_back({QStringLiteral("00-002"), QStringLiteral("text indexes ordered without regard to case for every letter"),
+                   [](Tfm_DM& dm) {
+                       // PostgreSQL's citext always folded every letter.
+                       if (dm.dialect().isSQLite()) dm.exec(QStringLiteral("REINDEX NOCASE"));
+                   }});
+}
+
 void Schema::ddl(Tfm_DM& dm, const QString& source) { dm.exec(dm.dialect().ddl(source)); }
 
 void Schema::resetIdentity(Tfm_DM& dm, const QString& table, const QString& column) {

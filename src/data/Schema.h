@@ -22,6 +22,9 @@ struct Migration {
 void appendAppMigrations(std::vector<Migration>& out);  // shell, catalogues, rights, reports, SMS
 // Money and quantities of databases made before they were stored exactly (SchemaDecimal.cpp).
 void appendExactDecimalMigrations(std::vector<Migration>& out);
+// Text indexes of databases made while SQLite's NOCASE folded A-Z only, rebuilt
+// in the order of the folding NOCASE every connection now has (Schema.cpp).
+void appendTextCaseMigrations(std::vector<Migration>& out);
 
 // Brings the rights catalogue (TAUTHLIST) in step with the codes the program
 // checks; Schema::migrate runs it on every connection.

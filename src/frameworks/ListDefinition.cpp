@@ -14,7 +14,7 @@ QString fromClause(const QString& table, const std::vector<ListJoin>& joins) {
 QString ListDefinition::sql(const Dialect& dialect, const SqlFilter& where) const {
     QString s = QStringLiteral("SELECT ") + select + QStringLiteral(" FROM ") + fromClause(table, joins) +
                 QStringLiteral(" WHERE 1=1") + where.sql(dialect);
-    if (!orderBy.isEmpty()) s += QStringLiteral(" ORDER BY ") + orderBy;
+    if (!orderBy.isEmpty()) s += QStringLiteral(" ORDER BY ") + dialect.orderBy(orderBy);
     return s;
 }
 

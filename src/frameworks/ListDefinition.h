@@ -80,7 +80,7 @@ struct ListDefinition {
     QString stopColumn = QStringLiteral("stop");
     StopRule stopRule = StopRule::ActiveOnly;
     QString typeColumn;                     // a picker's type filter (duties, goods kinds, partner types) tests it
-    QString orderBy = QStringLiteral("A.code");
+    QString orderBy = QStringLiteral("{text:A.code}");  // {text:X}: see Dialect::orderBy
     ClassTreeSpec classTree;                // a class tree beside the grid, when set
 
     // ---- the grid

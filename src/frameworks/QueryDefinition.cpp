@@ -112,18 +112,6 @@ SqlFilter QuerySql::buildWhere(const QueryDefinition& def, const QueryFilterValu
     return where;
 }
 
-namespace {
-
-// "{text:X}" orders by the text of X.
-QString orderClause(const QString& orderBy, const Dialect& dialect) {
-    static const QRegularExpression re(QStringLiteral(R"(\{text:([^}]+)\})"));
-    QString out = orderBy;
-    out.replace(re, dialect.isPostgres() ? QStringLiteral("CAST(\\1 AS TEXT)") : QStringLiteral("\\1"));
-    return out;
-}
-
-}  // namespace
-
 SqlStatement QuerySql::compose(const QueryDefinition& def, const Dialect& dialect, const SqlFilter& where, bool signedSums) {
     const QueryStatement& q = def.sql;
     SqlStatement st;
@@ -150,7 +138,7 @@ SqlStatement QuerySql::compose(const QueryDefinition& def, const Dialect& dialec
         st.values += where.values();
         st.text = QStringLiteral("SELECT ") + q.outerSelect + QStringLiteral(" FROM (") + inner + QStringLiteral(") G ") + q.outerFrom;
     }
-    if (!q.orderBy.isEmpty()) st.text += QStringLiteral(" ORDER BY ") + orderClause(q.orderBy, dialect);
+    if (!q.orderBy.isEmpty()) st.text += QStringLiteral(" ORDER BY ") + dialect.orderBy(q.orderBy);
     return st;
 }
 

@@ -76,7 +76,7 @@ struct QueryFamily {
 // <filter> ORDER BY orderBy. Groups: the lines under the same filter summed
 // per groupBy in an inner statement G (sums named after their column), joined
 // in outerFrom for the names, ORDER BY orderBy. In orderBy a column written
-// {text:X} is ordered by its text (PostgreSQL orders citext more slowly).
+// {text:X} orders a code or name the same way on both engines (Dialect::orderText).
 struct QueryStatement {
     QString select;
     QString from;

@@ -111,7 +111,7 @@ QueryDefinition currentStock() {
         "tStoreBalance B LEFT JOIN tProduct C ON B.SPID = C.AutoID LEFT JOIN tBase D ON B.StoreID = D.AutoID "
         "LEFT JOIN tProductClass F ON C.TypeID = F.AutoID");
     // Store code, goods code, then the sound condition before the damaged one.
-    d.sql.orderBy = QStringLiteral("D.Code, C.Code, CASE WHEN B.Status = '破损' THEN 1 ELSE 0 END, B.Status, B.AutoID");
+    d.sql.orderBy = QStringLiteral("{text:D.Code}, {text:C.Code}, CASE WHEN B.Status = '破损' THEN 1 ELSE 0 END, B.Status, B.AutoID");
     d.filters = storeAndGoods(QStringLiteral("D.Name"), QStringLiteral("C"));
     d.filters.push_back(check(QStringLiteral("chk_Zero"), QStringLiteral(" 数量不为零"), QStringLiteral("COALESCE(B.sl, 0) <> 0")));
     d.filters.push_back(check(QStringLiteral("chk_ZeroJE"), QStringLiteral(" 金额不为零"), QStringLiteral("COALESCE(B.je, 0) <> 0")));

@@ -15,6 +15,7 @@ const std::vector<Migration>& ProgramSchema::steps() {
         appendFinanceMigrations(m);
         appendExactDecimalMigrations(m);
         appendServiceMigrations(m);
+        appendTextCaseMigrations(m);
         return m;
     }();
     return all;

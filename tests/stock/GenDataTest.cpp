@@ -1,6 +1,7 @@
 // The data generator: a small business, deterministic and consistent.
 #include "Generator.h"
 #include "TestDb.h"
+#include "finance/FinanceKinds.h"
 #include "stock/StockSchema.h"
 
 using namespace lnjxc;
@@ -28,7 +29,10 @@ protected:
         return db.scalar(QStringLiteral("SELECT COUNT(*) FROM tRKMaster")).toString() + QLatin1Char('/') +
                db.scalar(QStringLiteral("SELECT COUNT(*) FROM tRKDetail")).toString() + QLatin1Char('/') +
                db.dialect().decimal(db.scalar(QStringLiteral("SELECT SUM(sl) FROM tStoreBalance"))).toString(4) +
-               QLatin1Char('/') + db.scalar(QStringLiteral("SELECT MAX(BillNo) FROM tRKMaster")).toString();
+               QLatin1Char('/') + db.scalar(QStringLiteral("SELECT MAX(BillNo) FROM tRKMaster")).toString() + QLatin1Char('/') +
+               db.scalar(QStringLiteral("SELECT COUNT(*) FROM tSFKMaster")).toString() + QLatin1Char('/') +
+               db.dialect().decimal(db.scalar(QStringLiteral("SELECT SUM(fkje) FROM tSFKDetail"))).toString(4) + QLatin1Char('/') +
+               db.dialect().decimal(db.scalar(QStringLiteral("SELECT SUM(zje) FROM tQTSZMaster"))).toString(4);
     }
 };
 
@@ -36,6 +40,27 @@ TEST_P(GenData, SmallRunIsConsistentAndRepeatable) {
     const gendata::Summary s = gendata::generate(dm(), small());
     EXPECT_EQ(s.refused, 0);
     EXPECT_GE(s.lines, 1500);
+    // Receipts and payments settle part of the trade documents, with advances
+    // and refunds; other income and expense come with them.
+    EXPECT_EQ(s.moneyRefused, 0);
+    EXPECT_GT(s.settlements, 0);
+    EXPECT_GT(s.otherMoney, 0);
+    EXPECT_EQ(dm().scalar(QStringLiteral("SELECT COUNT(*) FROM tSFKMaster")).toLongLong(), s.settlements);
+    EXPECT_EQ(dm().scalar(QStringLiteral("SELECT COUNT(*) FROM tQTSZMaster")).toLongLong(), s.otherMoney);
+    for (finance::PaymentType t : {finance::PaymentType::Settle, finance::PaymentType::Advance, finance::PaymentType::Refund})
+        EXPECT_GT(dm().scalar(QStringLiteral("SELECT COUNT(*) FROM tSFKMaster WHERE fklx IN (?, ?)"),
+                              {finance::receiptKind().typeText(t), finance::paymentKind().typeText(t)})
+                      .toInt(),
+                  0)
+            << int(t);
+    // Each settled share is what was open on the document at most, and a
+    // refund is stored negative.
+    EXPECT_GT(dm().scalar(QStringLiteral("SELECT COUNT(*) FROM tSFKDetail")).toInt(), 0);
+    EXPECT_EQ(dm().scalar(QStringLiteral("SELECT COUNT(*) FROM tSFKDetail WHERE fkje = 0 OR ABS(fkje) > ABS(wfje)")).toInt(), 0);
+    EXPECT_EQ(dm().scalar(QStringLiteral("SELECT COUNT(*) FROM tSFKMaster WHERE fklx IN (?, ?) AND fkje >= 0"),
+                          {finance::receiptKind().typeText(finance::PaymentType::Refund), finance::paymentKind().typeText(finance::PaymentType::Refund)})
+                  .toInt(),
+              0);
     EXPECT_EQ(dm().scalar(QStringLiteral("SELECT COUNT(*) FROM tProduct WHERE PY IS NULL OR PY=''")).toInt(), 0);
     EXPECT_EQ(dm().scalar(QStringLiteral("SELECT COUNT(*) FROM tStoreBalance WHERE sl < 0")).toInt(), 0);
     // Every balance is the sum of the movements its approvals recorded.

@@ -1,12 +1,15 @@
 #include "Generator.h"
 
 #include "data/Database.h"
+#include "finance/OtherMoneyService.h"
+#include "finance/SettlementService.h"
 #include "frameworks/Pinyin.h"
 #include "stock/BillNumbering.h"
 #include "stock/DocumentService.h"
 #include "stock/StockSchema.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QFileInfo>
 #include <array>
 #include <optional>
@@ -83,6 +86,7 @@ public:
         if (o_.bulk) beginBulk();
         masterData();
         documents(timer);
+        money();
         if (o_.bulk) endBulk(timer);
         Summary s = summary_;
         s.seconds = double(timer.nsecsElapsed()) / 1e9;
@@ -226,10 +230,11 @@ private:
                 const auto& [classId, className] = leaves[size_t(below(int(leaves.size())))];
                 const QString brand = pickText(rng_, kBrands);
                 const QString model = QStringLiteral("%1%2-%3").arg(QChar(u'A' + below(26))).arg(QChar(u'A' + below(26))).arg(between(10, 9999));
-                const QString name = brand + pickText(rng_, kKinds) + model;
+                const int edge = o_.edgeText && i % 6 == 5 ? (i / 6) % 5 : -1;
+                const QString name = brand + pickText(rng_, kKinds) + edgeGoodsWord(edge) + model;
                 const Decimal zxjj = Decimal::fromRaw(int64_t(between(5, 500000)) * 100);  // 0.05 .. 5000.00
                 Goods g{0, zxjj, scaled(zxjj, 110, 125), scaled(zxjj, 125, 160)};
-                g.id = goods.insert({QStringLiteral("SP%1").arg(i + 1, 6, 10, QLatin1Char('0')), name, PinyinInitials(name, 100),
+                g.id = goods.insert({edge >= 0 ? edgeGoodsCode(edge, i + 1) : QStringLiteral("SP%1").arg(i + 1, 6, 10, QLatin1Char('0')), name, PinyinInitials(name, 100),
                                      QStringLiteral("69%1").arg(qint64(1000000000) + i * 7 + below(7), 11, 10, QLatin1Char('0')),
                                      classId, below(5) ? QStringLiteral("成品") : QStringLiteral("配件"), className, brand, model,
                                      pickText(rng_, kUnits), g.zxjj.toVariant(), g.pfj.toVariant(), g.lsj.toVariant(),
@@ -254,13 +259,14 @@ private:
                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0) RETURNING AutoID"));
             for (int i = 0; i < o_.partners; ++i) {
                 const QString city = pickText(rng_, kCities);
-                const QString name = city + pickText(rng_, kWords) + pickText(rng_, kSuffixes);
+                const int edge = o_.edgeText && i % 6 == 5 ? (i / 6) % 4 : -1;
+                const QString name = city + pickText(rng_, kWords) + pickText(rng_, kSuffixes) + edgePartnerName(edge, i + 1);
                 const QString type = pickText(rng_, kPartnerTypes);
                 const QString address = city + QStringLiteral("市%1路%2号").arg(pickText(rng_, kWords)).arg(between(1, 999));
                 const QString contact = pickText(rng_, kSurnames) + pickText(rng_, kGiven);
                 const QString phone = QStringLiteral("0%1-%2").arg(between(10, 999)).arg(between(1000000, 9999999));
                 const QString mobile = QStringLiteral("13%1").arg(between(100000000, 999999999));
-                const qint64 id = add.insert({QStringLiteral("DW%1").arg(i + 1, 5, 10, QLatin1Char('0')), name, PinyinInitials(name, 100),
+                const qint64 id = add.insert({edge >= 0 ? edgePartnerCode(edge, i + 1) : QStringLiteral("DW%1").arg(i + 1, 5, 10, QLatin1Char('0')), name, PinyinInitials(name, 100),
                                               type, classes[type == QStringLiteral("供应商") ? 0 : type == QStringLiteral("客户") ? 2 : 1],
                                               address, contact, phone, mobile});
                 Partner p{id, QStringList{address, contact, phone, mobile}.join(QLatin1Char(','))};
@@ -270,6 +276,25 @@ private:
             if (customers_.empty()) customers_.push_back(suppliers_.front());
         }
         tx.commit();
+    }
+
+    // ------------------------------------------------------------ edge text
+    // Codes unique without regard to case: each carries its item's number.
+    static QString edgeGoodsCode(int edge, int n) {
+        static const char16_t* const stems[] = {u"Ab-", u"ab-", u"AC-", u"ＰＲＯ-", u"Äb-"};
+        return QString::fromUtf16(stems[edge]) + QString::number(n);
+    }
+    static QString edgeGoodsWord(int edge) {
+        static const char16_t* const words[] = {u"", u"", u"", u"Ｐｒｏ", u"Édition"};
+        return edge < 0 ? QString() : QString::fromUtf16(words[edge]);
+    }
+    static QString edgePartnerCode(int edge, int n) {
+        static const char16_t* const stems[] = {u"dw-", u"Dw-", u"ＤＷ", u"Ödw"};
+        return QString::fromUtf16(stems[edge]) + QString::number(n);
+    }
+    static QString edgePartnerName(int edge, int n) {
+        static const char16_t* const words[] = {u"Äbc Handel ", u"äbc handel ", u"ÄBC HANDEL ", u"Ｐｒｏ Trade "};
+        return edge < 0 ? QString() : QLatin1Char(' ') + QString::fromUtf16(words[edge]) + QString::number(n);
     }
 
     // ------------------------------------------------------------ stock model
@@ -471,6 +496,8 @@ private:
             h.BillType = kind;
             h.BillNo = nextNumber(kind, day);
             h.dtDate = QDateTime(day, QTime(between(8, 19), below(60), below(60)));
+            if (o_.edgeText && summary_.documents % 10 == 3) h.dtDate = QDateTime(day, QTime(0, 0, 0));
+            if (o_.edgeText && summary_.documents % 10 == 7) h.dtDate = QDateTime(day, QTime(23, 59, 59));
             h.OptName = approver;
             h.StoreID = stores_[size_t(store)];
             h.Handler = employees_[size_t(below(int(employees_.size())))].second;
@@ -542,6 +569,105 @@ private:
         if (!o_.quiet) std::fprintf(stderr, "\n");
     }
 
+    // ------------------------------------------------------------ money
+    // Receipts from customers and payments to suppliers (one in eight trade
+    // documents: mostly settling the partner's oldest open documents, some
+    // advances and refunds), and other income and expense (one in forty), on
+    // days of the period, in batches like the documents.
+    void money() {
+        if (summary_.documents == 0) return;
+        const QDate end = o_.end.isValid() ? o_.end : QDate::currentDate().addDays(-1);
+        const QDate begin = end.addDays(-(o_.days - 1));
+        const QString approver = QStringLiteral("系统管理员");
+        finance::SettlementService receipts(dm_, finance::receiptKind()), payments(dm_, finance::paymentKind());
+        finance::OtherMoneyService income(dm_, finance::incomeKind()), expense(dm_, finance::expenseKind());
+        const finance::OtherMoneyService::Lists incomeLists = income.lists(), expenseLists = expense.lists();
+        const qint64 settlements = std::max<qint64>(summary_.documents / 8, 4);
+        const qint64 others = std::max<qint64>(summary_.documents / 40, 2);
+        std::optional<Transaction> tx;
+        tx.emplace(dm_);
+        qint64 inBatch = 0;
+        auto counted = [&](bool ok, qint64& done) {
+            if (ok) ++done;
+            else ++summary_.moneyRefused;
+            if (++inBatch >= o_.batchDocuments) {
+                tx->commit();
+                tx.emplace(dm_);
+                inBatch = 0;
+            }
+        };
+        for (qint64 n = 0; n < settlements; ++n) {
+            const bool receipt = below(2) == 0;
+            finance::SettlementService& svc = receipt ? receipts : payments;
+            const std::vector<Partner>& partners = receipt ? customers_ : suppliers_;
+            const Partner& p = partners[size_t(below(int(partners.size())))];
+            const int pick = below(10);
+            finance::PaymentType type = pick < 7 ? finance::PaymentType::Settle : pick < 9 ? finance::PaymentType::Advance : finance::PaymentType::Refund;
+            const finance::PartnerRead read = svc.readPartner(p.id, type == finance::PaymentType::Settle);
+            if (!read.ok) throw DbError(read.message);
+            finance::SettlementDoc d;
+            d.UnitID = p.id;
+            d.OptName = approver;
+            d.Handler = employees_[size_t(below(int(employees_.size())))].second;
+            d.fkfs = below(2) ? QStringLiteral("现金") : QStringLiteral("转账");
+            d.scjc = read.balance;
+            d.date = begin.addDays(below(o_.days));
+            if (type == finance::PaymentType::Settle) {
+                std::vector<finance::SettlementLine> lines = read.open;
+                lines.resize(std::min(lines.size(), size_t(between(1, 5))));
+                Decimal open;
+                for (const finance::SettlementLine& l : lines) open += l.wfje;
+                if (open <= Decimal(0)) {
+                    type = finance::PaymentType::Advance;
+                } else {
+                    d.usejc = false;
+                    d.fkje = below(3) ? open : (open * Decimal(between(30, 95)) / Decimal(100)).rounded(2);
+                    finance::spreadFresh(lines, d.fkje);
+                    d.lines = std::move(lines);
+                    d.date = std::min(end, d.lines.back().dtDate.date().addDays(below(20)));
+                    if (below(4) == 0) d.memo = QStringLiteral("分期结算");
+                }
+            }
+            if (type != finance::PaymentType::Settle) d.fkje = Decimal(type == finance::PaymentType::Advance ? between(100, 5000) : between(10, 300));
+            d.fklx = svc.kind().typeText(type);
+            d.kyje = finance::usableTotal(d.fkje, d.scjc, d.usejc);
+            d.BillNo = moneyNumber(svc.kind().prefix, d.date);
+            const finance::WriteOutcome saved = svc.save(d);
+            if (!saved.ok && !o_.quiet) std::fprintf(stderr, "[gen-data] %s: %s\n", qPrintable(d.BillNo), qPrintable(saved.message));
+            counted(saved.ok, summary_.settlements);
+        }
+        for (qint64 n = 0; n < others; ++n) {
+            const bool in = below(3) == 0;
+            finance::OtherMoneyService& svc = in ? income : expense;
+            const finance::OtherMoneyService::Lists& lists = in ? incomeLists : expenseLists;
+            if (!lists.ok || lists.items.isEmpty() || lists.methods.isEmpty()) throw DbError(lists.message);
+            finance::OtherMoneyDoc d;
+            d.OptName = approver;
+            d.Handler = employees_[size_t(below(int(employees_.size())))].second;
+            d.date = begin.addDays(below(o_.days));
+            for (int i = between(1, 3); i > 0; --i) {
+                finance::OtherMoneyLine l;
+                l.fkxm = lists.items[below(int(lists.items.size()))];
+                l.fkfs = lists.methods[below(int(lists.methods.size()))];
+                l.fkje = Decimal::fromRaw(int64_t(between(500, 300000)) * 100);
+                if (below(3) == 0) l.memo = QStringLiteral("第%1笔").arg(i);
+                if (below(5) == 0) l.InvoiceNo = QStringLiteral("FP%1").arg(between(10000000, 99999999));
+                d.lines.push_back(l);
+            }
+            d.BillNo = moneyNumber(svc.kind().prefix, d.date);
+            const finance::WriteOutcome saved = svc.save(d);
+            if (!saved.ok && !o_.quiet) std::fprintf(stderr, "[gen-data] %s: %s\n", qPrintable(d.BillNo), qPrintable(saved.message));
+            counted(saved.ok, summary_.otherMoney);
+        }
+        tx->commit();
+    }
+
+    // "SK20240105-0007": the kind's prefix, the day and the day's sequence.
+    QString moneyNumber(const QString& prefix, const QDate& day) {
+        const int seq = ++moneyNumbers_[prefix + day.toString(QStringLiteral("yyyyMMdd"))];
+        return prefix + day.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('-') + QStringLiteral("%1").arg(seq, 4, 10, QLatin1Char('0'));
+    }
+
     void rememberRequisition(const QString& billNo, int store) {
         for (const Row& r : dm_.rows(QStringLiteral("SELECT autoid, spid, sl, dj, cbj, status FROM tRKDetail WHERE BillNo = ? ORDER BY autoid"), {billNo})) {
             OpenRequisitionLine l;
@@ -575,6 +701,7 @@ private:
     std::unordered_map<uint64_t, size_t> position_;
     std::vector<OpenRequisitionLine> openLines_;
     std::unordered_map<int, std::pair<QDate, int>> numbering_;
+    QHash<QString, int> moneyNumbers_;
     static constexpr int kBatchesPerCheckpoint = 20;
     qint64 nextStatistics_ = 500;
     double windowStart_ = 0, rate_ = 0;

@@ -26,18 +26,28 @@ struct Options {
     // commits do not wait for the disk. A crash leaves a database to throw away.
     bool bulk = false;
     bool quiet = false;
+    // Text as shops type it beside the plain codes: every sixth goods item and
+    // partner with a code or name in mixed letter case, full-width letters
+    // ("ＰＲＯ-12") or accented ones ("Äbc Handel"), and every tenth document
+    // at 00:00:00 or 23:59:59.
+    bool edgeText = false;
 };
 
 struct Summary {
     qint64 documents = 0;
     qint64 lines = 0;
     qint64 refused = 0;       // approvals the stock procedures refused (0 when the model holds)
+    qint64 settlements = 0;   // receipts and payments (settling, advances, refunds)
+    qint64 otherMoney = 0;    // other income and expense documents
+    qint64 moneyRefused = 0;  // finance documents the services refused (0 when the model holds)
     double seconds = 0;
 };
 
 // Fills the open, empty database of `dm` (schema applied) deterministically
 // from the seed. Documents go through the document service and the stock
-// procedures, so balances are what the approved documents make them.
+// procedures, so balances are what the approved documents make them; then
+// receipts and payments settle part of the trade documents (with advances and
+// refunds) and other income and expense follow, through the finance services.
 Summary generate(Tfm_DM& dm, const Options& options);
 
 // A target as the command line gives it: an SQLite file path, or a PostgreSQL

@@ -79,7 +79,9 @@ int main(int argc, char** argv) {
     const QCommandLineOption batch(QStringLiteral("batch"), QStringLiteral("Documents per transaction (default 200)."), QStringLiteral("N"), QStringLiteral("200"));
     const QCommandLineOption replace(QStringLiteral("replace"), QStringLiteral("Overwrite an existing file or drop an existing database."));
     const QCommandLineOption quiet({QStringLiteral("q"), QStringLiteral("quiet")}, QStringLiteral("No progress line."));
-    p.addOptions({lines, seed, goods, partners, employees, stores, days, end, batch, replace, quiet});
+    const QCommandLineOption edgeText(QStringLiteral("edge-text"),
+                                      QStringLiteral("Also codes and names in mixed letter case, full-width and accented letters, and documents at 00:00:00 and 23:59:59."));
+    p.addOptions({lines, seed, goods, partners, employees, stores, days, end, batch, replace, quiet, edgeText});
     p.process(app);
     if (p.positionalArguments().size() != 1) p.showHelp(2);
 
@@ -102,6 +104,7 @@ int main(int argc, char** argv) {
     o.days = int(number(days, 1));
     o.batchDocuments = int(number(batch, 1));
     o.quiet = p.isSet(quiet);
+    o.edgeText = p.isSet(edgeText);
     o.bulk = true;  // the database was created here
     if (p.isSet(end)) {
         o.end = QDate::fromString(p.value(end), QStringLiteral("yyyy-MM-dd"));
@@ -130,10 +133,12 @@ int main(int argc, char** argv) {
         ProgramSchema::migrate(dm);
         const gendata::Summary s = gendata::generate(dm, o);
         dm.exec(QStringLiteral("ANALYZE"));
-        std::printf("%lld documents, %lld lines in %.1f s (%.0f lines/s); %lld approvals refused\n", (long long)s.documents,
-                    (long long)s.lines, s.seconds, s.seconds > 0 ? double(s.lines) / s.seconds : 0.0, (long long)s.refused);
+        std::printf("%lld documents, %lld lines in %.1f s (%.0f lines/s); %lld approvals refused; "
+                    "%lld receipts and payments, %lld other income and expense, %lld refused\n",
+                    (long long)s.documents, (long long)s.lines, s.seconds, s.seconds > 0 ? double(s.lines) / s.seconds : 0.0,
+                    (long long)s.refused, (long long)s.settlements, (long long)s.otherMoney, (long long)s.moneyRefused);
         dm.close();
-        return s.refused == 0 ? 0 : 3;
+        return s.refused == 0 && s.moneyRefused == 0 ? 0 : 3;
     } catch (const DbError& e) {
         std::fprintf(stderr, "\nfailed: %s\n%s\n", qPrintable(e.providerMessage()), qPrintable(e.statement()));
         dm.close();

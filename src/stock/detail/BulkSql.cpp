@@ -18,12 +18,12 @@ QString arrayOf(const Dialect& dialect, const std::vector<QVariantList>& rows, i
     QString out = QStringLiteral("{");
     for (size_t i = 0; i < rows.size(); ++i) {
         if (i) out += QLatin1Char(',');
-        const QVariant v = rows[i].value(column);
+        const QVariant v = dialect.bindValue(rows[i].value(column));
         if (!v.isValid() || v.isNull()) {
             out += QStringLiteral("NULL");
             continue;
         }
-        QString text = dialect.bindValue(v).toString();
+        QString text = v.toString();
         text.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
         text.replace(QLatin1Char('"'), QStringLiteral("\\\""));
         out += QLatin1Char('"') + text + QLatin1Char('"');
