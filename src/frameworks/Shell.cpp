@@ -97,6 +97,22 @@ QWidget* Shell::OpenDocument(AppContext& ctx, const QString& className, TOpenMod
     return form;
 }
 
+QWidget* Shell::OpenModalDocument(AppContext& ctx, const QString& className, TOpenMode openMode, TRecordId billId, QWidget* owner) {
+    QWidget* form = FormRegistry::create(className, ctx, owner);
+    if (!form) return nullptr;
+    if (auto* doc = dynamic_cast<IDocumentForm*>(form)) {
+        doc->setOpenMode(openMode);
+        doc->setBillID(billId);
+    }
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    form->setWindowFlags(form->windowFlags() | Qt::Window);
+    form->setWindowModality(Qt::ApplicationModal);
+    form->show();
+    form->raise();
+    form->activateWindow();
+    return form;
+}
+
 int Shell::ShowModalForm(AppContext& ctx, const QString& className, QWidget* owner) {
     QWidget* form = FormRegistry::create(className, ctx, owner);
     if (!form) return -1;
