@@ -456,7 +456,8 @@ void Tfm_JJLR::showStaff() {
             box->setText(s.EmpName);
             connect(box, &TButtonEdit::buttonClicked, this, [this, r] { gd_EmpEmpNamePropertiesButtonClick(r); });
             gd_Emp->setCellWidget(r, colName, box);
-        } else {
+        } else if (QWidget* w = gd_Emp->cellWidget(r, colName)) {
+            w->hide();  // the grid frees it later
             gd_Emp->removeCellWidget(r, colName);
         }
     }

@@ -266,24 +266,7 @@ TicketState TicketService::state(qint64 id) {
 }
 
 std::optional<qint64> TicketService::browse(BillStep step, qint64 currentId, QString* message) {
-    const bool backwards = step == BillStep::Last || step == BillStep::Previous;
-    QString where;
-    QVariantList params;
-    if (step == BillStep::Previous || step == BillStep::Next) {
-        where = step == BillStep::Previous ? QStringLiteral(" WHERE AutoID < ?") : QStringLiteral(" WHERE AutoID > ?");
-        params << currentId;
-    }
-    try {
-        const QVariant v = dm_.scalar(QStringLiteral("SELECT AutoID FROM tService%1 ORDER BY AutoID%2 LIMIT 1")
-                                          .arg(where, backwards ? QStringLiteral(" DESC") : QString()),
-                                      params);
-        if (v.isValid() && !v.isNull()) return v.toLongLong();
-        if (message && step == BillStep::Previous) *message = QStringLiteral("当前已是第一条记录!");
-        if (message && step == BillStep::Next) *message = QStringLiteral("当前已是最后一条记录!");
-    } catch (const DbError& e) {
-        if (message) *message = failure(Text::ReadFailed, e);
-    }
-    return std::nullopt;
+    return browseDocuments(dm_, QStringLiteral("tService"), 0, step, currentId, message);
 }
 
 // ---- the save's rules
