@@ -80,7 +80,11 @@ QWidget* Shell::ShowChildForm(AppContext& ctx, const QString& className, const Q
     return ShowChildForm([&ctx, &className] { return FormRegistry::create(className, ctx); }, formName);
 }
 
-QWidget* Shell::OpenDocument(AppContext& ctx, const QString& className, TOpenMode openMode, TRecordId billId, QWidget* owner) {
+namespace {
+
+// A document form created by class name, told its mode and record, freed when
+// closed and shown in front of its owner: modeless and on top, or modal.
+QWidget* openDocumentForm(AppContext& ctx, const QString& className, TOpenMode openMode, TRecordId billId, QWidget* owner, bool modal) {
     QWidget* form = FormRegistry::create(className, ctx, owner);
     if (!form) return nullptr;
     if (auto* doc = dynamic_cast<IDocumentForm*>(form)) {
@@ -92,11 +96,21 @@ QWidget* Shell::OpenDocument(AppContext& ctx, const QString& className, TOpenMod
     // pickers, boxes and previews it opens come up in front of it in turn.
     form->setWindowFlags((form->windowFlags() & ~Qt::WindowStaysOnTopHint) | Qt::Window);
     if (auto* dlg = qobject_cast<QDialog*>(form)) dlg->setModal(false);
-    form->setWindowModality(Qt::NonModal);
+    form->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
     form->show();
     form->raise();
     form->activateWindow();
     return form;
+}
+
+}  // namespace
+
+QWidget* Shell::OpenDocument(AppContext& ctx, const QString& className, TOpenMode openMode, TRecordId billId, QWidget* owner) {
+    return openDocumentForm(ctx, className, openMode, billId, owner, false);
+}
+
+QWidget* Shell::OpenModalDocument(AppContext& ctx, const QString& className, TOpenMode openMode, TRecordId billId, QWidget* owner) {
+    return openDocumentForm(ctx, className, openMode, billId, owner, true);
 }
 
 int Shell::ShowModalForm(AppContext& ctx, const QString& className, QWidget* owner) {

@@ -62,6 +62,9 @@ public:
     // freed when closed. Several may be open at once. nullptr when the class is
     // not registered.
     QWidget* OpenDocument(AppContext& ctx, const QString& className, TOpenMode openMode, TRecordId billId, QWidget* owner);
+    // The same shown modally (application-modal, over `owner`), freed when
+    // closed; returns once it is shown. nullptr when the class is not registered.
+    QWidget* OpenModalDocument(AppContext& ctx, const QString& className, TOpenMode openMode, TRecordId billId, QWidget* owner);
     // A modal dialog by registered class name: created with `owner`, shown
     // modally and freed when it returns. -1 when the class is not registered.
     int ShowModalForm(AppContext& ctx, const QString& className, QWidget* owner);

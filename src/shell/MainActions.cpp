@@ -21,8 +21,9 @@ struct ActionSeed {
 constexpr bool S = true;   // separator above
 constexpr bool N = false;  // none
 
-// The menus of the main window. 【维修管理】 and the requisition actions are not
-// part of the shell: the menu never shows and the actions stand on no bar.
+// The menus of the main window. 【维修管理】 holds the service and requisition
+// actions with their rights and openers, but never shows: the shell offers no
+// way into the service work.
 constexpr ActionSeed kActions[] = {
     {"act_CGGL", u"【采购管理】", nullptr, u"采购进货", N, "040101", K::Document, "Tfm_CGGLEdit", ""},
     {"act_JHTH", nullptr, nullptr, u"采购退货", N, "040201", K::Document, "Tfm_CGTHEdit", ""},
@@ -75,6 +76,22 @@ constexpr ActionSeed kActions[] = {
     {"act_YSMX", nullptr, nullptr, u"应收明细", N, "0706", K::Child, "Tfm_YYMX", "fm_YYMX"},
     {"act_YFZZ", nullptr, nullptr, u"应付总帐", S, "0707", K::Child, "Tfm_YFZZ", "fm_YFZZ"},
     {"act_YFMX", nullptr, nullptr, u"应付明细", N, "0708", K::Child, "Tfm_YFMX", "fm_YFMX"},
+
+    // The service work: its menu is never shown and nothing visible opens these forms.
+    {"act_JJLR", u"【维修管理】", nullptr, u"接件单录入", N, "030101", K::ModalDocument, "Tfm_JJLR", ""},
+    {"act_JJCX", nullptr, nullptr, u"接件单查询", S, "0302", K::Child, "Tfm_JJCX", "fm_JJCX"},
+    {"act_pgNote", nullptr, nullptr, u"预约未派工查询", N, "0303", K::Child, "Tfm_YYWPG", "fm_YYWPG"},
+    {"act_TCMX", nullptr, nullptr, u"维修提成明细表", S, "0304", K::Child, "Tfm_WXTCMX", "fm_WXTCMX"},
+    {"act_TCHZ", nullptr, nullptr, u"维修提成汇总表", N, "0305", K::Child, "Tfm_WXTCHZ", "fm_WXTCHZ"},
+    {"act_WXLR", nullptr, nullptr, u"维修毛利统计表", N, "0306", K::Child, "Tfm_WXLR", "fm_WXLR"},
+    {"act_LY", nullptr, nullptr, u"来电录音查询", S, "0308", K::Child, "Tfm_LYCX", "fm_LYCX"},
+    {"act_WXLY", nullptr, nullptr, u"维修领用", S, "060101", K::ModalDocument, "Tfm_LYGLEdit", ""},
+    {"act_WXHY", nullptr, nullptr, u"领用转耗用", N, "060201", K::ModalDocument, "Tfm_HYGLEdit", ""},
+    {"act_GF", nullptr, nullptr, u"领用退回", N, "060301", K::ModalDocument, "Tfm_GFGLEdit", ""},
+    {"act_LYDJCX", nullptr, nullptr, u"领用单据查询", S, "0609", K::Child, "Tfm_LYDJCX", "fm_LYDJCX"},
+    {"act_LYMXCX", nullptr, nullptr, u"领用明细查询", N, "0610", K::Child, "Tfm_LYMXCX", "fm_LYMXCX"},
+    {"act_LYHZ_Product", nullptr, u"领用汇总查询", u"按物品汇总", N, "0611", K::Child, "Tfm_LYHZCXProduct", "fm_LYHZCXProduct"},
+    {"act_LYHZ_LYR", nullptr, u"领用汇总查询", u"按领用人汇总", N, "0612", K::Child, "Tfm_LYHZCXLYR", "fm_LYHZCXLYR"},
 
     {"act_Company", u"【基础设置】", nullptr, u"企业信息", N, "", K::Dialog, "Tfm_Company", ""},
     {"act_Dept", nullptr, nullptr, u"部门信息", N, "0202", K::Child, "Tfm_Dept", "fm_Dept"},
@@ -209,11 +226,13 @@ const std::vector<MainAction>& mainActions() {
     return list;
 }
 
+bool isHiddenMenu(const QString& menu) { return menu == QStringLiteral("【维修管理】"); }
+
 const QStringList& mainMenus() {
     static const QStringList menus = [] {
         QStringList out;
         for (const MainAction& a : mainActions())
-            if (!out.contains(a.menu)) out << a.menu;
+            if (!out.contains(a.menu) && !isHiddenMenu(a.menu)) out << a.menu;
         return out;
     }();
     return menus;

@@ -9,6 +9,7 @@ namespace lnjxc {
 enum class ActionKind {
     Child,        // a list, query or report form as a child window (ShowChildForm)
     Document,     // a new document: open mode Add, no record id yet, modeless, on top
+    ModalDocument,  // the same shown modally, freed when closed (the service forms)
     Dialog,       // a modal dialog
     Backup,
     Restore,
@@ -35,8 +36,10 @@ struct MainAction {
 
 // Every action of the main window, in menu order.
 const std::vector<MainAction>& mainActions();
-// The entries of the menu bar, in order. The last one is the exit action itself.
+// The entries of the menu bar that show, in order. The last one is the exit action itself.
 const QStringList& mainMenus();
+// A menu that exists with its actions but never shows (【维修管理】).
+bool isHiddenMenu(const QString& menu);
 // The action of that name, or nullptr.
 const MainAction* findMainAction(const QString& name);
 

@@ -16,6 +16,7 @@
 #include "queries/QueryForms.h"
 #include "stock/StockKinds.h"
 #include "reports/ListReportPrinting.h"
+#include "service/ServiceForms.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -38,6 +39,7 @@ void initialiseApplication(QApplication& app) {
     finance::registerFinanceForms();
     registerQueryForms();
     registerSmsForms();
+    service::registerServiceForms();
     reports::installListPrinting();
 }
 

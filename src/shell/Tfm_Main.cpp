@@ -112,6 +112,7 @@ void Tfm_Main::buildMenus() {
         if (!menu) {
             menu = bar->addMenu(a.menu);
             menu->setObjectName(a.menu);
+            if (isHiddenMenu(a.menu)) menu->menuAction()->setVisible(false);
             menus.insert(a.menu, menu);
         }
         if (a.separator) menu->addSeparator();
@@ -167,7 +168,8 @@ void Tfm_Main::fillStatusBar() {
 bool Tfm_Main::isAvailable(const QString& name) const {
     const MainAction* a = findMainAction(name);
     if (!a) return false;
-    const bool needsForm = a->kind == ActionKind::Child || a->kind == ActionKind::Document || a->kind == ActionKind::Dialog;
+    const bool needsForm = a->kind == ActionKind::Child || a->kind == ActionKind::Document || a->kind == ActionKind::ModalDocument ||
+                           a->kind == ActionKind::Dialog;
     return !needsForm || FormRegistry::contains(a->formClass);
 }
 
@@ -224,6 +226,9 @@ void Tfm_Main::execute(const QString& name) {
     }
     case ActionKind::Document:
         ctx_.shell.OpenDocument(ctx_, a->formClass, TOpenMode::Add, TRecordId::none(), this);
+        break;
+    case ActionKind::ModalDocument:
+        ctx_.shell.OpenModalDocument(ctx_, a->formClass, TOpenMode::Add, TRecordId::none(), this);
         break;
     case ActionKind::Dialog:
         ctx_.shell.ShowModalForm(ctx_, a->formClass, this);

@@ -374,8 +374,13 @@ std::optional<qint64> DocumentService::browse(TBillType kind, BillStep step, qin
 
 std::optional<qint64> browseDocuments(Tfm_DM& dm, const QString& table, int billType, BillStep step, qint64 currentId, QString* message) {
     const bool backwards = step == BillStep::Last || step == BillStep::Previous;
-    QString where = QStringLiteral("BillType = ?");
-    QVariantList params{billType};
+    // A billType of 0 browses a table of one kind, which has no BillType (the service tickets).
+    QString where = QStringLiteral("1=1");
+    QVariantList params;
+    if (billType > 0) {
+        where = QStringLiteral("BillType = ?");
+        params << billType;
+    }
     if (step == BillStep::Previous || step == BillStep::Next) {
         where += step == BillStep::Previous ? QStringLiteral(" AND AutoID < ?") : QStringLiteral(" AND AutoID > ?");
         params << currentId;

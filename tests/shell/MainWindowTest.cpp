@@ -66,7 +66,7 @@ public:
     StandIns() {
         for (const MainAction& a : mainActions()) {
             if (a.formClass.isEmpty() || FormRegistry::contains(a.formClass) || a.kind == ActionKind::ShowDesktop) continue;
-            if (a.kind == ActionKind::Document)
+            if (a.kind == ActionKind::Document || a.kind == ActionKind::ModalDocument)
                 FormRegistry::registerForm(a.formClass, [](AppContext& c, QWidget* p) -> QWidget* { return new StandInDocument(c, p); });
             else
                 FormRegistry::registerForm(a.formClass, [](AppContext& c, QWidget* p) -> QWidget* { return new StandInList(c, p); });
@@ -136,7 +136,7 @@ TEST(MainActionTable, DesktopEntriesRunTheActionsWithTheirCodes) {
             EXPECT_TRUE(rightExists(a.right)) << a.right.toStdString();
         }
     }
-    EXPECT_EQ(mainActions().size(), 69u);
+    EXPECT_EQ(mainActions().size(), 83u);
 }
 
 TEST(MainActionTable, WindowsColourNumberIsBlueGreenRed) {
@@ -148,7 +148,8 @@ TEST_P(MainWindow, MenuBarHoldsTheNineEntriesInOrder) {
     ASSERT_TRUE(loginAs(dm(), QStringLiteral("ADMIN"), QStringLiteral("516273")));
     openMain();
     QStringList bar;
-    for (QAction* a : main->menuBar()->actions()) bar << a->text();
+    for (QAction* a : main->menuBar()->actions())
+        if (a->isVisible()) bar << a->text();
     EXPECT_EQ(bar, QStringList({QStringLiteral("【采购管理】"), QStringLiteral("【销售管理】"), QStringLiteral("【库存管理】"),
                                 QStringLiteral("【帐务管理】"), QStringLiteral("【基础设置】"), QStringLiteral("【系统管理】"),
                                 QStringLiteral("【系统帮助】"), QStringLiteral("【窗口列表】"), QStringLiteral("【退出系统】")}));

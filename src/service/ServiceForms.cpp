@@ -1,0 +1,20 @@
+#include "service/ServiceForms.h"
+
+#include "frameworks/Shell.h"
+#include "service/Tfm_JJLR.h"
+#include "service/Tfm_SelectJJ.h"
+#include "service/TicketService.h"
+
+namespace lnjxc::service {
+
+void registerServiceForms() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    FormRegistry::registerForm(QStringLiteral("Tfm_JJLR"), [](AppContext& ctx, QWidget* parent) -> QWidget* { return new Tfm_JJLR(ctx, parent); });
+    FormRegistry::registerForm(QStringLiteral("Tfm_SelectJJ"),
+                               [](AppContext& ctx, QWidget* parent) -> QWidget* { return new Tfm_SelectJJ(ctx, parent); });
+    installTicketQueryDocuments();
+}
+
+}  // namespace lnjxc::service

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace lnjxc::service {
+
+// Registers the service forms by class name (the ticket, the history picker)
+// and the tickets' delete from the query lists. Called at program start.
+void registerServiceForms();
+
+}  // namespace lnjxc::service

@@ -1,0 +1,499 @@
+#include "service/TicketModel.h"
+
+#include "data/Database.h"
+#include "data/Messages.h"
+#include "data/Session.h"
+#include "service/TicketTexts.h"
+
+namespace lnjxc::service {
+
+namespace {
+
+QDateTime toMinute(const QDateTime& dt) {
+    if (!dt.isValid()) return {};
+    return QDateTime(dt.date(), QTime(dt.time().hour(), dt.time().minute()));
+}
+
+}  // namespace
+
+TicketModel::TicketModel(Tfm_DM& dm, const Session& session, documents::DocumentPrompter& prompter, TicketPickers& pickers,
+                         QObject* parent)
+    : QObject(parent), dm_(dm), session_(session), prompter_(prompter), pickers_(pickers), service_(dm, session) {}
+
+bool TicketModel::hasRight(TRightOp op) {
+    if (service_.hasRight(rightCode(rightsPrefix(), op))) return true;
+    prompter_.notice(noRightMessage());
+    return false;
+}
+
+bool TicketModel::refuse(const QString& text) {
+    if (!text.isEmpty()) prompter_.notice(text);
+    return false;
+}
+
+void TicketModel::setMode(TOpenMode m) {
+    mode_ = m;
+    emit documentChanged();
+}
+
+void TicketModel::changed() {
+    dirty_ = true;
+    emit ticketChanged();
+}
+
+QString TicketModel::closeCaption() const { return closed() ? ticketText::closedCaption() : ticketText::openCaption(); }
+
+bool TicketModel::closeEnabled() {
+    if (entering()) return false;
+    if (!closed()) return true;
+    return service_.hasRight(rightCode(rightsPrefix(), TRightOp::roReopen));
+}
+
+// ---- loading
+
+bool TicketModel::loadBill(TRecordId id) {
+    Ticket t;
+    bool exists = false;
+    if (id) {
+        QString message;
+        const std::optional<Ticket> read = service_.load(id.value(), &message);
+        if (!message.isEmpty()) return refuse(message);
+        if (read) {
+            t = *read;
+            exists = true;
+        }
+    }
+    billId_ = exists ? TRecordId(t.AutoID) : TRecordId::none();
+    ticket_ = t;
+    loaded_ = t;
+    exists_ = exists;
+    dirty_ = false;
+    recording_ = false;
+    if (exists && mode_ != TOpenMode::Add) {
+        QString message;
+        const std::optional<bool> has = service_.hasRecording(t.BillNo, &message);
+        if (!has) prompter_.notice(message);
+        recording_ = has.value_or(false);
+    }
+    emit documentChanged();
+    return true;
+}
+
+// ---- toolbar
+
+bool TicketModel::add() {
+    if (!hasRight(TRightOp::roAdd)) return false;
+    mode_ = TOpenMode::Add;
+    billId_ = TRecordId::none();
+    Ticket t;
+    const TicketNumber number = service_.nextNumber();
+    if (!number.ok) {
+        prompter_.notice(number.message);
+    } else {
+        t.BillNo = number.billNo;
+        t.jjdate = toMinute(QDateTime::currentDateTime());
+        t.OptName = session_.OperatorName;
+        t.jjy = session_.OperatorName;
+        t.jjdept = session_.OperatorDept;
+    }
+    ticket_ = t;
+    loaded_ = t;
+    exists_ = true;
+    dirty_ = false;
+    recording_ = false;
+    emit documentChanged();
+    return true;
+}
+
+bool TicketModel::allowedOnOpenTicket(const QString& closedText) {
+    if (!exists_ || !billId_) return refuse(text(Text::NoData));
+    const TicketState s = service_.state(billId_.value());
+    if (!s.read || !s.exists) return refuse(s.message);
+    if (s.closed) return refuse(closedText);
+    return true;
+}
+
+bool TicketModel::edit() {
+    if (!hasRight(TRightOp::roEdit)) return false;
+    if (!allowedOnOpenTicket(ticketText::closedNoEdit())) return false;
+    dirty_ = false;
+    setMode(TOpenMode::Edit);
+    return true;
+}
+
+void TicketModel::cancel() {
+    const TOpenMode was = mode_;
+    mode_ = TOpenMode::View;
+    if (was == TOpenMode::Add) {
+        exists_ = false;
+        browse(BillStep::Last);
+    } else {
+        loadBill(billId_);
+    }
+}
+
+bool TicketModel::save() {
+    if (!entering()) return false;
+    Ticket t = ticket_;
+    // Every share belongs to the staff as they stand now.
+    FeeChain(t.money, t.staff).shareCommission(false);
+    Ticket normalised = t;
+    TicketService::normalise(normalised);
+    if (const QString refusal = TicketService::check(normalised); !refusal.isEmpty()) return refuse(refusal);
+    ticket_ = normalised;
+    emit ticketChanged();
+    emit staffChanged();
+    const TicketOutcome out = service_.save(ticket_, mode_ == TOpenMode::Add);
+    if (!out.ok) return refuse(out.message);
+    prompter_.notice(out.message);
+    mode_ = TOpenMode::View;
+    loadBill(TRecordId(out.id));
+    return true;
+}
+
+bool TicketModel::remove() {
+    if (!hasRight(TRightOp::roDelete)) return false;
+    if (!allowedOnOpenTicket(ticketText::closedNoDelete())) return false;
+    if (!prompter_.ask(QStringLiteral("请确认是否删除当前单据"))) return false;
+    const TicketOutcome out = service_.remove(billId_.value());
+    prompter_.notice(out.message);
+    if (!out.ok) return false;
+    browse(BillStep::Last);
+    return true;
+}
+
+bool TicketModel::browse(BillStep step) {
+    const bool relative = step == BillStep::Previous || step == BillStep::Next;
+    if (relative && !exists_) return false;
+    QString message;
+    const std::optional<qint64> id = service_.browse(step, billId_.value(), &message);
+    if (!id) {
+        if (!message.isEmpty()) return refuse(message);
+        return loadBill(TRecordId::none());
+    }
+    return loadBill(TRecordId(*id));
+}
+
+bool TicketModel::closeOrReopen() {
+    if (entering()) return false;
+    if (closed()) {
+        if (!hasRight(TRightOp::roReopen)) return false;
+        if (!billId_) return false;
+        if (!prompter_.ask(ticketText::askReopen())) return false;
+        const TicketOutcome out = service_.reopen(billId_.value());
+        prompter_.notice(out.message);
+        if (out.ok) loadBill(billId_);
+        return out.ok;
+    }
+    if (!hasRight(TRightOp::roClose)) return false;
+    if (!billId_) return false;
+    if (!ticket_.wgflag) return refuse(ticketText::notCompleted());
+    if (!prompter_.ask(ticketText::askClose())) return false;
+    const TicketOutcome out = service_.close(billId_.value());
+    prompter_.notice(out.message);
+    if (out.ok) loadBill(billId_);
+    return out.ok;
+}
+
+// ---- entry
+
+void TicketModel::setBillNo(const QString& billNo) {
+    if (mode_ != TOpenMode::Add || ticket_.BillNo == billNo) return;
+    ticket_.BillNo = billNo;
+    changed();
+}
+
+QString& TicketModel::textField(const QString& column) {
+    static QString none;
+    none.clear();
+    if (const TextColumn* c = findTextColumn(column)) return ticket_.*(c->field);
+    return none;
+}
+
+void TicketModel::setText(const QString& column, const QString& value) {
+    if (!entering()) return;
+    QString& field = textField(column);
+    if (field == value) return;
+    field = value;
+    changed();
+}
+
+void TicketModel::setDateTime(TicketTime which, const QDateTime& value) {
+    if (!entering()) return;
+    QDateTime* field = nullptr;
+    switch (which) {
+    case TicketTime::jjdate: field = &ticket_.jjdate; break;
+    case TicketTime::yybegin: field = &ticket_.yybegin; break;
+    case TicketTime::yyend: field = &ticket_.yyend; break;
+    case TicketTime::pgdate: field = &ticket_.pgdate; break;
+    case TicketTime::wgdate: field = &ticket_.wgdate; break;
+    }
+    const QDateTime v = toMinute(value);
+    if (*field == v) return;
+    *field = v;
+    changed();
+}
+
+void TicketModel::setBuyDate(const QDate& d) {
+    if (!entering() || ticket_.BuyDate == d) return;
+    ticket_.BuyDate = d;
+    changed();
+}
+
+void TicketModel::setShipDate(const QDate& d) {
+    if (!entering() || ticket_.fhdate == d) return;
+    ticket_.fhdate = d;
+    changed();
+}
+
+void TicketModel::setBuyQuantity(std::optional<int> q) {
+    if (!entering() || ticket_.BuyQuatity == q) return;
+    ticket_.BuyQuatity = q;
+    changed();
+}
+
+bool TicketModel::setAmount(const QString& column, Amount value) {
+    if (!entering()) return false;
+    for (const AmountColumn& c : ticketAmountColumns())
+        if (column.compare(QLatin1String(c.name), Qt::CaseInsensitive) == 0) {
+            ticket_.*(c.field) = value ? Amount(value->rounded(2)) : std::nullopt;
+            changed();
+            return true;
+        }
+    return false;
+}
+
+bool TicketModel::setFee(Fee f, Amount value) {
+    if (!entering()) return false;
+    switch (FeeChain(ticket_.money, ticket_.staff).set(f, value)) {
+    case FeeChain::Result::StaffWithoutEmployee: return refuse(ticketText::noStaffName());
+    case FeeChain::Result::OutOfRange: return refuse(text(Text::ValueOutOfRange));
+    case FeeChain::Result::Done: break;
+    }
+    changed();
+    emit staffChanged();
+    return true;
+}
+
+void TicketModel::setCompleted(bool completed, const QDateTime& now) {
+    if (!entering() || ticket_.wgflag == completed) return;
+    ticket_.wgflag = completed;
+    if (completed) {
+        if (!loaded_.wgdate.isValid() && !ticket_.wgdate.isValid()) ticket_.wgdate = toMinute(now);
+        else if (!ticket_.wgdate.isValid()) ticket_.wgdate = loaded_.wgdate;
+    } else {
+        ticket_.wgdate = QDateTime();
+    }
+    changed();
+}
+
+// ---- staff
+
+void TicketModel::resetShares() { FeeChain(ticket_.money, ticket_.staff).shareCommission(false); }
+
+void TicketModel::appendStaff(const QDateTime& now) {
+    if (!entering()) return;
+    // The first person assigned to an undispatched ticket sets its dispatch time.
+    if (!loaded_.pgdate.isValid() && !ticket_.pgdate.isValid()) ticket_.pgdate = toMinute(now);
+    ticket_.staff.push_back(StaffRow{});
+    changed();
+    emit staffChanged();
+}
+
+bool TicketModel::pickEmployee(int row) {
+    if (!entering() || row < 0 || row >= staffCount()) return false;
+    const std::optional<ReferValues> v = pickers_.pick(QStringLiteral("fm_Employee"), PickFilter{});
+    if (!v || !v->AutoID) return false;
+    setEmployee(row, *v);
+    return true;
+}
+
+void TicketModel::setEmployee(int row, const ReferValues& employee) {
+    if (!entering() || row < 0 || row >= staffCount()) return;
+    StaffRow& s = ticket_.staff[size_t(row)];
+    s.EmpID = employee.AutoID.value();
+    s.EmpName = employee.Name.trimmed();
+    s.EmpCode = employee.Code.trimmed();
+    if (s.EmpCode.isEmpty() && s.EmpID > 0) {
+        try {
+            s.EmpCode = dm_.scalar(QStringLiteral("SELECT CODE FROM tEmployee WHERE AutoID = ?"), {s.EmpID}).toString().trimmed();
+        } catch (const DbError& e) {
+            prompter_.notice(failure(Text::ReadFailed, e));
+        }
+    }
+    s.tcxs = employee.Rate.isZero() ? Decimal(1) : employee.Rate;
+    resetShares();
+    changed();
+    emit staffChanged();
+}
+
+bool TicketModel::deleteStaff(int row) {
+    if (!entering() || row < 0 || row >= staffCount()) return false;
+    if (!prompter_.ask(QStringLiteral("是否删除当前行"))) return false;
+    ticket_.staff.erase(ticket_.staff.begin() + row);
+    resetShares();
+    changed();
+    emit staffChanged();
+    return true;
+}
+
+void TicketModel::setCoefficient(int row, Amount tcxs) {
+    if (!entering() || row < 0 || row >= staffCount()) return;
+    ticket_.staff[size_t(row)].tcxs = tcxs ? Amount(tcxs->rounded(4)) : std::nullopt;
+    resetShares();
+    changed();
+    emit staffChanged();
+}
+
+void TicketModel::setShare(int row, Amount tcje) {
+    if (!entering() || row < 0 || row >= staffCount()) return;
+    ticket_.staff[size_t(row)].tcje = tcje ? Amount(tcje->rounded(2)) : std::nullopt;
+    changed();
+    emit staffChanged();
+}
+
+// ---- lookups
+
+bool TicketModel::button(const QString& editor) {
+    const LookupBinding* b = findLookup(editor);
+    if (!entering() || !b || b->button == ButtonAction::None) return false;
+    const std::optional<ReferValues> v = pickers_.pick(QString::fromLatin1(b->formName), lookupFilter(*b, ticket_.spdl));
+    if (!v) return false;
+    const QString column = QString::fromLatin1(b->column);
+    switch (b->button) {
+    case ButtonAction::Plain:
+        setText(column, v->Name.trimmed());
+        break;
+    case ButtonAction::Customer:
+        customerChosen(v->Name, v->AutoID);
+        break;
+    case ButtonAction::AppendItem:
+        repairItem(*v, true);
+        break;
+    case ButtonAction::AppendGoods: {
+        const QString now = ticket_.sycl.trimmed();
+        setText(column, now.isEmpty() ? v->Name.trimmed() : now + QLatin1Char(',') + v->Name.trimmed());
+        break;
+    }
+    case ButtonAction::None: break;
+    }
+    return true;
+}
+
+bool TicketModel::typed(const QString& editor, const QString& text) {
+    const LookupBinding* b = findLookup(editor);
+    if (!entering() || !b) return false;
+    const QString column = QString::fromLatin1(b->column);
+    if (b->typed == TypedAction::Keep) {
+        setText(column, text);
+        return true;
+    }
+    if (b->typed == TypedAction::Phone) {
+        phoneTyped(text);
+        return true;
+    }
+    const bool mustPick = b->typed == TypedAction::MustPick || b->typed == TypedAction::Customer;
+    const PickFilter filter = lookupFilter(*b, ticket_.spdl);
+    const QString form = QString::fromLatin1(b->formName);
+    const LookupService::Result r = LookupService::lookup(dm_, session_, form, text, filter, mustPick ? 1 : 0);
+    std::optional<ReferValues> v;
+    if (r.outcome == LookupService::Outcome::Resolved) v = r.values;
+    else if (r.outcome == LookupService::Outcome::OpenPicker) v = pickers_.pick(form, filter);
+    if (!v) {
+        emit ticketChanged();  // the editor shows the column's value again
+        return false;
+    }
+    switch (b->typed) {
+    case TypedAction::Customer: customerChosen(v->Name, v->AutoID); break;
+    case TypedAction::ReplaceItem: repairItem(*v, false); break;
+    default: setText(column, v->Name.trimmed()); break;
+    }
+    return true;
+}
+
+void TicketModel::customerChosen(const QString& name, TRecordId partnerId) {
+    setText(QStringLiteral("CusName"), name.trimmed());
+    if (ticket_.CusName.isEmpty()) return;
+    try {
+        if (hasTicketsOfCustomer(dm_, ticket_.CusName)) {
+            copyHistory(QStringLiteral("CusName"), ticket_.CusName, false);
+            return;
+        }
+        if (!partnerId) return;
+        const RowSet rs = partnerById(dm_, partnerId.value());
+        if (!rs.isEmpty()) fillFromPartner(rs.first());
+    } catch (const DbError& e) {
+        prompter_.notice(failure(Text::ReadFailed, e));
+    }
+}
+
+void TicketModel::phoneTyped(const QString& text) {
+    setText(QStringLiteral("Phone"), text.trimmed());
+    if (ticket_.Phone.isEmpty()) return;
+    try {
+        if (hasTicketsOfPhone(dm_, ticket_.Phone)) {
+            copyHistory(QStringLiteral("Phone"), ticket_.Phone, true);
+            return;
+        }
+        const RowSet rs = partnersByPhone(dm_, ticket_.Phone);
+        if (!rs.isEmpty()) fillFromPartner(rs.first());
+    } catch (const DbError& e) {
+        prompter_.notice(failure(Text::ReadFailed, e));
+    }
+}
+
+void TicketModel::fillFromPartner(const Row& r) {
+    Ticket& t = ticket_;
+    t.CusName = r.text(QStringLiteral("name"));
+    t.Mobile = r.text(QStringLiteral("contact"));
+    t.Phone = QString(r.text(QStringLiteral("mobile")) + QLatin1Char(' ') + r.text(QStringLiteral("phone"))).trimmed();
+    t.Address = r.text(QStringLiteral("address"));
+    changed();
+}
+
+bool TicketModel::copyHistory(const QString& field, const QString& value, bool withCustomer) {
+    const std::optional<qint64> id = pickers_.pickHistory(field, value);
+    if (!id) return false;
+    const RowSet rs = historyCopy(dm_, *id);  // a failure reaches the caller's read notice
+    if (rs.isEmpty()) return false;
+    const Row r = rs.first();
+    Ticket& t = ticket_;
+    if (withCustomer) t.CusName = r.text(QStringLiteral("CusName"));
+    t.Mobile = r.text(QStringLiteral("Mobile"));
+    t.Phone = r.text(QStringLiteral("Phone"));
+    t.Address = r.text(QStringLiteral("Address"));
+    if (!r.isNull(QStringLiteral("BuyDate"))) t.BuyDate = r.dateTime(QStringLiteral("BuyDate")).date();
+    t.BuyUnit = r.text(QStringLiteral("BuyUnit"));
+    t.spdl = r.text(QStringLiteral("spdl"));
+    t.sppp = r.text(QStringLiteral("sppp"));
+    t.spxh = r.text(QStringLiteral("spxh"));
+    t.BuyQuatity = r.isNull(QStringLiteral("BuyQuatity")) ? std::nullopt : std::optional<int>(r.integer(QStringLiteral("BuyQuatity")));
+    if (!r.decimal(QStringLiteral("BuyPrice")).isZero()) t.BuyPrice = r.decimal(QStringLiteral("BuyPrice"));
+    t.InvoiceNo = r.text(QStringLiteral("InvoiceNo"));
+    t.BXCard = r.text(QStringLiteral("BXCard"));
+    t.njm = r.text(QStringLiteral("njm"));
+    changed();
+    return true;
+}
+
+void TicketModel::repairItem(const ReferValues& v, bool append) {
+    const Fee fee = feeOfChargeItem(v.ChargeItem.trimmed().isEmpty() ? LookupService::defaultChargeItem() : v.ChargeItem);
+    const QString name = v.Name.trimmed();
+    const QString now = ticket_.wxxm.trimmed();
+    if (append && !now.isEmpty()) {
+        setText(QStringLiteral("wxxm"), now + QLatin1Char(',') + name);
+        Decimal sum;
+        try {
+            sum = ticket_.money.at(fee).value_or(Decimal()) + v.Rate;
+        } catch (const ValueOutOfRange&) {
+            refuse(text(Text::ValueOutOfRange));
+            return;
+        }
+        setFee(fee, sum);
+    } else {
+        setText(QStringLiteral("wxxm"), name);
+        setFee(fee, v.Rate);
+    }
+}
+
+}  // namespace lnjxc::service

@@ -1,0 +1,133 @@
+#pragma once
+// The ticket form without its widgets: the ticket shown, the open mode, the
+// fee chain, the staff rows, the lookups and fills, and every toolbar
+// operation in the form's order and with its texts. The form maps this state
+// to its editors; tests drive it directly.
+#include "documents/DocumentModel.h"
+#include "service/TicketLookups.h"
+#include "service/TicketService.h"
+
+#include <QObject>
+
+namespace lnjxc::service {
+
+// The pickers the model opens: a catalogue picker and the history picker.
+// The form opens windows; tests answer by script.
+class TicketPickers {
+public:
+    virtual ~TicketPickers() = default;
+    // The catalogue's picker; the chosen row, or nullopt when it was left.
+    virtual std::optional<ReferValues> pick(const QString& formName, const PickFilter& filter) = 0;
+    // The history picker over earlier tickets; the chosen ticket's AutoID.
+    virtual std::optional<qint64> pickHistory(const QString& field, const QString& value) = 0;
+};
+
+// A date-time editor pair: the date editor and the time editor (hours and minutes).
+enum class TicketTime { jjdate, yybegin, yyend, pgdate, wgdate };
+
+class TicketModel : public QObject {
+    Q_OBJECT
+public:
+    TicketModel(Tfm_DM& dm, const Session& session, documents::DocumentPrompter& prompter, TicketPickers& pickers,
+                QObject* parent = nullptr);
+
+    static QString rightsPrefix() { return QStringLiteral("0301"); }
+
+    // ---- state
+    TOpenMode mode() const { return mode_; }
+    bool entering() const { return mode_ != TOpenMode::View; }
+    TRecordId billId() const { return billId_; }
+    bool hasDocument() const { return exists_; }
+    bool dirty() const { return dirty_; }
+    const Ticket& ticket() const { return ticket_; }
+    // The closed state as stored when the ticket was read.
+    bool closed() const { return exists_ && ticket_.closed; }
+    // Whether a recording of the ticket is stored (checked on each load outside add mode).
+    bool hasRecording() const { return recording_; }
+    // The close button: its caption and whether it may be clicked now.
+    QString closeCaption() const;
+    bool closeEnabled();
+
+    // ---- loading: the ticket `id`, or an empty form for none. A read failure is shown.
+    bool loadBill(TRecordId id);
+
+    // ---- toolbar operations; each checks its right and state and shows its outcome.
+    bool add();
+    bool edit();
+    void cancel();
+    bool save();
+    bool remove();
+    bool browse(BillStep step);
+    // The close button: closes an open ticket or reopens a closed one.
+    bool closeOrReopen();
+    // Refusal of an operation that a closed ticket refuses ("对不起,该单据已封帐,不能…!"), shown; true when allowed.
+    bool allowedOnOpenTicket(const QString& closedText);
+
+    // ---- entry (ignored outside entry mode)
+    void setBillNo(const QString& billNo);  // add mode only
+    // A text column by name ("CusName", "memo"); lookups go through typed().
+    void setText(const QString& column, const QString& value);
+    void setDateTime(TicketTime which, const QDateTime& value);  // invalid: emptied
+    void setBuyDate(const QDate& d);
+    void setShipDate(const QDate& d);
+    void setBuyQuantity(std::optional<int> q);
+    // Purchase price, freight, other expense, settlement amount.
+    bool setAmount(const QString& column, Amount value);
+    // A fee, rate, commission or total: the chain runs; a refusal is shown and nothing changes.
+    bool setFee(Fee f, Amount value);
+    // The completion box; checking it puts `now` into an empty completion time.
+    void setCompleted(bool completed, const QDateTime& now = QDateTime::currentDateTime());
+
+    // ---- staff rows
+    int staffCount() const { return int(ticket_.staff.size()); }
+    const StaffRow& staff(int row) const { return ticket_.staff[size_t(row)]; }
+    // "增加行": an empty row; the first row of an undispatched ticket stamps the dispatch time.
+    void appendStaff(const QDateTime& now = QDateTime::currentDateTime());
+    // The employee button of a row: picks an employee (its grade rate as coefficient, 0 counts as 1).
+    bool pickEmployee(int row);
+    void setEmployee(int row, const ReferValues& employee);
+    // "删除行": asks, then drops the row.
+    bool deleteStaff(int row);
+    void setCoefficient(int row, Amount tcxs);
+    void setShare(int row, Amount tcje);
+
+    // ---- lookups of the bound editors (by editor or column name)
+    bool button(const QString& editor);
+    bool typed(const QString& editor, const QString& text);
+
+signals:
+    // The ticket was replaced or the mode changed.
+    void documentChanged();
+    // Values of the shown ticket changed.
+    void ticketChanged();
+    void staffChanged();
+
+private:
+    bool hasRight(TRightOp op);
+    bool refuse(const QString& text);
+    void setMode(TOpenMode m);
+    void changed();
+    void resetShares();
+    void customerChosen(const QString& name, TRecordId partnerId);
+    void phoneTyped(const QString& text);
+    bool copyHistory(const QString& field, const QString& value, bool withCustomer);
+    void fillFromPartner(const Row& r);
+    void repairItem(const ReferValues& v, bool append);
+    QString& textField(const QString& column);
+
+    Tfm_DM& dm_;
+    const Session& session_;
+    documents::DocumentPrompter& prompter_;
+    TicketPickers& pickers_;
+    TicketService service_;
+
+    TOpenMode mode_ = TOpenMode::View;
+    TRecordId billId_;
+    Ticket ticket_;
+    Ticket loaded_;  // as read (or as appended): the stored dispatch and completion times
+    bool exists_ = false;
+    bool dirty_ = false;
+    bool recording_ = false;
+};
+
+}  // namespace lnjxc::service

@@ -1,0 +1,283 @@
+// The ticket form on screen: modes, the radio group from the dictionary, the
+// editors feeding the model, hostile text in every box, the closed ticket, the
+// history picker's order and colours, and how the shell reaches the service
+// forms (a menu that never shows, rights, the form registry).
+#include "TicketFixture.h"
+#include "FormHelpers.h"
+
+#include "data/Messages.h"
+#include "documents/FormEditors.h"
+#include "frameworks/Grid.h"
+#include "frameworks/Notifier.h"
+#include "frameworks/Shell.h"
+#include "service/ServiceForms.h"
+#include "service/Tfm_JJLR.h"
+#include "service/Tfm_SelectJJ.h"
+#include "service/TicketTexts.h"
+#include "shell/MainActions.h"
+#include "shell/Tfm_Main.h"
+#include "shell/ShellDialogs.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+
+namespace lnjxc::test {
+namespace {
+
+namespace tt = service::ticketText;
+using service::Tfm_JJLR;
+
+class TicketFormTest : public TicketTest {
+protected:
+    void SetUp() override {
+        TicketTest::SetUp();
+        service::registerServiceForms();
+    }
+    void TearDown() override {
+        for (QPointer<QWidget>& f : forms_) delete f.data();
+        forms_.clear();
+        TicketTest::TearDown();
+    }
+    Tfm_JJLR* open(TOpenMode mode = TOpenMode::Add, TRecordId id = {}) {
+        auto* f = qobject_cast<Tfm_JJLR*>(ctx().shell.OpenDocument(ctx(), QStringLiteral("Tfm_JJLR"), mode, id, nullptr));
+        if (f) forms_.emplace_back(f);
+        return f;
+    }
+    // A picture of the form for a look, when LNJXC_SHOTS names a folder.
+    static void shoot(QWidget* w, const char* name) {
+        const QString dir = qEnvironmentVariable("LNJXC_SHOTS");
+        if (dir.isEmpty()) return;
+        QDir().mkpath(dir);
+        QApplication::processEvents();
+        w->grab().save(QDir(dir).filePath(QLatin1String(name) + QStringLiteral(".png")));
+    }
+    // Text typed into a box (keys for plain text; pasted for the rest), then the box is left.
+    static void type(QLineEdit* e, const QString& text) {
+        QApplication::setActiveWindow(e->window());
+        e->setFocus();
+        e->selectAll();
+        bool ascii = true;
+        for (QChar c : text) ascii = ascii && c.unicode() > 32 && c.unicode() < 127;
+        if (ascii) {
+            QTest::keyClicks(e, text);
+        } else {
+            e->setText(text);
+            emit e->textEdited(e->text());
+        }
+        emit e->editingFinished();
+    }
+    static QAbstractButton* radio(Tfm_JJLR* f, const QString& text) {
+        for (QAbstractButton* b : f->wxTypes->buttons())
+            if (b->text() == text) return b;
+        return nullptr;
+    }
+    // Fills the required fields on screen.
+    void fillRequired(Tfm_JJLR* f) {
+        QAbstractButton* b = radio(f, QStringLiteral("送修"));
+        ASSERT_NE(b, nullptr);
+        b->click();
+        type(f->textEditor(QStringLiteral("spdl")), QStringLiteral("空调"));
+        type(f->textEditor(QStringLiteral("sppp")), QStringLiteral("格力"));
+    }
+
+    ScriptedNotifier notes;
+    std::vector<QPointer<QWidget>> forms_;
+};
+
+TEST_P(TicketFormTest, AddEditViewAndClosedOnScreen) {
+    const qint64 e1 = employee(QStringLiteral("E1"), QStringLiteral("张师傅"));
+    Tfm_JJLR* f = open();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->objectName(), QStringLiteral("fm_JJLR"));
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("接件单录入"));
+    EXPECT_EQ(f->RightsPrefix, QStringLiteral("0301"));
+    EXPECT_EQ(f->ModuleCaption, QStringLiteral("维修单"));
+    EXPECT_EQ(f->ReportKey, QStringLiteral("fm_JJLR"));
+    EXPECT_TRUE(f->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_FALSE(f->windowFlags() & Qt::WindowMaximizeButtonHint);
+    // The service types of the dictionary, the new number and the operator.
+    EXPECT_EQ(f->wxTypes->buttons().size(), 3);
+    EXPECT_TRUE(f->edt_BillNo->text().startsWith(QStringLiteral("JJ")));
+    EXPECT_FALSE(f->edt_BillNo->isReadOnly());
+    EXPECT_EQ(f->textEditor(QStringLiteral("jjy"))->text(), QStringLiteral("测试员"));
+    EXPECT_EQ(f->textEditor(QStringLiteral("jjdept"))->text(), QStringLiteral("售后部"));
+    EXPECT_NE(f->edt_JJDate->date(), documents::editors::noDate());
+    EXPECT_FALSE(f->btn_FZ->isEnabled());
+    EXPECT_TRUE(f->edt_wgdate->isReadOnly());
+    EXPECT_TRUE(f->act_Save->isEnabled());
+    EXPECT_FALSE(f->act_Add->isEnabled());
+
+    fillRequired(f);
+    type(f->amountEditor(QStringLiteral("wxtcbl")), QStringLiteral("10"));
+    type(f->amountEditor(QStringLiteral("wxf")), QStringLiteral("200"));
+    EXPECT_EQ(f->amountEditor(QStringLiteral("wxtcbl"))->text(), QStringLiteral("10%"));
+    EXPECT_EQ(f->amountEditor(QStringLiteral("wxtcje"))->text(), QStringLiteral("20.00"));
+    EXPECT_EQ(f->amountEditor(QStringLiteral("sfhj"))->text(), QStringLiteral("200.00"));
+    f->N3Click();
+    ASSERT_EQ(f->gd_Emp->rowCount(), 1);
+    EXPECT_NE(f->edt_pgdate->date(), documents::editors::noDate());
+    f->model().setEmployee(0, ReferValues{TRecordId(e1), QStringLiteral("张师傅"), QStringLiteral("E1"), D("1"), {}});
+    EXPECT_EQ(f->gd_Emp->item(0, 3)->text(), QStringLiteral("20.00"));
+    type(f->textEditor(QStringLiteral("memo")), QStringLiteral("周六上门"));
+    shoot(f, "ticket-add");
+
+    f->act_Save->trigger();
+    EXPECT_EQ(notes.lastInfo(), QStringLiteral("保存成功!"));
+    EXPECT_EQ(f->model().mode(), TOpenMode::View);
+    EXPECT_TRUE(f->edt_BillNo->isReadOnly());
+    EXPECT_TRUE(f->textEditor(QStringLiteral("memo"))->isReadOnly());
+    EXPECT_EQ(f->edt_HF->text(), tt::notFollowedUp());
+    EXPECT_EQ(f->btn_FZ->text(), tt::openCaption());
+    EXPECT_TRUE(f->btn_FZ->isEnabled());
+    EXPECT_TRUE(radio(f, QStringLiteral("送修"))->isChecked());
+    shoot(f, "ticket-view");
+
+    f->act_Edit->trigger();
+    EXPECT_EQ(f->model().mode(), TOpenMode::Edit);
+    EXPECT_TRUE(f->edt_BillNo->isReadOnly());
+    EXPECT_FALSE(f->btn_FZ->isEnabled());
+    f->chk_wgflag->click();
+    EXPECT_FALSE(f->edt_wgdate->isReadOnly());
+    EXPECT_NE(f->edt_wgdate->date(), documents::editors::noDate());
+    shoot(f, "ticket-edit");
+    f->act_Save->trigger();
+    EXPECT_EQ(notes.lastInfo(), QStringLiteral("保存成功!"));
+
+    notes.answers = {true};
+    f->btn_FZ->click();
+    EXPECT_EQ(notes.questions.last(), tt::askClose());
+    EXPECT_EQ(f->btn_FZ->text(), tt::closedCaption());
+    f->act_Edit->trigger();
+    EXPECT_EQ(notes.lastInfo(), tt::closedNoEdit());
+    shoot(f, "ticket-closed");
+}
+
+TEST_P(TicketFormTest, EveryBoxTakesHostileTextAndAmountsKeepTheirRange) {
+    ScriptedPicker pickers;  // a must-pick box whose text matches nothing: the picker is left
+    Tfm_JJLR* f = open();
+    ASSERT_NE(f, nullptr);
+    fillRequired(f);
+    QString text300;
+    while (text300.size() < 300) text300 += QStringLiteral("'%_\"😀");
+    const QStringList skip{QStringLiteral("fwy")};
+    for (const service::TextColumn& c : service::ticketTextColumns()) {
+        const QString column = QString::fromLatin1(c.name);
+        QLineEdit* e = f->textEditor(column);
+        if (!e || skip.contains(column) || column == QLatin1String("spdl") || column == QLatin1String("sppp")) continue;
+        // Pickers that open on text matching nothing are left.
+        type(e, text300);
+    }
+    notes.infos.clear();
+    f->act_Save->trigger();
+    EXPECT_EQ(notes.lastInfo(), QStringLiteral("保存成功!")) << notes.infos.join(QLatin1Char('|')).toStdString();
+    const service::Ticket back = *svc().load(f->model().billId().value(), nullptr);
+    EXPECT_TRUE(back.memo.startsWith(QStringLiteral("'%_\"😀")));
+    EXPECT_LE(back.memo.size(), 300);
+
+    // The money boxes take no more than the columns hold; a product beyond the range is refused with its text.
+    f->act_Edit->trigger();
+    QLineEdit* rate = f->amountEditor(QStringLiteral("wxtcbl"));
+    type(rate, QStringLiteral("9999"));
+    const QString before = f->amountEditor(QStringLiteral("wxf"))->text();  // 0.00: the typed repair item had no price
+    type(f->amountEditor(QStringLiteral("wxf")), QStringLiteral("99999999999999"));
+    EXPECT_EQ(notes.lastInfo(), text(Text::ValueOutOfRange));
+    EXPECT_EQ(f->amountEditor(QStringLiteral("wxf"))->text(), before);
+    type(f->amountEditor(QStringLiteral("qtf")), QStringLiteral("123456789012345678"));
+    EXPECT_NE(f->amountEditor(QStringLiteral("qtf"))->text(), QStringLiteral("123456789012345678.00"));
+}
+
+TEST_P(TicketFormTest, HistoryPickerListsNewestFirstInTheStatesColours) {
+    const qint64 e1 = employee(QStringLiteral("E1"), QStringLiteral("张师傅"));
+    service::Ticket t = ticket(QStringLiteral("JJ20240105-0001"));
+    t.CusName = QStringLiteral("华南商场");
+    t.Phone = QStringLiteral("13900001111");
+    saveNew(t);  // accepted
+    t.BillNo = QStringLiteral("JJ20240106-0001");
+    t.jjdate = t.jjdate.addDays(1);
+    t.pgdate = t.jjdate;
+    t.staff = {staff(e1)};
+    saveNew(t);  // dispatched
+    t.BillNo = QStringLiteral("JJ20240107-0001");
+    t.jjdate = t.jjdate.addDays(1);
+    t.pgdate = t.jjdate;
+    t.wgflag = true;
+    t.wgdate = t.jjdate;
+    const qint64 done = saveNew(t);  // completed
+    dm().exec(QStringLiteral("UPDATE tService SET HF = '满意' WHERE AutoID = ?"), {done});
+
+    service::Tfm_SelectJJ picker(ctx());
+    picker.LookupField = QStringLiteral("Phone");
+    picker.LookupValue = QStringLiteral("0000111");
+    picker.show();
+    TDataGrid* g = picker.grid();
+    ASSERT_EQ(g->rowCount(), 3);
+    EXPECT_EQ(picker.windowTitle(), QStringLiteral("请双击相关的历史维修记录来选择用户信息"));
+    const RowSet& rows = g->rows();
+    EXPECT_EQ(rows.at(0).text(QStringLiteral("BillNo")), QStringLiteral("JJ20240107-0001"));
+    EXPECT_EQ(rows.at(2).text(QStringLiteral("BillNo")), QStringLiteral("JJ20240105-0001"));
+    EXPECT_EQ(rows.at(0).text(QStringLiteral("Status")), tt::completed());
+    EXPECT_EQ(rows.at(0).integer(QStringLiteral("HFFlag")), 1);
+    EXPECT_EQ(rows.at(1).text(QStringLiteral("Status")), tt::dispatched());
+    QAbstractItemModel* m = g->table()->model();
+    EXPECT_FALSE(m->data(m->index(0, 0), Qt::ForegroundRole).isValid());
+    EXPECT_EQ(m->data(m->index(1, 0), Qt::ForegroundRole).value<QColor>(), QColor(174, 0, 174));
+    EXPECT_EQ(m->data(m->index(2, 0), Qt::ForegroundRole).value<QColor>(), QColor(2, 2, 255));
+    shoot(&picker, "ticket-history");
+    // Enter chooses the current row.
+    g->setCurrentRow(1);
+    QTest::keyClick(&picker, Qt::Key_Return);
+    EXPECT_EQ(picker.result(), 1);
+    EXPECT_GT(picker.chosenId(), 0);
+}
+
+TEST_P(TicketFormTest, TheServiceMenuNeverShowsButItsActionsOpenWithTheirRights) {
+    registerAppForms();
+    // Every service form the shell names is registered by its class, or waits for its own work.
+    EXPECT_TRUE(FormRegistry::contains(QStringLiteral("Tfm_JJLR")));
+    EXPECT_TRUE(FormRegistry::contains(QStringLiteral("Tfm_SelectJJ")));
+
+    login(ticketRights({TRightOp::roAdd}));
+    Tfm_Main main(ctx());
+    main.show();
+    QMenu* menu = main.menuBar()->findChild<QMenu*>(QStringLiteral("【维修管理】"));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(menu->menuAction()->isVisible());
+    for (QAction* a : main.menuBar()->actions())
+        if (a->isVisible()) EXPECT_NE(a->text(), QStringLiteral("【维修管理】"));
+    QAction* act = main.action(QStringLiteral("act_JJLR"));
+    ASSERT_NE(act, nullptr);
+    EXPECT_TRUE(act->isEnabled());
+    EXPECT_FALSE(main.action(QStringLiteral("act_JJCX"))->isEnabled());  // no right (and no form yet)
+
+    act->trigger();
+    auto* f = qobject_cast<Tfm_JJLR*>(QApplication::activeModalWidget());
+    if (!f)
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* j = qobject_cast<Tfm_JJLR*>(w); j && j->isVisible()) f = j;
+    ASSERT_NE(f, nullptr);
+    forms_.emplace_back(f);
+    EXPECT_EQ(f->windowModality(), Qt::ApplicationModal);
+    EXPECT_EQ(f->model().mode(), TOpenMode::Add);
+    EXPECT_EQ(f->parentWidget(), &main);
+    f->close();
+
+    login(ticketRights({TRightOp::roView}));
+    main.applyRights();
+    EXPECT_FALSE(act->isEnabled());
+}
+
+LNJXC_DB_SUITE(TicketFormTest);
+
+}  // namespace
+}  // namespace lnjxc::test
