@@ -117,6 +117,7 @@ bool DocumentRules::storeChanging(DocumentModel&, qint64) const { return true; }
 void DocumentRules::storeChosen(DocumentModel&) const {}
 void DocumentRules::partnerChosen(DocumentModel&) const {}
 QString DocumentRules::refuseApproval(DocumentModel&) const { return {}; }
+QString DocumentRules::refuseUnapproval(DocumentModel&) const { return {}; }
 void DocumentRules::reportHeaderExtras(const DocumentModel&, std::vector<ReportAlias>&, std::vector<QVariant>&) const {}
 
 // ---------------------------------------------------------------- the template's description

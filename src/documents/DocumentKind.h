@@ -60,6 +60,10 @@ enum HeaderPart : unsigned {
     hpTotals = 1u << 5,       // edt_zje and edt_wfje at the foot
     hpSecondStore = 1u << 6,  // edt_StoreName2: the receiving store of a transfer
     hpContact = 1u << 7,      // edt_SHXX: the customer's contact text (SHXX), after the partner
+    hpPerson = 1u << 8,       // edt_LYR: the employee who takes or brings back the parts (LYRID), picked
+    hpTicketNo = 1u << 9,     // edt_JJDH: the service ticket's number (JJDH), free text
+    hpDrawn = 1u << 10,       // lines come only from requisition lines: no line is added by hand
+    hpPaidKept = 1u << 11,    // no payment box, but the paid amount stored is kept (the kind's totals use it)
 };
 
 // How a line cell is edited.
@@ -106,12 +110,17 @@ struct DocumentKind {
     QString billNoLabel, storeLabel, store2Label, partnerLabel, sourceLabel;
     QString payMethodLabel, paidLabel, openLabel;
     QString handlerLabel = QStringLiteral("经手人：");
+    QString personLabel, ticketLabel;
+    QString memoLabel = QStringLiteral("备注信息：");
+    // The condition a new line starts with.
+    QString newLineStatus = statusSound();
     // Save refusals, in the order they are checked.
     QString noNumber;
     QString noStore = QStringLiteral("对不起,仓库不能为空!");
     QString noStore2;
     QString noPartner;
     QString payWithoutMethod;
+    QString noPerson;
     QString noLines;
 
     std::vector<LineColumn> lines;  // the line grid, in order
@@ -154,6 +163,8 @@ public:
     virtual void partnerChosen(DocumentModel& doc) const;
     // After the approval state was read and before the question: a refusal text; empty goes on.
     virtual QString refuseApproval(DocumentModel& doc) const;
+    // The same before un-approval: a refusal text; empty goes on.
+    virtual QString refuseUnapproval(DocumentModel& doc) const;
     // Values of "报表字段" that are no header column (calculated customer fields),
     // computed once when the report data are built. A field the description
     // names takes its place and caption there; the others follow the header's.

@@ -15,9 +15,9 @@ namespace {
 // Every kind reads its header with both store names and the partner's name;
 // a kind shows the ones it has. Only documents of the form's kind are found.
 const QString kHeaderSql = QStringLiteral(
-    "SELECT A.*, B.name AS StoreName, C.name AS UnitName, D.name AS StoreName2 FROM tRKMaster A "
+    "SELECT A.*, B.name AS StoreName, C.name AS UnitName, D.name AS StoreName2, E.name AS LYR FROM tRKMaster A "
     "LEFT JOIN tBase B ON A.StoreID = B.AutoID LEFT JOIN tUnit C ON A.UnitID = C.AutoID "
-    "LEFT JOIN tBase D ON A.StoreID2 = D.AutoID WHERE A.AutoID = ? AND A.BillType = ?");
+    "LEFT JOIN tBase D ON A.StoreID2 = D.AutoID LEFT JOIN tEmployee E ON A.LYRID = E.AutoID WHERE A.AutoID = ? AND A.BillType = ?");
 const QString kLinesSql = QStringLiteral(
     "SELECT A.autoid, A.spid, A.sl, A.dj, A.je, A.status, A.memo, A.cbj, A.LYDetailID, A.kcsl, A.yksl, A.kcdj, "
     "B.code AS Code, B.name AS name, B.prop AS prop, B.spdl AS spdl, B.sppp AS sppp, B.spxh AS spxh, "
@@ -52,6 +52,7 @@ DocHeader headerOf(const Row& r) {
     h.StoreName = r.text(QStringLiteral("StoreName"));
     h.StoreName2 = r.text(QStringLiteral("StoreName2"));
     h.UnitName = r.text(QStringLiteral("UnitName"));
+    h.LYR = r.text(QStringLiteral("LYR"));
     h.SHName = r.text(QStringLiteral("SHName"));
     h.SHDate = r.dateTime(QStringLiteral("SHDate"));
     h.version = r.text(QStringLiteral("UpdateTime"));
@@ -133,6 +134,7 @@ const QHash<QString, HeaderGetter>& headerGetters() {
         put("StoreName", [](const DocHeader& h) { return QVariant(h.StoreName); });
         put("StoreName2", [](const DocHeader& h) { return QVariant(h.StoreName2); });
         put("UnitName", [](const DocHeader& h) { return QVariant(h.UnitName); });
+        put("LYR", [](const DocHeader& h) { return QVariant(h.LYR); });
         put("SHName", [](const DocHeader& h) { return QVariant(h.SHName); });
         put("SHDate", [](const DocHeader& h) { return h.SHDate.isNull() ? QVariant() : QVariant(h.SHDate); });
         put("UpdateTime", [](const DocHeader& h) { return QVariant(h.version); });
@@ -289,6 +291,7 @@ bool DocumentModel::save() {
     if (idEmpty(h.StoreID)) return refuse(kind_.noStore);
     if (kind_.has(hpSecondStore) && idEmpty(h.StoreID2)) return refuse(kind_.noStore2);
     if (kind_.has(hpPartner) && idEmpty(h.UnitID)) return refuse(kind_.noPartner);
+    if (kind_.has(hpPerson) && idEmpty(h.LYRID)) return refuse(kind_.noPerson);
     if (kind_.has(hpPayment) && !h.fkje.isZero() && h.fkfs.trimmed().isEmpty()) return refuse(kind_.payWithoutMethod);
     if (lines_.empty()) return refuse(kind_.noLines);
     if (!postLine()) return false;
@@ -305,7 +308,7 @@ bool DocumentModel::save() {
 
     BillHeader out = h;
     out.dtDate = header_.date.startOfDay();
-    if (!kind_.has(hpPayment)) out.fkje = Decimal(0);
+    if (!kind_.has(hpPayment) && !kind_.has(hpPaidKept)) out.fkje = Decimal(0);
     std::vector<BillLine> lines;
     lines.reserve(lines_.size());
     for (const DocLine& l : lines_) lines.push_back(l.bill);
@@ -364,7 +367,9 @@ bool DocumentModel::approveDocument() {
 bool DocumentModel::unapprove() {
     if (entering() || !hasRight(TRightOp::roUnapprove) || !needDocument()) return false;
     const qint64 id = header_.bill.AutoID;
-    if (!requireState(id, true, docText::notApproved()) || !ask(docText::askUnapprove())) return false;
+    if (!requireState(id, true, docText::notApproved())) return false;
+    if (const QString r = kind_.rulesOrTemplate().refuseUnapproval(*this); !r.isEmpty()) return refuse(r);
+    if (!ask(docText::askUnapprove())) return false;
     const BillOutcome o = service_.unapprove(id);
     if (!o.ok) return refuse(o.message);
     notice(docText::unapprovedOk());
@@ -424,6 +429,8 @@ void DocumentModel::setPartner(TRecordId id, const QString& name) {
     if (choose(header_.bill.UnitID, header_.UnitName, id, name)) kind_.rulesOrTemplate().partnerChosen(*this);
 }
 
+void DocumentModel::setPerson(TRecordId id, const QString& name) { choose(header_.bill.LYRID, header_.LYR, id, name); }
+
 #define LNJXC_HEADER_SETTER(Fn, Type, Member) \
     void DocumentModel::Fn(Type value) {      \
         if (!entering()) return;              \
@@ -438,6 +445,7 @@ LNJXC_HEADER_SETTER(setPaid, Decimal, fkje)
 LNJXC_HEADER_SETTER(setInvoiceNo, const QString&, InvoiceNo)
 LNJXC_HEADER_SETTER(setMemo, const QString&, memo)
 LNJXC_HEADER_SETTER(setContact, const QString&, SHXX)
+LNJXC_HEADER_SETTER(setTicketNo, const QString&, JJDH)
 #undef LNJXC_HEADER_SETTER
 
 // ---------------------------------------------------------------- lines
@@ -563,11 +571,11 @@ bool DocumentModel::mayAddLine() {
 }
 
 bool DocumentModel::appendLine() {
-    if (!entering()) return false;
+    if (!entering() || kind_.has(hpDrawn)) return false;
     if (lineState_ == LineState::Insert && lineUntouched()) return true;  // already on a fresh line
     if (!mayAddLine() || !postLine()) return false;
     DocLine l;
-    l.bill.status = statusSound();
+    l.bill.status = kind_.newLineStatus;
     l.blank = (1u << unsigned(LineField::sl)) | (1u << unsigned(LineField::dj));
     const int row = lineCount();
     current_ = row;
@@ -685,6 +693,14 @@ void DocumentModel::leaveLines() {
     if (lineState_ == LineState::Browse || current_ < 0) return;
     if (lines_[size_t(current_)].bill.spid > 0) postLine();
     else cancelLine();
+}
+
+bool DocumentModel::takeLines(std::vector<DocLine> lines) {
+    if (!entering()) return false;
+    for (DocLine& l : lines) l.autoid = 0;  // lines of this document once saved
+    dirty_ = true;
+    replaceLines(std::move(lines));
+    return true;
 }
 
 Decimal DocumentModel::sum(LineField f) const {

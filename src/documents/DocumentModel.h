@@ -36,6 +36,7 @@ struct DocHeader {
     BillHeader bill;
     QDate date;  // the date editor; null: empty
     QString StoreName, StoreName2, UnitName;
+    QString LYR;  // the name of the employee in LYRID
     QString SHName;
     QDateTime SHDate;  // null: not approved
     QString version;   // UpdateTime as loaded with this header
@@ -108,6 +109,8 @@ public:
     void setInvoiceNo(const QString& text);
     void setMemo(const QString& text);
     void setContact(const QString& text);
+    void setPerson(TRecordId id, const QString& name);
+    void setTicketNo(const QString& text);
 
     // ---- lines
     enum class LineState { Browse, Edit, Insert };
@@ -137,6 +140,9 @@ public:
     void leaveLines();
     // The sum of a number field over the lines; throws ValueOutOfRange beyond the columns' range.
     Decimal sum(LineField f) const;
+    // Replaces every line of the document being entered (lines taken from
+    // elsewhere, not typed); the line being edited is dropped with the others.
+    bool takeLines(std::vector<DocLine> lines);
     // Lines are being inserted, removed or replaced (the cursor's line is already settled).
     bool reshaping() const { return reshaping_; }
 

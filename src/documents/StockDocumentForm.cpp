@@ -83,6 +83,12 @@ void TStockDocumentForm::buildHeader() {
     edt_SHXX = new QLineEdit(Panel1);
     edt_SHXX->setObjectName(QStringLiteral("edt_SHXX"));
     edt_SHXX->setMaxLength(300);
+    edt_LYR = lookupEditor("edt_LYR");
+    // Only an employee found or picked is taken; other text goes back.
+    edt_LYR->setCatalogue(QStringLiteral("fm_Employee"), {}, 1);
+    edt_JJDH = new QLineEdit(Panel1);
+    edt_JJDH->setObjectName(QStringLiteral("edt_JJDH"));
+    edt_JJDH->setMaxLength(30);
     cmb_LY = new QComboBox(Panel1);
     cmb_LY->setObjectName(QStringLiteral("cmb_LY"));
     edt_Handler = lookupEditor("edt_Handler");
@@ -109,6 +115,7 @@ void TStockDocumentForm::buildHeader() {
         {kind_.has(hpPartner), {label(kind_.partnerLabel, true), edt_Unit}},
         {kind_.has(hpContact), {label(QStringLiteral("联系信息："), false), edt_SHXX}},
         {kind_.has(hpSource), {label(kind_.sourceLabel, false), cmb_LY}},
+        {kind_.has(hpPerson), {label(kind_.personLabel, true), edt_LYR}},
     };
     for (auto& [shown, p] : optional) {
         if (shown) {
@@ -120,6 +127,14 @@ void TStockDocumentForm::buildHeader() {
         }
     }
     pairs.emplace_back(label(kind_.handlerLabel, false), edt_Handler);
+    QLabel* ticket = label(kind_.ticketLabel, false);
+    if (kind_.has(hpTicketNo)) {
+        pairs.emplace_back(ticket, edt_JJDH);
+    } else {
+        ticket->setBuddy(edt_JJDH);
+        ticket->hide();
+        edt_JJDH->hide();
+    }
     int row = 1, pair = 0;
     auto place = [&](QLabel* l, QWidget* e) {
         addPair(headerLayout, row, pair, l, e);
@@ -167,7 +182,7 @@ void TStockDocumentForm::buildFoot() {
     edt_Memo->setMaxLength(300);
     edt_zje = foot("edt_zje", true);
     edt_wfje = foot("edt_wfje", true);
-    addPair(footLayout, 0, 0, new QLabel(QStringLiteral("备注信息："), Panel2), edt_Memo);
+    addPair(footLayout, 0, 0, new QLabel(kind_.memoLabel, Panel2), edt_Memo);
     footLayout->setColumnStretch(1, 1);
     if (kind_.has(hpTotals)) {
         addPair(footLayout, 0, 1, new QLabel(QStringLiteral("总 金 额："), Panel2), edt_zje);
@@ -189,6 +204,8 @@ void TStockDocumentForm::buildFoot() {
         connect(edt_StoreName2, &TLookupEdit::picked, this, [this](const ReferValues& v) { model_->setStore2(v.AutoID, v.Name); });
     connect(edt_Unit, &TLookupEdit::picked, this, [this](const ReferValues& v) { model_->setPartner(v.AutoID, v.Name); });
     connect(edt_Handler, &TLookupEdit::picked, this, [this](const ReferValues& v) { model_->setHandler(v.Name); });
+    connect(edt_LYR, &TLookupEdit::picked, this, [this](const ReferValues& v) { model_->setPerson(v.AutoID, v.Name); });
+    connect(edt_JJDH, &QLineEdit::textEdited, this, [this](const QString& t) { model_->setTicketNo(t); });
     connect(cmb_LY, &QComboBox::textActivated, this, [this](const QString& t) { model_->setSource(t); });
     connect(cmb_FKFS, &QComboBox::textActivated, this, [this](const QString& t) { model_->setPayMethod(t); });
     connect(edt_yhe, &QLineEdit::textEdited, this, [this](const QString& t) { model_->setDiscount(amount(t)); });
@@ -217,6 +234,8 @@ void TStockDocumentForm::showHeader(bool all) {
     if (edt_StoreName2) edt_StoreName2->setStored(TRecordId(b.StoreID2), h.StoreName2);
     edt_Unit->setStored(TRecordId(b.UnitID), h.UnitName);
     edt_Handler->setStored(TRecordId(), b.Handler);
+    edt_LYR->setStored(TRecordId(b.LYRID), h.LYR);
+    setText(edt_JJDH, b.JJDH);
     setChoice(cmb_LY, b.wply);
     setChoice(cmb_FKFS, b.fkfs);
     if (edt_yhe != typing) setText(edt_yhe, money(b.yhe));
@@ -239,7 +258,8 @@ void TStockDocumentForm::syncBillId() { BillID = model_->billId(); }
 
 void TStockDocumentForm::applyViewMode(bool viewOnly) {
     for (QLineEdit* e : {static_cast<QLineEdit*>(edt_StoreName), static_cast<QLineEdit*>(edt_Unit),
-                         static_cast<QLineEdit*>(edt_Handler), edt_yhe, edt_fkje, edt_InvoiceNo, edt_Memo, edt_SHXX})
+                         static_cast<QLineEdit*>(edt_Handler), static_cast<QLineEdit*>(edt_LYR), edt_JJDH, edt_yhe, edt_fkje,
+                         edt_InvoiceNo, edt_Memo, edt_SHXX})
         e->setReadOnly(viewOnly);
     if (edt_StoreName2) edt_StoreName2->setReadOnly(viewOnly);
     // The number may be overtyped only while a new document is entered.

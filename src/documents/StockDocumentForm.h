@@ -40,6 +40,8 @@ public:
     TLookupEdit* edt_StoreName2 = nullptr;  // transfer only
     TLookupEdit* edt_Unit = nullptr;
     QLineEdit* edt_SHXX = nullptr;  // the customer's contact text (issues to customers)
+    TLookupEdit* edt_LYR = nullptr;  // the requisitioner or returner
+    QLineEdit* edt_JJDH = nullptr;   // the service ticket's number
     QComboBox* cmb_LY = nullptr;
     TLookupEdit* edt_Handler = nullptr;
     QLineEdit* edt_yhe = nullptr;
@@ -77,14 +79,15 @@ protected:
     void fillReport(reports::ReportEngine& engine, bool design) override;
     reports::ReportTemplate defaultReport() const override;
 
+    // Hands pending typing (an open cell, a lookup box left unresolved) to the model.
+    void flushEditors();
+
 private:
     void buildHeader();
     void buildFoot();
     void documentChanged();
     // Puts the header's values into the editors; the editor being typed in keeps its text.
     void showHeader(bool all);
-    // Hands pending typing (an open cell, a lookup box left unresolved) to the model.
-    void flushEditors();
     void syncBillId();
     QLineEdit* decimalEditor(const char* name);
     TLookupEdit* lookupEditor(const char* name);

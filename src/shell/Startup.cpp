@@ -14,6 +14,7 @@
 #include "masterdata/MasterdataForms.h"
 #include "masterdata/Tfm_SMS.h"
 #include "queries/QueryForms.h"
+#include "service/RequisitionForms.h"
 #include "stock/StockKinds.h"
 #include "reports/ListReportPrinting.h"
 #include "service/ServiceForms.h"
@@ -36,6 +37,7 @@ void initialiseApplication(QApplication& app) {
     registerMasterdataForms();
     stockdocs::addStockDocumentKinds();
     documents::registerDocumentForms();
+    service::registerRequisitionForms();
     finance::registerFinanceForms();
     registerQueryForms();
     registerSmsForms();

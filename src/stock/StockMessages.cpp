@@ -22,6 +22,7 @@ bool fromProcedure(StockRefusalKind k) {
     case StockRefusalKind::NoLines:
     case StockRefusalKind::RepricingOverStock:
     case StockRefusalKind::RequisitionUnapproved:
+    case StockRefusalKind::RequisitionLineMissing:
     case StockRefusalKind::RequisitionInUse:
     case StockRefusalKind::SettledByMoney: return false;
     default: return true;
@@ -58,9 +59,8 @@ QString reason(const StockRefusal& r) {
     case K::RepricingNegative: return QStringLiteral("对不起,调价数量不能小于0!");
     case K::RepricingOverStock: return QStringLiteral("商品(%1,%2)调价数量不能大于当前库存数量!").arg(r.goodsCode, r.goodsName);
     case K::RequisitionUnapproved: return linked(QStringLiteral("对不起,当前单据关联有未审核的领用单,不能审核!"), r.bills);
-    case K::RequisitionLineMissing: return QStringLiteral("对不起,关联的领用明细(%1)不存在!").arg(r.id);
-    case K::RequisitionOverdrawn:
-        return QStringLiteral("对不起,耗用数与退回数之和(%1)不能超出领用数(%2)!").arg(r.quantity.toShortString(), r.amount.toShortString());
+    case K::RequisitionLineMissing:
+        return QStringLiteral("对不起,当前单据关联的领用明细已不存在(领用单已被修改或删除),不能审核!\r\r请编辑当前单据,重新选择领用明细。");
     case K::RequisitionInUse: return linked(QStringLiteral("对不起,当前单据关联有已审核的耗用单或退回单,不能弃审!"), r.bills);
     case K::SettledByMoney: return settled(r.bills, SettledOp::Unapprove);
     }

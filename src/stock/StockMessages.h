@@ -27,8 +27,7 @@ enum class StockRefusalKind {
     RepricingNegative,       // a re-pricing line with a quantity below zero
     RepricingOverStock,      // re-priced quantity of goods and condition above the stock: goods
     RequisitionUnapproved,   // consumption or return drawing on unapproved requisitions: their numbers
-    RequisitionLineMissing,  // the requisition line drawn on does not exist: `id`
-    RequisitionOverdrawn,    // consumed and returned above the requisitioned: `quantity` drawn, `amount` requisitioned
+    RequisitionLineMissing,  // the requisition line drawn on does not exist (re-saved or deleted): `id`
     RequisitionInUse,        // a requisition that approved consumption or return documents draw on: their numbers
     SettledByMoney,          // a trade document that receipts or payments settle: their numbers
 };

@@ -321,16 +321,17 @@ TEST_P(StockCostingTest, RequisitionConsumptionAndReturn) {
     EXPECT_EQ(balance(s, g).sl, D("6"));
     EXPECT_EQ(balance(s, g).je, D("24"));
 
-    // Drawing more than is open (5 - 2 - 1 = 2) is refused.
-    const qint64 tooMuch = saveDoc(K::btHY, s, {drawnLine("3", reqLine)});
-    BillOutcome o = approve(tooMuch);
-    EXPECT_FALSE(o.ok);
-    EXPECT_EQ(o.message, QStringLiteral("对不起,执行审核过程失败!\r\r对不起,耗用数与退回数之和(6)不能超出领用数(5)!"));
+    // Drawing more than is open (5 - 2 - 1 = 2) is booked as drawn: the line's
+    // figures stay the exact sums and its open quantity goes below zero.
+    const qint64 more = post(K::btHY, s, {drawnLine("3", reqLine)});
+    EXPECT_EQ(reqCounts(), std::pair(D("5"), D("1")));
+    ASSERT_TRUE(unapprove(more).ok);
+    EXPECT_EQ(reqCounts(), std::pair(D("2"), D("1")));
     // A requisition line that does not exist is refused.
     const qint64 dangling = saveDoc(K::btTH, s, {drawnLine("1", reqLine + 1000)});
-    o = approve(dangling);
+    BillOutcome o = approve(dangling);
     EXPECT_FALSE(o.ok);
-    EXPECT_EQ(o.message, QStringLiteral("对不起,执行审核过程失败!\r\r对不起,关联的领用明细(%1)不存在!").arg(reqLine + 1000));
+    EXPECT_EQ(o.message, QStringLiteral("对不起,当前单据关联的领用明细已不存在(领用单已被修改或删除),不能审核!\r\r请编辑当前单据,重新选择领用明细。"));
     EXPECT_EQ(reqCounts(), std::pair(D("2"), D("1")));
 
     // The requisition cannot be taken back while approved documents draw on it.

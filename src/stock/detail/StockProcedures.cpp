@@ -257,15 +257,9 @@ void approveDocument(Tfm_DM& dm, const Header& h, TBillType kind, const QString&
         case StockEffect::None: {
             auto r = requisitions.find(l.lyDetailId);
             if (l.lyDetailId <= 0 || r == requisitions.end()) refuse(StockRefusalKind::RequisitionLineMissing, l.lyDetailId);
+            // More may be consumed or returned than is still open on the line:
+            // the line then shows a negative open quantity, exactly.
             const Decimal already = drawn.count(l.lyDetailId) ? drawn[l.lyDetailId] : Decimal(0);
-            const Decimal after = r->second.hys + r->second.gfs + already + q;
-            if (after > r->second.sl || after < Decimal(0)) {
-                StockRefusal why;
-                why.kind = StockRefusalKind::RequisitionOverdrawn;
-                why.quantity = after;
-                why.amount = r->second.sl;
-                throw Refused{why};
-            }
             if (!drawn.count(l.lyDetailId)) drawnOrder.push_back(l.lyDetailId);
             drawn[l.lyDetailId] = already + q;
             if (effect == StockEffect::RequisitionReturn) {

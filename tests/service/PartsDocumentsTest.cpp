@@ -1,0 +1,336 @@
+// The requisition, consumption, return and old-parts intake through the
+// document model: what approving and un-approving each does to stock, value,
+// cost and the requisition lines' consumed and returned quantities; the save
+// checks; the money columns; the refusals between requisitions and the
+// documents that draw on them.
+#include "PartsFixture.h"
+
+using namespace lnjxc;
+using namespace lnjxc::test;
+using namespace lnjxc::documents;
+
+namespace {
+
+class PartsDocuments : public PartsTest {
+protected:
+    struct Figures {
+        const char *sound, *soundValue, *damaged, *damagedValue, *hys, *gfs;
+    };
+    void expectFigures(const Figures& f, qint64 reqLine) {
+        const Bal s = balance(store, g1), d = balance(store, g1, statusDamaged());
+        EXPECT_EQ(s.sl, D(f.sound));
+        EXPECT_EQ(s.je, D(f.soundValue));
+        EXPECT_EQ(d.sl, D(f.damaged));
+        EXPECT_EQ(d.je, D(f.damagedValue));
+        EXPECT_EQ(drawnOf(reqLine), std::pair(D(f.hys), D(f.gfs)));
+    }
+    bool unapproveThrough(K k, qint64 id, ScriptPrompter& p) {
+        auto m = modelOf(k, p);
+        m->loadBill(TRecordId(id));
+        p.answers = {true};
+        return m->unapprove();
+    }
+    bool approveThrough(K k, qint64 id, ScriptPrompter& p) {
+        auto m = modelOf(k, p);
+        m->loadBill(TRecordId(id));
+        p.answers = {true};
+        return m->approve();
+    }
+};
+
+TEST_P(PartsDocuments, ApprovalAndUnapprovalOfEachKind) {
+    // 10 of g1 at 4 in store. Each case is approved, taken back, approved again.
+    qint64 ly = 0, reqLine = 0;
+    struct Case {
+        const char* name;
+        K kind;
+        std::function<qint64()> make;
+        Figures approved, undone;
+    };
+    const Case cases[] = {
+        {"requisition issues 5 at cost", K::btLY,
+         [&] {
+             ly = enterParts(K::btLY, {{g1, "5"}, {g2, "2"}});
+             reqLine = lineIds(ly).at(0);
+             return ly;
+         },
+         {"5", "20", "0", "0", "0", "0"}, {"10", "40", "0", "0", "0", "0"}},
+        {"consumption moves no stock, counts hys", K::btHY, [&] { return enterDrawn(K::btHY, {{reqLine, "2"}}); },
+         {"5", "20", "0", "0", "2", "0"}, {"5", "20", "0", "0", "0", "0"}},
+        {"return takes back at the requisition's cost, counts gfs", K::btTH, [&] { return enterDrawn(K::btTH, {{reqLine, "1"}}); },
+         {"6", "24", "0", "0", "2", "1"}, {"5", "20", "0", "0", "2", "0"}},
+        {"old parts come in damaged at the purchase price", K::btRJ,
+         [&] { return enterParts(K::btRJ, {{g1, "3"}}); },
+         {"6", "24", "3", "37.5", "2", "1"}, {"6", "24", "0", "0", "2", "1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qint64 id = c.make();
+        ASSERT_TRUE(approved(id));
+        expectFigures(c.approved, reqLine);
+        ScriptPrompter p;
+        ASSERT_TRUE(unapproveThrough(c.kind, id, p)) << p.last().toStdString();
+        expectFigures(c.undone, reqLine);
+        ASSERT_TRUE(approveThrough(c.kind, id, p)) << p.last().toStdString();
+        expectFigures(c.approved, reqLine);
+    }
+    // The requisition's lines carry the cost they were issued at; the consumption and return carry the requisition's.
+    EXPECT_EQ(lineCosts(ly), (std::vector<Decimal>{D("4"), D("6")}));
+    EXPECT_EQ(balance(store, g2).sl, D("8"));
+}
+
+TEST_P(PartsDocuments, SavingChecksInOrder) {
+    struct Case {
+        const char* name;
+        K kind;
+        bool number, storeSet, person, lines;
+        const char16_t* refusal;
+    } cases[] = {
+        {"requisition without number", K::btLY, false, true, true, true, u"对不起,领用单号不能为空!"},
+        {"requisition without store", K::btLY, true, false, true, true, u"对不起,仓库不能为空!"},
+        {"requisition without requisitioner", K::btLY, true, true, false, true, u"对不起,领用人不能为空!"},
+        {"requisition without lines", K::btLY, true, true, true, false, u"对不起,请录入领用物品明细!"},
+        {"consumption without number", K::btHY, false, true, true, false, u"对不起,耗用单号不能为空!"},
+        {"consumption without lines", K::btHY, true, true, true, false, u"对不起,请录入耗用物品明细!"},
+        {"return without lines", K::btTH, true, true, true, false, u"对不起,请录入退回物品明细!"},
+        {"intake without number", K::btRJ, false, true, true, true, u"对不起,入库单号不能为空!"},
+        {"intake without returner", K::btRJ, true, true, false, true, u"对不起,退件人不能为空!"},
+        {"intake without lines", K::btRJ, true, true, true, false, u"对不起,请录入入库物品明细!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptPrompter p;
+        auto m = modelOf(c.kind, p);
+        ASSERT_TRUE(m->add());
+        EXPECT_TRUE(m->header().bill.BillNo.startsWith(billPrefix(c.kind)));
+        if (!c.number) m->setBillNo(QString());
+        if (c.storeSet) m->setStore(TRecordId(store), QStringLiteral("一号仓库"));
+        if (c.person) m->setPerson(TRecordId(fitter), QStringLiteral("张师傅"));
+        if (c.lines) {
+            ASSERT_TRUE(m->chooseGoods(-1, TRecordId(g1), GoodsFrom::Picker));
+            ASSERT_TRUE(m->setLineValue(0, LineField::sl, QVariant::fromValue(D("1"))));
+        }
+        const qint64 before = countHeaders();
+        EXPECT_FALSE(m->save());
+        EXPECT_EQ(p.last(), QString::fromUtf16(c.refusal));
+        EXPECT_TRUE(m->entering());
+        EXPECT_EQ(countHeaders(), before);
+    }
+    // A line of quantity 0 is refused; a negative one passes.
+    ScriptPrompter p;
+    auto m = modelOf(K::btLY, p);
+    ASSERT_TRUE(m->add());
+    m->setStore(TRecordId(store), QStringLiteral("一号仓库"));
+    m->setPerson(TRecordId(fitter), QStringLiteral("张师傅"));
+    ASSERT_TRUE(m->chooseGoods(-1, TRecordId(g1), GoodsFrom::Picker));
+    EXPECT_FALSE(m->save());
+    EXPECT_EQ(p.last(), QStringLiteral("请录入数量!"));
+    ASSERT_TRUE(m->setLineValue(0, LineField::sl, QVariant::fromValue(D("-1"))));
+    EXPECT_TRUE(m->save()) << p.last().toStdString();
+    // Consumption and return lines come only from requisition lines: none is added by hand.
+    auto hy = modelOf(K::btHY, p);
+    ASSERT_TRUE(hy->add());
+    EXPECT_FALSE(hy->appendLine());
+    EXPECT_FALSE(hy->chooseGoods(-1, TRecordId(g1), GoodsFrom::Picker));
+    EXPECT_EQ(hy->lineCount(), 0);
+}
+
+TEST_P(PartsDocuments, PricesAndMoneyColumns) {
+    // The requisition: priced at the retail price, nothing paid.
+    const qint64 ly = enterParts(K::btLY, {{g1, "5"}, {g2, "2"}});
+    Row h = headerRow(ly);
+    EXPECT_EQ(h.decimal(QStringLiteral("zje")), D("190"));  // 5 × 20 + 2 × 45
+    EXPECT_EQ(h.decimal(QStringLiteral("wfje")), D("190"));
+    EXPECT_EQ(h.decimal(QStringLiteral("zsl")), D("7"));
+    EXPECT_EQ(h.id(QStringLiteral("LYRID")), fitter);
+    const std::vector<qint64> req = lineIds(ly);
+
+    // The consumption: cash, nothing paid, the discount off what is open.
+    const qint64 hy = enterDrawn(K::btHY, {{req[0], "5"}}, false, D("10"));
+    h = headerRow(hy);
+    EXPECT_EQ(h.decimal(QStringLiteral("zje")), D("100"));
+    EXPECT_EQ(h.text(QStringLiteral("fkfs")), QStringLiteral("现金"));
+    EXPECT_EQ(h.decimal(QStringLiteral("fkje")), Decimal(0));
+    EXPECT_EQ(h.decimal(QStringLiteral("wfje")), D("90"));
+    EXPECT_EQ(h.id(QStringLiteral("StoreID")), store);
+    EXPECT_EQ(h.id(QStringLiteral("LYRID")), fitter);
+
+    // The return: booked as paid when first saved; the paid amount is kept afterwards.
+    const qint64 th = enterDrawn(K::btTH, {{req[1], "2"}}, false);
+    h = headerRow(th);
+    EXPECT_EQ(h.decimal(QStringLiteral("zje")), D("90"));
+    EXPECT_EQ(h.decimal(QStringLiteral("fkje")), D("90"));
+    EXPECT_EQ(h.decimal(QStringLiteral("yhe")), Decimal(0));
+    EXPECT_EQ(h.decimal(QStringLiteral("wfje")), Decimal(0));
+    ScriptPrompter p;
+    auto m = modelOf(K::btTH, p);
+    ASSERT_TRUE(m->loadBill(TRecordId(th)));
+    ASSERT_TRUE(m->edit());
+    ASSERT_TRUE(m->setLineValue(0, LineField::sl, QVariant::fromValue(D("1"))));
+    ASSERT_TRUE(m->save()) << p.last().toStdString();
+    h = headerRow(th);
+    EXPECT_EQ(h.decimal(QStringLiteral("zje")), D("45"));
+    EXPECT_EQ(h.decimal(QStringLiteral("fkje")), D("90"));
+    EXPECT_EQ(h.decimal(QStringLiteral("yhe")), D("-45"));
+    EXPECT_EQ(h.decimal(QStringLiteral("wfje")), Decimal(0));
+
+    // The picked line: the open quantity at the requisition line's price, cost, condition and remark.
+    dm().exec(QStringLiteral("UPDATE tRKDetail SET hys = ?, gfs = ?, memo = ? WHERE autoid = ?"),
+              {D("2").toVariant(), D("1").toVariant(), QStringLiteral("左侧"), req[0]});
+    const service::DrawnLines d = service::readDrawnLines(dm(), {req[0]});
+    ASSERT_EQ(d.lines.size(), 1u);
+    EXPECT_EQ(d.lines[0].bill.sl, D("2"));
+    EXPECT_EQ(d.lines[0].bill.dj, D("20"));
+    EXPECT_EQ(d.lines[0].bill.je, D("40"));
+    EXPECT_EQ(d.lines[0].bill.cbj, D("4"));
+    EXPECT_EQ(d.lines[0].bill.memo, QStringLiteral("左侧"));
+    EXPECT_EQ(d.lines[0].bill.status, statusSound());
+    EXPECT_EQ(d.lines[0].bill.LYDetailID, req[0]);
+    EXPECT_EQ(d.requisitionNo, billNoOf(ly));
+}
+
+TEST_P(PartsDocuments, ConsumptionOfAnUnapprovedRequisitionIsRefused) {
+    const qint64 ly = enterParts(K::btLY, {{g1, "5"}});
+    const qint64 hy = enterDrawn(K::btHY, {{lineIds(ly).at(0), "2"}}, false);
+    ScriptPrompter p;
+    ASSERT_TRUE(unapproveThrough(K::btLY, ly, p));
+    p.clear();
+    auto m = modelOf(K::btHY, p);
+    m->loadBill(TRecordId(hy));
+    p.answers = {true};
+    EXPECT_FALSE(m->approve());
+    EXPECT_EQ(p.last(), QStringLiteral("对不起,当前单据关联有未审核的领用单,不能审核!\r\r关联的单号有：\r") + billNoOf(ly));
+    EXPECT_TRUE(p.questions.isEmpty()) << "refused before the question";
+    EXPECT_FALSE(approved(hy));
+    ASSERT_TRUE(approveThrough(K::btLY, ly, p));
+    EXPECT_TRUE(approveThrough(K::btHY, hy, p)) << p.last().toStdString();
+    EXPECT_EQ(drawnOf(lineIds(ly).at(0)).first, D("2"));
+}
+
+TEST_P(PartsDocuments, RequisitionUnapprovalRefusedWhileApprovedDocumentsDrawOnIt) {
+    const qint64 ly = enterParts(K::btLY, {{g1, "5"}, {g2, "4"}});
+    const std::vector<qint64> req = lineIds(ly);
+    const qint64 hy1 = enterDrawn(K::btHY, {{req[0], "1"}});
+    const qint64 hy2 = enterDrawn(K::btHY, {{req[0], "1"}, {req[1], "1"}});
+    const qint64 th = enterDrawn(K::btTH, {{req[1], "2"}});
+    const qint64 pending = enterDrawn(K::btHY, {{req[0], "1"}}, false);
+    ScriptPrompter p;
+    EXPECT_FALSE(unapproveThrough(K::btLY, ly, p));
+    const QStringList linked{billNoOf(hy1), billNoOf(hy2), billNoOf(th)};
+    EXPECT_EQ(p.last(), QStringLiteral("对不起,当前单据关联有已审核的耗用单或退回单,不能弃审!\r\r关联的单号有：\r") + linked.join(QLatin1Char('\r')));
+    EXPECT_TRUE(p.questions.isEmpty());
+    EXPECT_TRUE(approved(ly));
+    // The stock procedure refuses on its own too (the lists approve without the form).
+    const BillOutcome o = unapprove(ly);
+    EXPECT_FALSE(o.ok);
+    ASSERT_TRUE(o.refusal);
+    EXPECT_EQ(o.refusal->kind, StockRefusalKind::RequisitionInUse);
+
+    // Once only unapproved documents draw on it, it can be taken back.
+    for (auto [kind, id] : {std::pair{K::btHY, hy1}, std::pair{K::btHY, hy2}, std::pair{K::btTH, th}}) ASSERT_TRUE(unapproveThrough(kind, id, p));
+    EXPECT_TRUE(unapproveThrough(K::btLY, ly, p)) << p.last().toStdString();
+    EXPECT_FALSE(approved(pending));
+    EXPECT_EQ(drawnOf(req[0]), std::pair(Decimal(0), Decimal(0)));
+    EXPECT_EQ(balance(store, g1).sl, D("10"));
+}
+
+TEST_P(PartsDocuments, LinesOfARequisitionResavedOrDeletedAreRefusedClearly) {
+    const QString gone = QStringLiteral("对不起,当前单据关联的领用明细已不存在(领用单已被修改或删除),不能审核!\r\r请编辑当前单据,重新选择领用明细。");
+    // Re-saved: the requisition was taken back, edited (its lines replaced) and approved again.
+    const qint64 ly = enterParts(K::btLY, {{g1, "5"}});
+    const qint64 hy = enterDrawn(K::btHY, {{lineIds(ly).at(0), "2"}}, false);
+    ScriptPrompter p;
+    ASSERT_TRUE(unapproveThrough(K::btLY, ly, p));
+    {
+        auto m = modelOf(K::btLY, p);
+        m->loadBill(TRecordId(ly));
+        ASSERT_TRUE(m->edit());
+        ASSERT_TRUE(m->setLineValue(0, LineField::sl, QVariant::fromValue(D("4"))));
+        ASSERT_TRUE(m->save()) << p.last().toStdString();
+    }
+    ASSERT_TRUE(approveThrough(K::btLY, ly, p));
+    p.clear();
+    EXPECT_FALSE(approveThrough(K::btHY, hy, p));
+    EXPECT_EQ(p.last(), gone);
+    EXPECT_FALSE(approved(hy));
+
+    // Deleted: the requisition is gone altogether.
+    const qint64 ly2 = enterParts(K::btLY, {{g2, "3"}});
+    const qint64 th = enterDrawn(K::btTH, {{lineIds(ly2).at(0), "1"}}, false);
+    ASSERT_TRUE(unapproveThrough(K::btLY, ly2, p));
+    {
+        auto m = modelOf(K::btLY, p);
+        m->loadBill(TRecordId(ly2));
+        p.answers = {true};
+        ASSERT_TRUE(m->remove()) << p.last().toStdString();
+    }
+    p.clear();
+    EXPECT_FALSE(approveThrough(K::btTH, th, p));
+    EXPECT_EQ(p.last(), gone);
+    EXPECT_EQ(balance(store, g2).sl, D("10"));
+}
+
+TEST_P(PartsDocuments, ConsumingMoreThanIsOpenKeepsExactFigures) {
+    const qint64 ly = enterParts(K::btLY, {{g1, "5"}});
+    const qint64 line0 = lineIds(ly).at(0);
+    const qint64 hy = enterDrawn(K::btHY, {{line0, "7.5"}});
+    const qint64 th = enterDrawn(K::btTH, {{line0, "0.25"}});
+    EXPECT_EQ(drawnOf(line0), std::pair(D("7.5"), D("0.25")));
+    // Open: 5 - 7.5 - 0.25 = -2.75, still offered by the picker.
+    service::RequisitionFilter f;
+    const service::RequisitionSearch s = service::findRequisitions(dm(), f);
+    ASSERT_TRUE(s.refusal.isEmpty());
+    ASSERT_EQ(s.rows.size(), 1);
+    EXPECT_EQ(service::readDrawnLines(dm(), {line0}).lines.at(0).bill.sl, D("-2.75"));
+    ScriptPrompter p;
+    ASSERT_TRUE(unapproveThrough(K::btHY, hy, p));
+    ASSERT_TRUE(unapproveThrough(K::btTH, th, p));
+    EXPECT_EQ(drawnOf(line0), std::pair(Decimal(0), Decimal(0)));
+    EXPECT_EQ(balance(store, g1).sl, D("5"));
+}
+
+TEST_P(PartsDocuments, AutomaticApprovalAndTheIntakesDefaults) {
+    // Row 7 on: the requisition is approved by its save, without a question.
+    login(partsRights(), {7, 8});
+    ScriptPrompter p;
+    auto m = modelOf(K::btLY, p);
+    ASSERT_TRUE(m->add());
+    m->setStore(TRecordId(store), QStringLiteral("一号仓库"));
+    m->setPerson(TRecordId(fitter), QStringLiteral("张师傅"));
+    m->setTicketNo(QStringLiteral("JJ20260101-0001"));
+    ASSERT_TRUE(m->chooseGoods(-1, TRecordId(g1), GoodsFrom::Picker));
+    ASSERT_TRUE(m->setLineValue(0, LineField::sl, QVariant::fromValue(D("2"))));
+    ASSERT_TRUE(m->save());
+    EXPECT_EQ(p.notices, QStringList{QStringLiteral("审核成功!")});
+    EXPECT_TRUE(p.questions.isEmpty());
+    EXPECT_TRUE(m->approved());
+    EXPECT_EQ(m->header().LYR, QStringLiteral("张师傅"));
+    EXPECT_EQ(m->header().bill.JJDH, QStringLiteral("JJ20260101-0001"));
+    EXPECT_EQ(m->headerValue(QStringLiteral("LYR")).toString(), QStringLiteral("张师傅"));
+
+    // The intake: never approved by its save; a new line is damaged and priced at the latest purchase price.
+    p.clear();
+    auto rj = modelOf(K::btRJ, p);
+    ASSERT_TRUE(rj->add());
+    rj->setStore(TRecordId(store), QStringLiteral("一号仓库"));
+    rj->setPerson(TRecordId(fitter2), QStringLiteral("李师傅"));
+    ASSERT_TRUE(rj->chooseGoods(-1, TRecordId(g2), GoodsFrom::Picker));
+    EXPECT_EQ(rj->line(0).bill.status, statusDamaged());
+    EXPECT_EQ(rj->line(0).bill.dj, D("30"));
+    ASSERT_TRUE(rj->setLineValue(0, LineField::sl, QVariant::fromValue(D("2"))));
+    rj->setDiscount(D("5"));
+    ASSERT_TRUE(rj->save());
+    EXPECT_EQ(p.notices, QStringList{QStringLiteral("保存成功!")});
+    EXPECT_FALSE(rj->approved());
+    const Row h = headerRow(rj->header().bill.AutoID);
+    EXPECT_EQ(h.decimal(QStringLiteral("zje")), D("60"));
+    EXPECT_EQ(h.decimal(QStringLiteral("fkje")), Decimal(0));
+    EXPECT_EQ(h.decimal(QStringLiteral("wfje")), D("55"));
+    p.answers = {false};
+    EXPECT_FALSE(rj->approve());
+    EXPECT_EQ(p.questions, QStringList{QStringLiteral("请确认是否审核当前单据")});
+}
+
+LNJXC_DB_SUITE(PartsDocuments);
+
+}  // namespace

@@ -1,0 +1,308 @@
+// The four parts documents as forms: opened by their class names with their
+// captions and editors, the requisition box and its picker, the picker mode
+// kept in Config.ini, the service ticket mode with its results, and the stock
+// movement detail opening each of them for viewing under its view right.
+#include "PartsFixture.h"
+
+#include "data/Config.h"
+#include "documents/DocumentForms.h"
+#include "documents/LineGrid.h"
+#include "frameworks/ButtonEdit.h"
+#include "frameworks/Grid.h"
+#include "frameworks/Notifier.h"
+#include "frameworks/Shell.h"
+#include "queries/StockReportForms.h"
+#include "service/RequisitionForms.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+
+using namespace lnjxc;
+using namespace lnjxc::test;
+using namespace lnjxc::documents;
+using service::TPartsDocumentForm;
+
+namespace {
+
+class PartsForms : public PartsTest {
+protected:
+    void SetUp() override {
+        PartsTest::SetUp();
+        service::registerRequisitionForms();
+    }
+    void TearDown() override {
+        for (QPointer<QWidget>& f : forms_) delete f.data();
+        forms_.clear();
+        PartsTest::TearDown();
+    }
+    TPartsDocumentForm* open(K kind, TOpenMode mode, TRecordId id = {}) {
+        auto* f = qobject_cast<TPartsDocumentForm*>(openDocument(ctx(), kind, mode, id, nullptr));
+        if (f) forms_.emplace_back(f);
+        return f;
+    }
+    // Created as a service ticket creates it: ticket box disabled, not shown yet.
+    TPartsDocumentForm* fromTicket(K kind, TOpenMode mode, TRecordId id, const QString& ticketNo) {
+        auto* f = new TPartsDocumentForm(ctx(), kindOf(kind), nullptr);
+        forms_.emplace_back(f);
+        f->setOpenMode(mode);
+        f->setBillID(id);
+        f->TicketNo = ticketNo;
+        f->edt_JJDH->setEnabled(false);
+        return f;
+    }
+    void snapshot(QWidget* w, const QString& name) {
+        const QString dir = qEnvironmentVariable("LNJXC_SCREENSHOTS");
+        if (dir.isEmpty() || GetParam() != Engine::SQLite) return;
+        QDir().mkpath(dir);
+        QApplication::processEvents();
+        w->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+    }
+    static bool columnShown(TPartsDocumentForm* f, const char* field) {
+        auto* table = f->gd_list()->findChild<QTableView*>();
+        const int c = f->gd_list()->model()->columnOf(lineFieldOf(QLatin1String(field)));
+        return c >= 0 && !table->isColumnHidden(c);
+    }
+    static QString headerCaption(TPartsDocumentForm* f, const char* field) {
+        auto* table = f->gd_list()->findChild<QTableView*>();
+        const int c = f->gd_list()->model()->columnOf(lineFieldOf(QLatin1String(field)));
+        return table->model()->headerData(c, Qt::Horizontal).toString();
+    }
+    ScriptedNotifier notes;
+    std::vector<QPointer<QWidget>> forms_;
+};
+
+TEST_P(PartsForms, EachFormOpensByItsClassNameWithItsEditors) {
+    const qint64 ly = enterParts(K::btLY, {{g1, "2"}});
+    const qint64 hy = enterDrawn(K::btHY, {{lineIds(ly).at(0), "1"}});
+    const qint64 th = enterDrawn(K::btTH, {{lineIds(ly).at(0), "1"}});
+    const qint64 rj = enterParts(K::btRJ, {{g2, "1"}});
+    struct Case {
+        K kind;
+        const char* className;
+        const char16_t *title, *billNo, *store, *person, *memo, *quantity;
+        qint64 viewed;
+        bool totals, drawn, priced;
+    } cases[] = {
+        {K::btLY, "Tfm_LYGLEdit", u"维修领用单", u"领用单号：", u"出库仓库：", u"领 用 人：", u"备    注：", u"数量", ly, false, false, false},
+        {K::btHY, "Tfm_HYGLEdit", u"领用转耗用单", u"耗用单号：", u"出库仓库：", u"领 用 人：", u"备注信息：", u"耗用数量", hy, true, true, true},
+        {K::btTH, "Tfm_GFGLEdit", u"领用退回单", u"退回单号：", u"入库仓库：", u"领 用 人：", u"备    注：", u"数量", th, false, true, false},
+        {K::btRJ, "Tfm_JJRKEdit", u"旧件入库单", u"入库单号：", u"入库仓库：", u"退 件 人：", u"备注信息：", u"数量", rj, true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.className);
+        EXPECT_TRUE(FormRegistry::contains(QLatin1String(c.className)));
+        TPartsDocumentForm* f = open(c.kind, TOpenMode::Add);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->windowTitle(), QString::fromUtf16(c.title));
+        EXPECT_EQ(f->objectName(), QString::fromLatin1(c.className).mid(1));
+        EXPECT_EQ(f->ReportKey, QString::fromLatin1(c.className).mid(1));
+        EXPECT_EQ(f->labelOf(f->edt_BillNo)->text(), QString::fromUtf16(c.billNo));
+        EXPECT_EQ(f->labelOf(f->edt_StoreName)->text(), QString::fromUtf16(c.store));
+        EXPECT_EQ(f->labelOf(f->edt_LYR)->text(), QString::fromUtf16(c.person));
+        EXPECT_EQ(f->labelOf(f->edt_JJDH)->text(), QStringLiteral("接件单号："));
+        EXPECT_EQ(f->edt_JJDH->maxLength(), 30);
+        bool memoLabel = false;
+        for (QLabel* l : f->findChildren<QLabel*>()) memoLabel |= l->text() == QString::fromUtf16(c.memo);
+        EXPECT_TRUE(memoLabel);
+        EXPECT_TRUE(f->edt_BillNo->text().startsWith(billPrefix(c.kind)));
+        EXPECT_TRUE(f->edt_LYR->isVisible());
+        EXPECT_FALSE(f->edt_Unit->isVisible());
+        EXPECT_FALSE(f->edt_fkje->isVisible());
+        EXPECT_FALSE(f->cmb_FKFS->isVisible());
+        EXPECT_EQ(f->edt_zje->isVisible(), c.totals);
+        EXPECT_EQ(f->edt_yhe->isVisible(), c.totals);
+        EXPECT_EQ(f->cmb_Mode != nullptr, c.drawn);
+        EXPECT_EQ(f->gd_list()->N3->isVisible(), !c.drawn);
+        EXPECT_EQ(headerCaption(f, "sl"), QString::fromUtf16(c.quantity));
+        EXPECT_EQ(columnShown(f, "dj"), c.priced);
+        EXPECT_EQ(columnShown(f, "CurKC"), !c.drawn);
+        if (c.drawn) {
+            EXPECT_TRUE(f->edt_StoreName->isReadOnly());
+            EXPECT_TRUE(f->edt_LYR->isReadOnly());
+            EXPECT_FALSE(f->edt_LY->isReadOnly());
+        } else {
+            EXPECT_FALSE(f->edt_LYR->isReadOnly());
+        }
+        snapshot(f, QString::fromLatin1(c.className) + QStringLiteral("-add"));
+
+        TPartsDocumentForm* v = open(c.kind, TOpenMode::View, TRecordId(c.viewed));
+        ASSERT_NE(v, nullptr);
+        EXPECT_EQ(v->model().header().bill.AutoID, c.viewed);
+        EXPECT_TRUE(v->edt_LYR->isReadOnly());
+        EXPECT_EQ(v->edt_LYR->text(), QStringLiteral("张师傅"));
+        EXPECT_FALSE(columnShown(v, "CurKC"));
+        if (c.drawn) {
+            EXPECT_TRUE(v->edt_LY->isReadOnly());
+        }
+        snapshot(v, QString::fromLatin1(c.className) + QStringLiteral("-view"));
+    }
+    EXPECT_TRUE(notes.infos.isEmpty()) << notes.lastInfo().toStdString();
+}
+
+TEST_P(PartsForms, PickingFillsLinesAndHeaderFromTheRequisition) {
+    const qint64 ly = enterParts(K::btLY, {{g1, "5"}, {g2, "2"}});
+    dm().exec(QStringLiteral("UPDATE tRKMaster SET Handler = ?, JJDH = ?, memo = ? WHERE AutoID = ?"),
+              {QStringLiteral("王经理"), QStringLiteral("JJ-7"), QStringLiteral("空调维修"), ly});
+    const std::vector<qint64> req = lineIds(ly);
+    TPartsDocumentForm* f = open(K::btHY, TOpenMode::Add);
+    ASSERT_NE(f, nullptr);
+    f->takePicked(req);
+    ASSERT_EQ(f->model().lineCount(), 2);
+    EXPECT_EQ(f->model().line(0).bill.LYDetailID, req[0]);
+    EXPECT_EQ(f->edt_LY->text(), billNoOf(ly));
+    EXPECT_EQ(f->edt_StoreName->text(), QStringLiteral("一号仓库"));
+    EXPECT_EQ(f->edt_LYR->text(), QStringLiteral("张师傅"));
+    EXPECT_EQ(f->edt_Handler->text(), QStringLiteral("王经理"));
+    EXPECT_EQ(f->edt_JJDH->text(), QStringLiteral("JJ-7"));
+    EXPECT_EQ(f->edt_Memo->text(), QStringLiteral("空调维修"));
+    // The quantity may go above what is open; it is saved as typed.
+    ASSERT_TRUE(f->model().setLineValue(0, LineField::sl, QVariant::fromValue(D("6"))));
+    f->act_Save->trigger();
+    EXPECT_EQ(notes.lastInfo(), QStringLiteral("保存成功!"));
+    EXPECT_FALSE(f->model().entering());
+    EXPECT_TRUE(f->edt_LY->text().isEmpty()) << "emptied when the document is loaded";
+    const qint64 id = f->model().header().bill.AutoID;
+    EXPECT_EQ(headerRow(id).decimal(QStringLiteral("zsl")), D("8"));
+
+    // The button removes what was picked before, also when the picker is left with 退 出;
+    // the box's text goes into the picker's box that the mode names.
+    ASSERT_TRUE(f->model().edit());
+    ASSERT_EQ(f->model().lineCount(), 2);
+    f->cmb_Mode->setCurrentIndex(1);
+    f->edt_LY->setText(QStringLiteral("张师"));
+    QString preset;
+    bool emptied = false;
+    QTimer::singleShot(0, [&] {
+        auto* picker = qobject_cast<service::Tfm_SelectLY*>(QApplication::activeModalWidget());
+        if (!picker) return;
+        preset = picker->edt_LYR->text() + QLatin1Char('|') + picker->edt_LYDH->text() + QLatin1Char('|') + picker->edt_JJDH->text();
+        emptied = f->model().lineCount() == 0;
+        EXPECT_EQ(picker->parent(), f);
+        EXPECT_GE(picker->gd_Master->rowCount(), 1);
+        picker->btn_Cancel->click();
+    });
+    f->edt_LYPropertiesButtonClick();
+    EXPECT_EQ(preset, QStringLiteral("张师||"));
+    EXPECT_TRUE(emptied);
+    EXPECT_EQ(f->model().lineCount(), 0);
+
+    // The mode is kept in Config.ini when the form closes, and shown next time.
+    f->act_Cancel->trigger();
+    f->close();
+    EXPECT_EQ(Config::sysSetInteger(QStringLiteral("SelectLYMode")), 1);
+    EXPECT_EQ(Config::sysSetInteger(QStringLiteral("SelectLYMode2")), 0);
+    TPartsDocumentForm* again = open(K::btHY, TOpenMode::View);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->cmb_Mode->currentIndex(), 1);
+    EXPECT_EQ(again->cmb_Mode->currentText(), QStringLiteral("按领用人查询"));
+    TPartsDocumentForm* back = open(K::btTH, TOpenMode::View);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->cmb_Mode->currentText(), QStringLiteral("领用单"));
+}
+
+TEST_P(PartsForms, TicketModeResults) {
+    const qint64 ly = enterParts(K::btLY, {{g1, "5"}});
+    dm().exec(QStringLiteral("UPDATE tRKMaster SET JJDH = ? WHERE AutoID = ?"), {QStringLiteral("JJ-OTHER"), ly});
+
+    // A new consumption for the ticket: its number, kept after a pick; result 1 after the save.
+    TPartsDocumentForm* f = fromTicket(K::btHY, TOpenMode::Add, TRecordId(), QStringLiteral(" JJ20261210-0001 "));
+    f->show();
+    ASSERT_TRUE(f->ticketMode());
+    EXPECT_FALSE(f->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(f->edt_JJDH->text(), QStringLiteral("JJ20261210-0001"));
+    f->takePicked(lineIds(ly));
+    EXPECT_EQ(f->edt_JJDH->text(), QStringLiteral("JJ20261210-0001"));
+    f->act_Save->trigger();
+    EXPECT_EQ(f->result(), toInt(TModalResult::Ok));
+    EXPECT_FALSE(f->isVisible());
+    const qint64 hy = dm().scalar(QStringLiteral("SELECT MAX(AutoID) FROM tRKMaster WHERE BillType = 7")).toLongLong();
+    EXPECT_EQ(headerRow(hy).text(QStringLiteral("JJDH")), QStringLiteral("JJ20261210-0001"));
+
+    // 取消 gives 2 and writes nothing.
+    const qint64 before = countHeaders();
+    TPartsDocumentForm* c = fromTicket(K::btHY, TOpenMode::Add, TRecordId(), QStringLiteral("JJ1"));
+    c->show();
+    c->takePicked(lineIds(ly));
+    c->act_Cancel->trigger();
+    EXPECT_EQ(c->result(), toInt(TModalResult::Cancel));
+    EXPECT_EQ(countHeaders(), before);
+
+    // Editing an approved one from the ticket: refused, and only the close box is left.
+    ScriptPrompter p;
+    auto m = modelOf(K::btHY, p);
+    m->loadBill(TRecordId(hy));
+    p.answers = {true};
+    ASSERT_TRUE(m->approve());
+    TPartsDocumentForm* e = fromTicket(K::btHY, TOpenMode::Edit, TRecordId(hy), QString());
+    e->show();
+    EXPECT_EQ(notes.lastInfo(), QStringLiteral("对不起,该单据已审核,不能编辑!"));
+    EXPECT_FALSE(e->pnl_Tool->isVisible());
+    EXPECT_EQ(e->OpenMode, TOpenMode::View);
+
+    // The intake from a ticket: RJ, the ticket's number, "保存成功!", result 1, not approved.
+    TPartsDocumentForm* rj = fromTicket(K::btRJ, TOpenMode::Add, TRecordId(), QStringLiteral("JJ2"));
+    rj->show();
+    EXPECT_TRUE(rj->edt_BillNo->text().startsWith(QStringLiteral("RJ")));
+    rj->model().setStore(TRecordId(store), QStringLiteral("一号仓库"));
+    rj->model().setPerson(TRecordId(fitter), QStringLiteral("张师傅"));
+    ASSERT_TRUE(rj->model().chooseGoods(-1, TRecordId(g1), GoodsFrom::Picker));
+    ASSERT_TRUE(rj->model().setLineValue(0, LineField::sl, QVariant::fromValue(D("1"))));
+    rj->act_Save->trigger();
+    EXPECT_EQ(notes.lastInfo(), QStringLiteral("保存成功!"));
+    EXPECT_EQ(rj->result(), toInt(TModalResult::Ok));
+    const qint64 intake = dm().scalar(QStringLiteral("SELECT MAX(AutoID) FROM tRKMaster WHERE BillType = 16")).toLongLong();
+    EXPECT_EQ(headerRow(intake).text(QStringLiteral("JJDH")), QStringLiteral("JJ2"));
+    EXPECT_FALSE(approved(intake));
+
+    // The return has no ticket mode: its ticket box is never taken as a sign.
+    TPartsDocumentForm* th = fromTicket(K::btTH, TOpenMode::Add, TRecordId(), QString());
+    EXPECT_FALSE(th->ticketMode());
+}
+
+TEST_P(PartsForms, TheMovementDetailOpensEachKindForViewingUnderItsViewRight) {
+    QStringList rights = partsRights();
+    for (TRightOp op : {TRightOp::roView, TRightOp::roPrint}) rights << rightCode(QStringLiteral("0623"), op);
+    login(rights);
+    const qint64 ly = enterParts(K::btLY, {{g1, "3"}});
+    const qint64 th = enterDrawn(K::btTH, {{lineIds(ly).at(0), "1"}});
+    const qint64 rj = enterParts(K::btRJ, {{g2, "1"}});
+    Tfm_JXCMXB list(ctx());
+    list.setObjectName(QStringLiteral("fm_JXCMXBchild"));
+    list.show();
+    list.setPeriod(QDate::currentDate().addDays(-1), QDate::currentDate());
+    list.LoadList();
+    for (const auto& [kind, id] : {std::pair{K::btLY, ly}, std::pair{K::btTH, th}, std::pair{K::btRJ, rj}}) {
+        SCOPED_TRACE(toInt(kind));
+        const int row = list.grid()->findRow(QStringLiteral("BillID"), QString::number(id));
+        ASSERT_GE(row, 0);
+        list.grid()->setCurrentRow(row);
+        list.gd_ListCellDblClick();
+        QApplication::processEvents();
+        TPartsDocumentForm* opened = nullptr;
+        for (auto* d : list.findChildren<TPartsDocumentForm*>())
+            if (d->BillID == TRecordId(id)) opened = d;
+        ASSERT_NE(opened, nullptr) << notes.lastInfo().toStdString();
+        EXPECT_EQ(opened->OpenMode, TOpenMode::View);
+        EXPECT_EQ(opened->model().header().bill.AutoID, id);
+        EXPECT_EQ(opened->kind().kind, kind);
+    }
+    // Without the requisition's view right (060104) it stays closed.
+    rights.removeAll(QStringLiteral("060104"));
+    login(rights);
+    const int before = int(list.findChildren<TPartsDocumentForm*>().size());
+    list.grid()->setCurrentRow(list.grid()->findRow(QStringLiteral("BillID"), QString::number(ly)));
+    list.gd_ListCellDblClick();
+    EXPECT_EQ(notes.lastInfo(), noRightMessage());
+    EXPECT_EQ(int(list.findChildren<TPartsDocumentForm*>().size()), before);
+}
+
+LNJXC_DB_SUITE(PartsForms);
+
+}  // namespace
