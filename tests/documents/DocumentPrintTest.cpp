@@ -21,7 +21,9 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QPointer>
 #include <QToolButton>
 

@@ -10,6 +10,8 @@
 #include "reports/ReportFlows.h"
 #include "reports/ReportPreview.h"
 #include "reports/ReportTemplates.h"
+#include <QPushButton>
+#include <QTableWidget>
 #include "reports/Tfm_ReportDesign.h"
 #include "reports/Tfm_ReportGL.h"
 

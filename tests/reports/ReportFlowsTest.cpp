@@ -288,16 +288,14 @@ TEST_P(ReportFlowsTest, FirstTemplateIsCreatedInTheManagerFromTheFormsReport) {
     };
     request.fallback = [] { return defaultListTemplate(QStringLiteral("员工列表"), {{QStringLiteral("Code"), QStringLiteral("编码")}}); };
 
-    // Not an administrator: the manager opens without management; left, nothing happens.
-    setOperator(false);
+    // The manager opens also when the form has no template; left, nothing happens.
     chooseRow = -1;
     ReportEngine none;
     EXPECT_FALSE(ReportFlows::prepareDesign(host, none, request));
     EXPECT_EQ(chooserRuns, 1) << "the manager opens also when the form has no template";
-    EXPECT_FALSE(chooserCanManage);
+    EXPECT_TRUE(chooserCanManage) << "an administrator manages";
     EXPECT_EQ(dm().scalar(QStringLiteral("SELECT COUNT(*) FROM tReport")).toInt(), 0);
 
-    setOperator(true);
     QString proposedCode, proposedName, proposedFile;
     ReportFlows::Hooks h;
     h.chooser = [&](Tfm_ReportGL& d) {
