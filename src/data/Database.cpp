@@ -6,6 +6,7 @@
 #include "data/DataChanges.h"
 #include "data/NativeFetch.h"
 #include "data/SqliteFile.h"
+#include "data/WalCheckpointer.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -168,8 +169,18 @@ bool Tfm_DM::open(const ConnectionTarget& target, QString* error) {
             // The ledgers and queries read large parts of the file: a 64 MB
             // page cache instead of SQLite's 2 MB keeps them out of the OS cache.
             exec(QStringLiteral("PRAGMA cache_size=-65536"));
+            // Copying the log into the file is the background checkpoint's
+            // work, not a commit's; a log that grew large is cut back when reused.
+            exec(QStringLiteral("PRAGMA wal_autocheckpoint=0"));
+            exec(QStringLiteral("PRAGMA journal_size_limit=67108864"));
         } catch (const DbError& e) {
             return failWith(e.providerMessage());
+        }
+        checkpointer_ = std::make_unique<WalCheckpointer>(target.sqliteFile);
+        if (!checkpointer_->running()) {
+            // Without it the connection checkpoints as SQLite does by itself.
+            checkpointer_.reset();
+            exec(QStringLiteral("PRAGMA wal_autocheckpoint=1000"));
         }
         return true;
     }
@@ -197,6 +208,7 @@ void Tfm_DM::close() {
     depth_ = 0;
     written_.clear();
     cached_.clear();  // the kept statements go before their connection
+    checkpointer_.reset();  // before this connection: the last to close folds the log in
     if (!registered_) return;
     registered_ = false;
     if (!QSqlDatabase::contains(connectionName_)) return;
@@ -265,6 +277,7 @@ void Tfm_DM::execScript(const QString& script) {
         const QString s = part.trimmed();
         if (!s.isEmpty()) exec(s);
     }
+    if (checkpointer_) checkpointer_->committed();
 }
 
 bool Tfm_DM::tableExists(const QString& table) {
@@ -285,8 +298,10 @@ void Tfm_DM::noteWritten(const QString& table) {
     if (t.isEmpty()) return;
     if (depth_ > 0 && size_t(depth_) <= written_.size())
         written_[size_t(depth_ - 1)].insert(t);
-    else
+    else {
         DataChanges::hub().announce(databaseKey_, {t});  // outside a transaction the statement is committed
+        if (checkpointer_) checkpointer_->committed();
+    }
 }
 
 void Tfm_DM::beginTransaction() {
@@ -311,6 +326,7 @@ void Tfm_DM::commitTransaction() {
     if (depth_ > 0) {
         written_.back().unite(tables);  // a released savepoint's writes belong to its transaction
     } else {
+        if (checkpointer_) checkpointer_->committed();
         QStringList list(tables.cbegin(), tables.cend());
         list.sort();
         DataChanges::hub().announce(databaseKey_, list);
