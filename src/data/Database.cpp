@@ -19,6 +19,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QThread>
+#include <optional>
 
 Q_LOGGING_CATEGORY(lcDb, "lnjxc.db")
 
@@ -195,6 +196,9 @@ bool Tfm_DM::open(const ConnectionTarget& target, QString* error) {
     if (!db.open()) return failWith(providerMessage(db.lastError()));
     try {
         exec(QStringLiteral("SET client_min_messages TO WARNING"));
+        // Large results are read through cursors (Fetch::Batched), and read
+        // to the end: planned for all their rows, as a plain query is.
+        exec(QStringLiteral("SET cursor_tuple_fraction TO 1.0"));
     } catch (const DbError& e) {
         return failWith(e.providerMessage());
     }
@@ -250,8 +254,8 @@ QVariant Tfm_DM::scalar(const QString& sql, const QVariantList& params) {
     return q.value(0);
 }
 
-RowSet Tfm_DM::rows(const QString& sql, const QVariantList& params) {
-    if (std::optional<RowSet> native = NativeFetch::rows(ado_Con(), dialect_, sql, params)) {
+RowSet Tfm_DM::rows(const QString& sql, const QVariantList& params, Fetch fetch) {
+    if (std::optional<RowSet> native = NativeFetch::rows(ado_Con(), dialect_, sql, params, fetch)) {
         noteStatement(sql);
         return std::move(*native);
     }
@@ -352,46 +356,74 @@ void Tfm_DM::rollbackTransaction() {
 struct PreparedStatement::Impl {
     Tfm_DM* dm;
     QString sql;
-    QSqlQuery q;
     QString table;  // the table it writes, if any
+    // SQLite: the statement on the engine's own handle; otherwise through Qt.
+    std::unique_ptr<NativeSqliteStatement> native;
+    std::optional<QSqlQuery> q;
+    void written() {
+        if (!table.isEmpty()) dm->noteWritten(table);
+    }
 };
 
-PreparedStatement::PreparedStatement(Tfm_DM& dm, const QString& sql)
-    : d(new Impl{&dm, sql, QSqlQuery(dm.ado_Con()), writtenTable(sql)}) {
-    d->q.setForwardOnly(true);
-    if (dm.dialect().isPostgres()) d->q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    if (!d->q.prepare(sql)) fail(d->q, sql);
+PreparedStatement::PreparedStatement(Tfm_DM& dm, const QString& sql) : d(new Impl{&dm, sql, writtenTable(sql), nullptr, {}}) {
+    d->native = NativeSqliteStatement::prepare(dm.ado_Con(), dm.dialect(), sql);
+    if (d->native) return;
+    d->q.emplace(dm.ado_Con());
+    d->q->setForwardOnly(true);
+    if (dm.dialect().isPostgres()) d->q->setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!d->q->prepare(sql)) fail(*d->q, sql);
 }
 PreparedStatement::PreparedStatement(PreparedStatement&&) noexcept = default;
 PreparedStatement::~PreparedStatement() = default;
 
 int PreparedStatement::exec(const QVariantList& params) {
-    for (int i = 0; i < params.size(); ++i) d->q.bindValue(i, d->dm->dialect().bindValue(params[i]));
-    if (!d->q.exec()) fail(d->q, d->sql);
-    if (!d->table.isEmpty()) d->dm->noteWritten(d->table);
-    return d->q.numRowsAffected();
+    if (d->native) {
+        const int changed = d->native->exec(params);
+        d->written();
+        return changed;
+    }
+    for (int i = 0; i < params.size(); ++i) d->q->bindValue(i, d->dm->dialect().bindValue(params[i]));
+    if (!d->q->exec()) fail(*d->q, d->sql);
+    d->written();
+    return d->q->numRowsAffected();
 }
 
 qint64 PreparedStatement::insert(const QVariantList& params) {
+    if (d->native) {
+        const QVariant id = d->native->scalar(params);
+        d->written();
+        if (!id.isValid()) throw DbError(QStringLiteral("INSERT returned no key"), d->sql);
+        return id.toLongLong();
+    }
     exec(params);
-    if (!d->q.next()) throw DbError(QStringLiteral("INSERT returned no key"), d->sql);
-    const qint64 id = d->q.value(0).toLongLong();
-    d->q.finish();
+    if (!d->q->next()) throw DbError(QStringLiteral("INSERT returned no key"), d->sql);
+    const qint64 id = d->q->value(0).toLongLong();
+    d->q->finish();
     return id;
 }
 
 RowSet PreparedStatement::rows(const QVariantList& params) {
+    if (d->native) {
+        RowSet out = d->native->rows(params);
+        d->written();
+        return out;
+    }
     exec(params);
-    RowSet out = readAll(d->q, d->sql, d->dm->dialect().decimalEncoding());
-    d->q.finish();
+    RowSet out = readAll(*d->q, d->sql, d->dm->dialect().decimalEncoding());
+    d->q->finish();
     return out;
 }
 
 QVariant PreparedStatement::scalar(const QVariantList& params) {
+    if (d->native) {
+        QVariant v = d->native->scalar(params);
+        d->written();
+        return v;
+    }
     exec(params);
     QVariant v;
-    if (d->q.next()) v = d->q.value(0);
-    d->q.finish();
+    if (d->q->next()) v = d->q->value(0);
+    d->q->finish();
     return v;
 }
 

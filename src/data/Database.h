@@ -113,7 +113,7 @@ public:
     qint64 insert(const QString& sql, const QVariantList& params = {}, const QString& idColumn = QStringLiteral("AutoID"));
     // First column of the first row; an invalid QVariant when no row comes back.
     QVariant scalar(const QString& sql, const QVariantList& params = {});
-    RowSet rows(const QString& sql, const QVariantList& params = {});
+    RowSet rows(const QString& sql, const QVariantList& params = {}, Fetch fetch = Fetch::Whole);
     // True when the statement returns at least one row.
     bool exists(const QString& sql, const QVariantList& params = {});
     // A statement prepared once and run many times (bulk writes).
