@@ -16,6 +16,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <algorithm>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -248,5 +250,46 @@ void BM_SaveApprove200_BareSql(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SaveApprove200_BareSql)->Unit(benchmark::kMillisecond);
+
+// ---------------------------------------------------------------- the log's checkpoint
+
+// The slowest commits: saving with approval, and un-approving, 200 lines,
+// again and again (the log grows by a few hundred pages each time). Arg 0:
+// as the program runs (the log copied back by the background checkpoint);
+// arg 1: with SQLite's own checkpoint on the committing connection (every
+// 1,000 pages), for comparison. Reports the median, the 99th percentile and
+// the slowest of each operation.
+void BM_CommitTail200(benchmark::State& state) {
+    Bench& b = bench();
+    Tfm_DM& dm = *b.dm;
+    const bool ownCheckpoint = state.range(0) == 1;
+    dm.exec(ownCheckpoint ? QStringLiteral("PRAGMA wal_autocheckpoint=1000") : QStringLiteral("PRAGMA wal_autocheckpoint=0"));
+    std::vector<double> save, unapprove;
+    DocumentService svc(dm);
+    for (auto _ : state) {
+        for (int i = 0; i < 60; ++i) {
+            auto m = entered();
+            QElapsedTimer t;
+            t.start();
+            if (!m->save() || !m->approved()) return state.SkipWithError("not saved and approved");
+            save.push_back(double(t.nsecsElapsed()) / 1e6);
+            const qint64 id = m->billId().value();
+            t.restart();
+            if (!svc.unapprove(id).ok) return state.SkipWithError("not un-approved");
+            unapprove.push_back(double(t.nsecsElapsed()) / 1e6);
+            if (!svc.remove(id).ok) return state.SkipWithError("not removed");
+        }
+    }
+    dm.exec(QStringLiteral("PRAGMA wal_autocheckpoint=0"));
+    auto report = [&](const char* name, std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        state.counters[std::string(name) + "_median_ms"] = v[v.size() / 2];
+        state.counters[std::string(name) + "_p99_ms"] = v[std::min(v.size() - 1, v.size() * 99 / 100)];
+        state.counters[std::string(name) + "_max_ms"] = v.back();
+    };
+    report("save_approve", save);
+    report("unapprove", unapprove);
+}
+BENCHMARK(BM_CommitTail200)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -6,7 +6,10 @@
 #include "BenchSupport.h"
 #include "finance/Ledger.h"
 
+#include <QElapsedTimer>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <vector>
 
 using namespace lnjxc;
 
@@ -17,6 +20,32 @@ finance::LedgerFilter lastYear() {
     Tfm_DM& dm = bench::generatedDatabase();
     const QDate last = dm.rows(QStringLiteral("SELECT MAX(dtDate) AS d FROM tRKMaster")).first().dateTime(QStringLiteral("d")).date();
     return {last.addYears(-1).addDays(1), last, QString()};
+}
+
+// The sums per partner: opening before the period, due and received in it,
+// for the approved issues and returns and the receipts (values: begin x3, end x2).
+QString bareTotalsSql() {
+    return QStringLiteral(
+        "SELECT U.AutoID, U.code, U.name, SUM(CASE WHEN X.dtDate < ? THEN X.due - X.got ELSE 0 END) AS qcje, "
+        "SUM(CASE WHEN X.dtDate < ? THEN 0 ELSE X.due END) AS bcys, SUM(CASE WHEN X.dtDate < ? THEN 0 ELSE X.got END) AS bcsk FROM ("
+        "SELECT A.UnitID, A.dtDate, CASE WHEN A.BillType IN (12, 13) THEN COALESCE(A.yhe, 0) - COALESCE(A.zje, 0) "
+        "ELSE COALESCE(A.zje, 0) - COALESCE(A.yhe, 0) END AS due, "
+        "CASE WHEN A.BillType IN (12, 13) THEN -COALESCE(A.fkje, 0) ELSE COALESCE(A.fkje, 0) END AS got "
+        "FROM tRKMaster A WHERE A.BillType IN (2, 3, 12, 13) AND A.SHDate IS NOT NULL AND A.dtDate < ? "
+        "UNION ALL SELECT S.UnitID, S.dtDate, 0, COALESCE(S.fkje, 0) FROM tSFKMaster S WHERE S.BillType = 1 AND S.dtDate < ?"
+        ") X JOIN tUnit U ON U.AutoID = X.UnitID GROUP BY U.AutoID, U.code, U.name ORDER BY U.code, U.AutoID");
+}
+
+// The period's documents in one statement, ordered by partner and date
+// (values: begin, end, begin, end).
+QString bareDetailSql() {
+    return QStringLiteral(
+        "SELECT X.* FROM (SELECT A.UnitID, A.dtDate, A.AutoID AS BillID, A.BillNo, A.BillType, 0 AS src, "
+        "CASE WHEN A.BillType IN (12, 13) THEN COALESCE(A.yhe, 0) - COALESCE(A.zje, 0) ELSE COALESCE(A.zje, 0) - COALESCE(A.yhe, 0) END AS due, "
+        "CASE WHEN A.BillType IN (12, 13) THEN -COALESCE(A.fkje, 0) ELSE COALESCE(A.fkje, 0) END AS got "
+        "FROM tRKMaster A WHERE A.BillType IN (2, 3, 12, 13) AND A.SHDate IS NOT NULL AND A.dtDate >= ? AND A.dtDate < ? "
+        "UNION ALL SELECT S.UnitID, S.dtDate, S.AutoID, S.BillNo, S.BillType, 1, 0, COALESCE(S.fkje, 0) FROM tSFKMaster S "
+        "WHERE S.BillType = 1 AND S.dtDate >= ? AND S.dtDate < ?) X ORDER BY X.UnitID, X.dtDate, X.src, X.BillID");
 }
 
 void BM_ReceivableLedgerTotals(benchmark::State& state) {
@@ -38,15 +67,7 @@ void BM_ReceivableLedgerTotals_BareSql(benchmark::State& state) {
     Tfm_DM& dm = bench::generatedDatabase();
     const finance::LedgerFilter f = lastYear();
     const QDateTime begin = f.begin.startOfDay(), end = f.end.addDays(1).startOfDay();
-    const QString sql = QStringLiteral(
-        "SELECT U.AutoID, U.code, U.name, SUM(CASE WHEN X.dtDate < ? THEN X.due - X.got ELSE 0 END) AS qcje, "
-        "SUM(CASE WHEN X.dtDate < ? THEN 0 ELSE X.due END) AS bcys, SUM(CASE WHEN X.dtDate < ? THEN 0 ELSE X.got END) AS bcsk FROM ("
-        "SELECT A.UnitID, A.dtDate, CASE WHEN A.BillType IN (12, 13) THEN COALESCE(A.yhe, 0) - COALESCE(A.zje, 0) "
-        "ELSE COALESCE(A.zje, 0) - COALESCE(A.yhe, 0) END AS due, "
-        "CASE WHEN A.BillType IN (12, 13) THEN -COALESCE(A.fkje, 0) ELSE COALESCE(A.fkje, 0) END AS got "
-        "FROM tRKMaster A WHERE A.BillType IN (2, 3, 12, 13) AND A.SHDate IS NOT NULL AND A.dtDate < ? "
-        "UNION ALL SELECT S.UnitID, S.dtDate, 0, COALESCE(S.fkje, 0) FROM tSFKMaster S WHERE S.BillType = 1 AND S.dtDate < ?"
-        ") X JOIN tUnit U ON U.AutoID = X.UnitID GROUP BY U.AutoID, U.code, U.name ORDER BY U.code, U.AutoID");
+    const QString sql = bareTotalsSql();
     size_t rows = 0;
     for (auto _ : state) {
         const RowSet rs = dm.rows(sql, {begin, begin, begin, end, end});
@@ -78,13 +99,7 @@ void BM_ReceivableLedgerDetail_BareSql(benchmark::State& state) {
     Tfm_DM& dm = bench::generatedDatabase();
     const finance::LedgerFilter f = lastYear();
     const QDateTime begin = f.begin.startOfDay(), end = f.end.addDays(1).startOfDay();
-    const QString sql = QStringLiteral(
-        "SELECT X.* FROM (SELECT A.UnitID, A.dtDate, A.AutoID AS BillID, A.BillNo, A.BillType, 0 AS src, "
-        "CASE WHEN A.BillType IN (12, 13) THEN COALESCE(A.yhe, 0) - COALESCE(A.zje, 0) ELSE COALESCE(A.zje, 0) - COALESCE(A.yhe, 0) END AS due, "
-        "CASE WHEN A.BillType IN (12, 13) THEN -COALESCE(A.fkje, 0) ELSE COALESCE(A.fkje, 0) END AS got "
-        "FROM tRKMaster A WHERE A.BillType IN (2, 3, 12, 13) AND A.SHDate IS NOT NULL AND A.dtDate >= ? AND A.dtDate < ? "
-        "UNION ALL SELECT S.UnitID, S.dtDate, S.AutoID, S.BillNo, S.BillType, 1, 0, COALESCE(S.fkje, 0) FROM tSFKMaster S "
-        "WHERE S.BillType = 1 AND S.dtDate >= ? AND S.dtDate < ?) X ORDER BY X.UnitID, X.dtDate, X.src, X.BillID");
+    const QString sql = bareDetailSql();
     size_t rows = 0;
     for (auto _ : state) {
         const RowSet rs = dm.rows(sql, {begin, end, begin, end});
@@ -94,5 +109,45 @@ void BM_ReceivableLedgerDetail_BareSql(benchmark::State& state) {
     state.counters["rows"] = double(rows);
 }
 BENCHMARK(BM_ReceivableLedgerDetail_BareSql)->Unit(benchmark::kMillisecond);
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// The rows the detail form shows, beside its two bare statements (the sums
+// and the period's documents) read through the same reader: runs alternate,
+// medians count.
+void BM_Ratio_ReceivableDetailRows(benchmark::State& state) {
+    Tfm_DM& dm = bench::generatedDatabase();
+    const finance::LedgerFilter f = lastYear();
+    const QDateTime begin = f.begin.startOfDay(), end = f.end.addDays(1).startOfDay();
+    const QString totals = bareTotalsSql(), detail = bareDetailSql();
+    std::vector<double> bare, form;
+    int rows = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < 9; ++i) {
+            QElapsedTimer t;
+            t.start();
+            {
+                const RowSet a = dm.rows(totals, {begin, begin, begin, end, end});
+                const RowSet b = dm.rows(detail, {begin, end, begin, end}, Fetch::Batched);
+                benchmark::DoNotOptimize(a.size() + b.size());
+            }
+            bare.push_back(double(t.nsecsElapsed()) / 1e6);
+            t.restart();
+            {
+                const RowSet r = finance::ledgerDetailRows(dm, finance::LedgerSide::Receivable, f);
+                rows = r.size();
+            }
+            form.push_back(double(t.nsecsElapsed()) / 1e6);
+        }
+    }
+    state.counters["rows"] = rows;
+    state.counters["bare_ms"] = median(bare);
+    state.counters["rows_ms"] = median(form);
+    state.counters["ratio"] = median(form) / median(bare);
+}
+BENCHMARK(BM_Ratio_ReceivableDetailRows)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

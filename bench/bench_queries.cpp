@@ -21,6 +21,9 @@
 #include "queries/QueryForms.h"
 
 #include <QApplication>
+#include <algorithm>
+#include <fstream>
+#include <string>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSqlDriver>
@@ -192,8 +195,15 @@ QString loadWithFooter(Tfm_BaseOperate& form, const QStringList& sums) {
     return footer;
 }
 
-// ---- side by side: runs alternate and the quickest of each counts, so that
-// other work on the machine weighs on none of them.
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// ---- side by side: runs alternate and the median of each counts, so that
+// other work on the machine weighs on each alike.
 void runRatio(benchmark::State& state, const char* cls, const QueryFilterValues& v, const QStringList& sums, int rounds) {
     Bench& b = bench();
     if (!b.ok) return state.SkipWithError(b.error.toStdString().c_str());
@@ -202,7 +212,7 @@ void runRatio(benchmark::State& state, const char* cls, const QueryFilterValues&
     const SqlStatement st = QuerySql::compose(def, b.dm->dialect(), where, true);
     const QVariant h = b.dm->ado_Con().driver()->handle();
     std::unique_ptr<Tfm_BaseOperate> form = formOf(cls, v);
-    double bare = 1e18, typed = 1e18, whole = 1e18;
+    std::vector<double> bares, typeds, wholes;
     int rows = 0;
     for (auto _ : state) {
         for (int i = 0; i < rounds; ++i) {
@@ -213,18 +223,19 @@ void runRatio(benchmark::State& state, const char* cls, const QueryFilterValues&
                 benchmark::DoNotOptimize(bareSqlite(*static_cast<sqlite3* const*>(h.constData()), st, b.dm->dialect(), &rows));
             else
                 benchmark::DoNotOptimize(barePostgres(*static_cast<PGconn* const*>(h.constData()), st, b.dm->dialect(), &rows));
-            bare = std::min(bare, double(t.nsecsElapsed()) / 1e6);
+            bares.push_back(double(t.nsecsElapsed()) / 1e6);
             t.restart();
             {
                 RowSet r = QuerySql::load(*b.dm, def, where, true);
                 benchmark::DoNotOptimize(r.size());
             }
-            typed = std::min(typed, double(t.nsecsElapsed()) / 1e6);
+            typeds.push_back(double(t.nsecsElapsed()) / 1e6);
             t.restart();
             benchmark::DoNotOptimize(loadWithFooter(*form, sums));
-            whole = std::min(whole, double(t.nsecsElapsed()) / 1e6);
+            wholes.push_back(double(t.nsecsElapsed()) / 1e6);
         }
     }
+    const double bare = median(bares), typed = median(typeds), whole = median(wholes);
     if (!b.notifier.last.isEmpty()) return state.SkipWithError(b.notifier.last.toStdString().c_str());
     state.counters["rows"] = rows;
     state.counters["bare_ms"] = bare;
@@ -361,5 +372,48 @@ BENCHMARK(BM_Ratio_MonthDocuments)->Unit(benchmark::kMillisecond)->Iterations(1)
 BENCHMARK(BM_Ratio_MonthLines)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Ratio_YearByGoods)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Ratio_YearLines)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// ---- memory of a first load: what the process grows by to hold a year of
+// purchase lines, by its resident set and by the row set's own count, and
+// the peak of the load (the driver's buffers included) over what is kept.
+// Run alone (--benchmark_filter=Memory), so that the load is the process's
+// first: memory given back by earlier cases would hide the growth.
+long residentBytes(const char* field) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    const std::string key = std::string(field) + ":";
+    while (std::getline(in, line))
+        if (line.rfind(key, 0) == 0) return std::stol(line.substr(key.size())) * 1024;  // "VmRSS:   1234 kB"
+    return 0;
+}
+void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+void runMemory(benchmark::State& state, const char* cls, const QueryFilterValues& v) {
+    Bench& b = bench();
+    if (!b.ok) return state.SkipWithError(b.error.toStdString().c_str());
+    const QueryDefinition& def = queries::query(cls);
+    const SqlFilter where = QuerySql::buildWhere(def, v);
+    double perRowRss = 0, perRowOwn = 0, peakOverKept = 0;
+    int n = 0;
+    for (auto _ : state) {
+        resetPeak();
+        const long before = residentBytes("VmRSS");
+        const RowSet rows = QuerySql::load(*b.dm, def, where, true);
+        const long after = residentBytes("VmRSS"), peak = residentBytes("VmHWM");
+        n = rows.size();
+        if (n == 0) continue;
+        perRowRss = double(after - before) / n;
+        perRowOwn = double(rows.memoryBytes()) / n;
+        peakOverKept = double(peak - before) / double(std::max<long>(1, after - before));
+    }
+    state.counters["rows"] = n;
+    state.counters["rss_bytes_per_row"] = perRowRss;
+    state.counters["own_bytes_per_row"] = perRowOwn;
+    state.counters["peak_over_kept"] = peakOverKept;
+}
+void BM_Memory_YearLines(benchmark::State& s) { runMemory(s, "Tfm_CGJHMXCX", year()); }
+void BM_Memory_YearDocuments(benchmark::State& s) { runMemory(s, "Tfm_CGJHCX", year()); }
+BENCHMARK(BM_Memory_YearLines)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Memory_YearDocuments)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "data/DataChanges.h"
 #include "data/NativeFetch.h"
 #include "data/SqliteFile.h"
+#include "data/WalCheckpointer.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,6 +19,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QThread>
+#include <optional>
 
 Q_LOGGING_CATEGORY(lcDb, "lnjxc.db")
 
@@ -169,8 +171,18 @@ bool Tfm_DM::open(const ConnectionTarget& target, QString* error) {
             // The ledgers and queries read large parts of the file: a 64 MB
             // page cache instead of SQLite's 2 MB keeps them out of the OS cache.
             exec(QStringLiteral("PRAGMA cache_size=-65536"));
+            // Copying the log into the file is the background checkpoint's
+            // work, not a commit's; a log that grew large is cut back when reused.
+            exec(QStringLiteral("PRAGMA wal_autocheckpoint=0"));
+            exec(QStringLiteral("PRAGMA journal_size_limit=67108864"));
         } catch (const DbError& e) {
             return failWith(e.providerMessage());
+        }
+        checkpointer_ = std::make_unique<WalCheckpointer>(target.sqliteFile);
+        if (!checkpointer_->running()) {
+            // Without it the connection checkpoints as SQLite does by itself.
+            checkpointer_.reset();
+            exec(QStringLiteral("PRAGMA wal_autocheckpoint=1000"));
         }
         return true;
     }
@@ -185,6 +197,9 @@ bool Tfm_DM::open(const ConnectionTarget& target, QString* error) {
     if (!db.open()) return failWith(providerMessage(db.lastError()));
     try {
         exec(QStringLiteral("SET client_min_messages TO WARNING"));
+        // Large results are read through cursors (Fetch::Batched), and read
+        // to the end: planned for all their rows, as a plain query is.
+        exec(QStringLiteral("SET cursor_tuple_fraction TO 1.0"));
     } catch (const DbError& e) {
         return failWith(e.providerMessage());
     }
@@ -198,6 +213,7 @@ void Tfm_DM::close() {
     depth_ = 0;
     written_.clear();
     cached_.clear();  // the kept statements go before their connection
+    checkpointer_.reset();  // before this connection: the last to close folds the log in
     if (!registered_) return;
     registered_ = false;
     if (!QSqlDatabase::contains(connectionName_)) return;
@@ -239,8 +255,8 @@ QVariant Tfm_DM::scalar(const QString& sql, const QVariantList& params) {
     return q.value(0);
 }
 
-RowSet Tfm_DM::rows(const QString& sql, const QVariantList& params) {
-    if (std::optional<RowSet> native = NativeFetch::rows(ado_Con(), dialect_, sql, params)) {
+RowSet Tfm_DM::rows(const QString& sql, const QVariantList& params, Fetch fetch) {
+    if (std::optional<RowSet> native = NativeFetch::rows(ado_Con(), dialect_, sql, params, fetch)) {
         noteStatement(sql);
         return std::move(*native);
     }
@@ -266,6 +282,7 @@ void Tfm_DM::execScript(const QString& script) {
         const QString s = part.trimmed();
         if (!s.isEmpty()) exec(s);
     }
+    if (checkpointer_) checkpointer_->committed();
 }
 
 bool Tfm_DM::tableExists(const QString& table) {
@@ -286,8 +303,10 @@ void Tfm_DM::noteWritten(const QString& table) {
     if (t.isEmpty()) return;
     if (depth_ > 0 && size_t(depth_) <= written_.size())
         written_[size_t(depth_ - 1)].insert(t);
-    else
+    else {
         DataChanges::hub().announce(databaseKey_, {t});  // outside a transaction the statement is committed
+        if (checkpointer_) checkpointer_->committed();
+    }
 }
 
 void Tfm_DM::beginTransaction() {
@@ -312,6 +331,7 @@ void Tfm_DM::commitTransaction() {
     if (depth_ > 0) {
         written_.back().unite(tables);  // a released savepoint's writes belong to its transaction
     } else {
+        if (checkpointer_) checkpointer_->committed();
         QStringList list(tables.cbegin(), tables.cend());
         list.sort();
         DataChanges::hub().announce(databaseKey_, list);
@@ -337,46 +357,74 @@ void Tfm_DM::rollbackTransaction() {
 struct PreparedStatement::Impl {
     Tfm_DM* dm;
     QString sql;
-    QSqlQuery q;
     QString table;  // the table it writes, if any
+    // SQLite: the statement on the engine's own handle; otherwise through Qt.
+    std::unique_ptr<NativeSqliteStatement> native;
+    std::optional<QSqlQuery> q;
+    void written() {
+        if (!table.isEmpty()) dm->noteWritten(table);
+    }
 };
 
-PreparedStatement::PreparedStatement(Tfm_DM& dm, const QString& sql)
-    : d(new Impl{&dm, sql, QSqlQuery(dm.ado_Con()), writtenTable(sql)}) {
-    d->q.setForwardOnly(true);
-    if (dm.dialect().isPostgres()) d->q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    if (!d->q.prepare(sql)) fail(d->q, sql);
+PreparedStatement::PreparedStatement(Tfm_DM& dm, const QString& sql) : d(new Impl{&dm, sql, writtenTable(sql), nullptr, {}}) {
+    d->native = NativeSqliteStatement::prepare(dm.ado_Con(), dm.dialect(), sql);
+    if (d->native) return;
+    d->q.emplace(dm.ado_Con());
+    d->q->setForwardOnly(true);
+    if (dm.dialect().isPostgres()) d->q->setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!d->q->prepare(sql)) fail(*d->q, sql);
 }
 PreparedStatement::PreparedStatement(PreparedStatement&&) noexcept = default;
 PreparedStatement::~PreparedStatement() = default;
 
 int PreparedStatement::exec(const QVariantList& params) {
-    for (int i = 0; i < params.size(); ++i) d->q.bindValue(i, d->dm->dialect().bindValue(params[i]));
-    if (!d->q.exec()) fail(d->q, d->sql);
-    if (!d->table.isEmpty()) d->dm->noteWritten(d->table);
-    return d->q.numRowsAffected();
+    if (d->native) {
+        const int changed = d->native->exec(params);
+        d->written();
+        return changed;
+    }
+    for (int i = 0; i < params.size(); ++i) d->q->bindValue(i, d->dm->dialect().bindValue(params[i]));
+    if (!d->q->exec()) fail(*d->q, d->sql);
+    d->written();
+    return d->q->numRowsAffected();
 }
 
 qint64 PreparedStatement::insert(const QVariantList& params) {
+    if (d->native) {
+        const QVariant id = d->native->scalar(params);
+        d->written();
+        if (!id.isValid()) throw DbError(QStringLiteral("INSERT returned no key"), d->sql);
+        return id.toLongLong();
+    }
     exec(params);
-    if (!d->q.next()) throw DbError(QStringLiteral("INSERT returned no key"), d->sql);
-    const qint64 id = d->q.value(0).toLongLong();
-    d->q.finish();
+    if (!d->q->next()) throw DbError(QStringLiteral("INSERT returned no key"), d->sql);
+    const qint64 id = d->q->value(0).toLongLong();
+    d->q->finish();
     return id;
 }
 
 RowSet PreparedStatement::rows(const QVariantList& params) {
+    if (d->native) {
+        RowSet out = d->native->rows(params);
+        d->written();
+        return out;
+    }
     exec(params);
-    RowSet out = readAll(d->q, d->sql, d->dm->dialect().decimalEncoding());
-    d->q.finish();
+    RowSet out = readAll(*d->q, d->sql, d->dm->dialect().decimalEncoding());
+    d->q->finish();
     return out;
 }
 
 QVariant PreparedStatement::scalar(const QVariantList& params) {
+    if (d->native) {
+        QVariant v = d->native->scalar(params);
+        d->written();
+        return v;
+    }
     exec(params);
     QVariant v;
-    if (d->q.next()) v = d->q.value(0);
-    d->q.finish();
+    if (d->q->next()) v = d->q->value(0);
+    d->q->finish();
     return v;
 }
 

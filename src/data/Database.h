@@ -72,6 +72,7 @@ struct ConnectionTarget {
 
 class InstanceLock;
 class PreparedStatement;
+class WalCheckpointer;
 
 // The data module: owns the one connection of the program (ado_Con). Every
 // statement runs through it with bound parameters. The throwing helpers raise
@@ -92,7 +93,8 @@ public:
     // Opens the connection. SQLite: the file must exist (a missing file is never
     // created here) and must be one of our databases; the connection holds the
     // file's shared instance lock while open (InstanceLock); WAL, foreign keys
-    // and a busy timeout are set. False with the provider's message on failure.
+    // and a busy timeout are set, and the log is checkpointed in the background
+    // (WalCheckpointer), never by a commit of this connection. False with the provider's message on failure.
     bool open(const ConnectionTarget& target, QString* error = nullptr);
     void close();
     bool isOpen() const;
@@ -111,7 +113,7 @@ public:
     qint64 insert(const QString& sql, const QVariantList& params = {}, const QString& idColumn = QStringLiteral("AutoID"));
     // First column of the first row; an invalid QVariant when no row comes back.
     QVariant scalar(const QString& sql, const QVariantList& params = {});
-    RowSet rows(const QString& sql, const QVariantList& params = {});
+    RowSet rows(const QString& sql, const QVariantList& params = {}, Fetch fetch = Fetch::Whole);
     // True when the statement returns at least one row.
     bool exists(const QString& sql, const QVariantList& params = {});
     // A statement prepared once and run many times (bulk writes).
@@ -129,6 +131,9 @@ public:
     // PostgreSQL or when closed); taking it away keeps it beyond close().
     InstanceLock* instanceLock() const { return lock_.get(); }
     std::unique_ptr<InstanceLock> takeInstanceLock();
+    // The embedded database's background checkpoint (nullptr on PostgreSQL,
+    // when closed, or when its connection could not be opened).
+    WalCheckpointer* walCheckpointer() const { return checkpointer_.get(); }
     // A service declares a table it changed by other means than a statement on
     // this connection; it is announced with the transaction's own.
     void noteWritten(const QString& table);
@@ -151,6 +156,7 @@ private:
     std::vector<QSet<QString>> written_;
     bool registered_ = false;  // a connection of this name exists in QtSql
     std::unique_ptr<InstanceLock> lock_;
+    std::unique_ptr<WalCheckpointer> checkpointer_;
     std::unordered_map<QString, std::unique_ptr<PreparedStatement>> cached_;
     friend class PreparedStatement;
 };

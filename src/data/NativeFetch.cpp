@@ -27,11 +27,17 @@ Handle* nativeHandle(const QSqlDatabase& db, std::initializer_list<const char*> 
 
 class SqliteStatement {
 public:
-    SqliteStatement(sqlite3* db, const QString& sql) : db_(db) {
+    SqliteStatement(sqlite3* db, const QString& sql) : db_(db), owned_(true) {
         const QByteArray text = sql.toUtf8();
         if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &st_, nullptr) != SQLITE_OK) fail(sql);
     }
-    ~SqliteStatement() { sqlite3_finalize(st_); }
+    // A statement kept by its owner: left prepared.
+    SqliteStatement(sqlite3* db, sqlite3_stmt* st) : db_(db), st_(st), owned_(false) {}
+    ~SqliteStatement() {
+        if (owned_) sqlite3_finalize(st_);
+    }
+    SqliteStatement(const SqliteStatement&) = delete;
+    SqliteStatement& operator=(const SqliteStatement&) = delete;
     sqlite3_stmt* get() const { return st_; }
     [[noreturn]] void fail(const QString& sql) const {
         throwStatementError(Engine::SQLite, QString::fromUtf8(sqlite3_errmsg(db_)).trimmed(),
@@ -41,6 +47,7 @@ public:
 private:
     sqlite3* db_;
     sqlite3_stmt* st_ = nullptr;
+    bool owned_;
 };
 
 void bindSqlite(const SqliteStatement& st, const Dialect& dialect, const QString& sql, const QVariantList& params) {
@@ -73,15 +80,17 @@ void bindSqlite(const SqliteStatement& st, const Dialect& dialect, const QString
     }
 }
 
-RowSet fetchSqlite(sqlite3* db, const Dialect& dialect, const QString& sql, const QVariantList& params) {
-    SqliteStatement st(db, sql);
-    sqlite3_stmt* s = st.get();
+void checkParameterCount(sqlite3_stmt* s, const QVariantList& params, const QString& sql) {
     if (sqlite3_bind_parameter_count(s) != params.size())
         throwStatementError(Engine::SQLite, QStringLiteral("bind parameter count mismatch: %1 placeholders, %2 values")
                                 .arg(sqlite3_bind_parameter_count(s))
                                 .arg(params.size()),
                             QString(), sql);
-    bindSqlite(st, dialect, sql, params);
+}
+
+// Steps through the rows of a bound statement into a row set.
+RowSet readSqlite(const SqliteStatement& st, const Dialect& dialect, const QString& sql) {
+    sqlite3_stmt* s = st.get();
     const int n = sqlite3_column_count(s);
     QStringList names;
     for (int i = 0; i < n; ++i) names << QString::fromUtf8(sqlite3_column_name(s, i));
@@ -107,6 +116,13 @@ RowSet fetchSqlite(sqlite3* db, const Dialect& dialect, const QString& sql, cons
     }
     if (rc != SQLITE_DONE) st.fail(sql);
     return b.finish();
+}
+
+RowSet fetchSqlite(sqlite3* db, const Dialect& dialect, const QString& sql, const QVariantList& params) {
+    SqliteStatement st(db, sql);
+    checkParameterCount(st.get(), params, sql);
+    bindSqlite(st, dialect, sql, params);
+    return readSqlite(st, dialect, sql);
 }
 
 // ---------------------------------------------------------------- PostgreSQL
@@ -253,62 +269,140 @@ struct PgResult {
     ~PgResult() { PQclear(r); }
 };
 
-RowSet fetchPostgres(PGconn* conn, const Dialect& dialect, const QString& sql, const QVariantList& params) {
-    const QByteArray text = NativeFetch::numberedPlaceholders(sql).toUtf8();
-    const int n = int(params.size());
-    std::vector<QByteArray> storage(static_cast<size_t>(n));
-    std::vector<const char*> values(size_t(n), nullptr);
-    std::vector<int> lengths(size_t(n), 0);
-    std::vector<int> formats(size_t(n), 0);
-    std::vector<Oid> types(size_t(n), 0);
-    for (int i = 0; i < n; ++i) {
-        const QVariant v = dialect.bindValue(params[i]);
-        if (!v.isValid() || v.isNull()) continue;
-        QByteArray& s = storage[size_t(i)];
-        switch (v.metaType().id()) {
-        case QMetaType::Bool: s = v.toBool() ? "1" : "0"; break;
-        case QMetaType::Double:
-        case QMetaType::Float: s = QByteArray::number(v.toDouble(), 'g', 17); break;
-        case QMetaType::QByteArray:
-            s = v.toByteArray();
-            formats[size_t(i)] = 1;
-            types[size_t(i)] = kBytea;
-            break;
-        default: s = v.toString().toUtf8(); break;
+// The values of a statement as libpq takes them (text, bytes in binary).
+struct PgParams {
+    std::vector<QByteArray> storage;
+    std::vector<const char*> values;
+    std::vector<int> lengths;
+    std::vector<int> formats;
+    std::vector<Oid> types;
+    PgParams(const Dialect& dialect, const QVariantList& params) {
+        const size_t n = size_t(params.size());
+        storage.resize(n);
+        values.assign(n, nullptr);
+        lengths.assign(n, 0);
+        formats.assign(n, 0);
+        types.assign(n, 0);
+        for (size_t i = 0; i < n; ++i) {
+            const QVariant v = dialect.bindValue(params[qsizetype(i)]);
+            if (!v.isValid() || v.isNull()) continue;
+            QByteArray& s = storage[i];
+            switch (v.metaType().id()) {
+            case QMetaType::Bool: s = v.toBool() ? "1" : "0"; break;
+            case QMetaType::Double:
+            case QMetaType::Float: s = QByteArray::number(v.toDouble(), 'g', 17); break;
+            case QMetaType::QByteArray:
+                s = v.toByteArray();
+                formats[i] = 1;
+                types[i] = kBytea;
+                break;
+            default: s = v.toString().toUtf8(); break;
+            }
+            values[i] = s.constData();
+            lengths[i] = int(s.size());
         }
-        values[size_t(i)] = s.constData();
-        lengths[size_t(i)] = int(s.size());
     }
-    const PgResult res{PQexecParams(conn, text.constData(), n, types.data(), values.data(), lengths.data(), formats.data(), 0)};
-    const ExecStatusType status = PQresultStatus(res.r);
-    if (status == PGRES_COMMAND_OK) return RowSetBuilder(QStringList()).finish();
-    if (status != PGRES_TUPLES_OK) {
-        // As the driver tells it: the server's message and its SQLSTATE.
-        QString message = QString::fromUtf8(PQerrorMessage(conn));
-        const QString code = QString::fromLatin1(PQresultErrorField(res.r, PG_DIAG_SQLSTATE));
-        if (!code.isEmpty()) message += QStringLiteral("(%1)").arg(code);
-        throwStatementError(Engine::PostgreSQL, message.trimmed(), code, sql);
-    }
-    const int columns = PQnfields(res.r);
-    const int rows = PQntuples(res.r);
+    int count() const { return int(values.size()); }
+};
+
+[[noreturn]] void failPg(PGconn* conn, const PGresult* r, const QString& sql) {
+    // As the driver tells it: the server's message and its SQLSTATE.
+    QString message = QString::fromUtf8(PQerrorMessage(conn));
+    const QString code = QString::fromLatin1(r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr);
+    if (!code.isEmpty()) message += QStringLiteral("(%1)").arg(code);
+    throwStatementError(Engine::PostgreSQL, message.trimmed(), code, sql);
+}
+
+// The columns of a result, as the builder names them.
+std::unique_ptr<RowSetBuilder> builderFor(const PGresult* r, const Dialect& dialect, std::vector<Oid>& oids) {
     QStringList names;
-    std::vector<Oid> oids;
+    const int columns = PQnfields(r);
+    oids.clear();
     for (int c = 0; c < columns; ++c) {
-        names << QString::fromUtf8(PQfname(res.r, c));
-        oids.push_back(PQftype(res.r, c));
+        names << QString::fromUtf8(PQfname(r, c));
+        oids.push_back(PQftype(r, c));
     }
-    RowSetBuilder b(names, dialect.decimalEncoding());
-    for (int r = 0; r < rows; ++r) {
+    return std::make_unique<RowSetBuilder>(names, dialect.decimalEncoding());
+}
+
+void addPgRows(RowSetBuilder& b, const PGresult* r, const std::vector<Oid>& oids) {
+    const int columns = PQnfields(r);
+    const int rows = PQntuples(r);
+    for (int i = 0; i < rows; ++i) {
         for (int c = 0; c < columns; ++c) {
-            if (PQgetisnull(res.r, r, c)) {
+            if (PQgetisnull(r, i, c)) {
                 b.addNull(c);
                 continue;
             }
-            addPgCell(b, c, oids[size_t(c)], PQgetvalue(res.r, r, c), PQgetlength(res.r, r, c));
+            addPgCell(b, c, oids[size_t(c)], PQgetvalue(r, i, c), PQgetlength(r, i, c));
         }
         b.endRow();
     }
-    return b.finish();
+}
+
+RowSet fetchPostgres(PGconn* conn, const Dialect& dialect, const QString& sql, const QVariantList& params) {
+    const QByteArray text = NativeFetch::numberedPlaceholders(sql).toUtf8();
+    const PgParams p(dialect, params);
+    const PgResult res{PQexecParams(conn, text.constData(), p.count(), p.types.data(), p.values.data(), p.lengths.data(),
+                                    p.formats.data(), 0)};
+    const ExecStatusType status = PQresultStatus(res.r);
+    if (status == PGRES_COMMAND_OK) return RowSetBuilder(QStringList()).finish();
+    if (status != PGRES_TUPLES_OK) failPg(conn, res.r, sql);
+    std::vector<Oid> oids;
+    const std::unique_ptr<RowSetBuilder> b = builderFor(res.r, dialect, oids);
+    addPgRows(*b, res.r, oids);
+    return b->finish();
+}
+
+// Rows fetched per round trip of a batched read: the driver holds no more
+// than these at a time.
+constexpr int kBatchRows = 2000;
+
+// A query read through a cursor, a batch at a time, so that the driver never
+// holds the whole result beside the rows being built. Outside a transaction
+// the cursor gets one of its own (the same snapshot a single statement sees).
+RowSet fetchPostgresBatched(PGconn* conn, const Dialect& dialect, const QString& sql, const QVariantList& params) {
+    static int serial = 0;
+    const QByteArray cursor = "lnjxc_batch_" + QByteArray::number(++serial);
+    const bool own = PQtransactionStatus(conn) == PQTRANS_IDLE;
+    auto command = [&](const QByteArray& c) {
+        const PgResult r{PQexec(conn, c.constData())};
+        if (PQresultStatus(r.r) != PGRES_COMMAND_OK) failPg(conn, r.r, QString::fromUtf8(c));
+    };
+    if (own) command("BEGIN");
+    try {
+        const QByteArray text = "DECLARE " + cursor + " NO SCROLL CURSOR FOR " + NativeFetch::numberedPlaceholders(sql).toUtf8();
+        const PgParams p(dialect, params);
+        {
+            const PgResult r{PQexecParams(conn, text.constData(), p.count(), p.types.data(), p.values.data(), p.lengths.data(),
+                                          p.formats.data(), 0)};
+            if (PQresultStatus(r.r) != PGRES_COMMAND_OK) failPg(conn, r.r, sql);
+        }
+        const QByteArray fetch = "FETCH FORWARD " + QByteArray::number(kBatchRows) + " FROM " + cursor;
+        std::unique_ptr<RowSetBuilder> b;
+        std::vector<Oid> oids;
+        for (;;) {
+            const PgResult r{PQexec(conn, fetch.constData())};
+            if (PQresultStatus(r.r) != PGRES_TUPLES_OK) failPg(conn, r.r, sql);
+            if (!b) b = builderFor(r.r, dialect, oids);
+            addPgRows(*b, r.r, oids);
+            if (PQntuples(r.r) < kBatchRows) break;
+        }
+        command(own ? QByteArray("COMMIT") : QByteArray("CLOSE " + cursor));
+        return b->finish();
+    } catch (...) {
+        // The cursor goes with the transaction that failed; one that is still
+        // usable (a failure of ours, not the server's) lets it go.
+        const QByteArray undo = own ? QByteArray("ROLLBACK") : QByteArray("CLOSE " + cursor);
+        PQclear(PQexec(conn, undo.constData()));
+        throw;
+    }
+}
+
+// A statement a cursor can read: a plain query.
+bool isPlainQuery(const QString& sql) {
+    const QStringView s = QStringView(sql).trimmed();
+    return s.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive) && s.size() > 6 && s.at(6).isSpace();
 }
 
 }  // namespace
@@ -337,13 +431,97 @@ QString NativeFetch::numberedPlaceholders(const QString& sql) {
     return out;
 }
 
+std::unique_ptr<NativeSqliteStatement> NativeSqliteStatement::prepare(const QSqlDatabase& db, const Dialect& dialect,
+                                                                     const QString& sql) {
+    if (!dialect.isSQLite()) return nullptr;
+    sqlite3* h = nativeHandle<sqlite3>(db, {"sqlite3*"});
+    if (!h) return nullptr;
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v3(h, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK)
+        SqliteStatement(h, nullptr).fail(sql);
+    return std::unique_ptr<NativeSqliteStatement>(new NativeSqliteStatement(h, st, dialect, sql));
+}
+
+NativeSqliteStatement::NativeSqliteStatement(sqlite3* db, sqlite3_stmt* st, const Dialect& dialect, const QString& sql)
+    : db_(db), st_(st), dialect_(dialect), sql_(sql) {}
+
+NativeSqliteStatement::~NativeSqliteStatement() { sqlite3_finalize(st_); }
+
+void NativeSqliteStatement::start(const QVariantList& params) {
+    sqlite3_reset(st_);
+    sqlite3_clear_bindings(st_);
+    checkParameterCount(st_, params, sql_);
+    bindSqlite(SqliteStatement(db_, st_), dialect_, sql_, params);
+}
+
+int NativeSqliteStatement::exec(const QVariantList& params) {
+    start(params);
+    int rc;
+    while ((rc = sqlite3_step(st_)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) {
+        const SqliteStatement s(db_, st_);
+        sqlite3_reset(st_);  // the statement's locks go; its error stays on the connection
+        s.fail(sql_);
+    }
+    const int changed = sqlite3_changes(db_);
+    sqlite3_reset(st_);
+    return changed;
+}
+
+RowSet NativeSqliteStatement::rows(const QVariantList& params) {
+    start(params);
+    const SqliteStatement s(db_, st_);
+    try {
+        RowSet out = readSqlite(s, dialect_, sql_);
+        sqlite3_reset(st_);
+        return out;
+    } catch (...) {
+        sqlite3_reset(st_);
+        throw;
+    }
+}
+
+QVariant NativeSqliteStatement::scalar(const QVariantList& params) {
+    start(params);
+    QVariant v;
+    const int rc = sqlite3_step(st_);
+    if (rc == SQLITE_ROW && sqlite3_column_count(st_) > 0) {
+        switch (sqlite3_column_type(st_, 0)) {
+        case SQLITE_INTEGER: v = QVariant(qlonglong(sqlite3_column_int64(st_, 0))); break;
+        case SQLITE_FLOAT: v = QVariant(sqlite3_column_double(st_, 0)); break;
+        case SQLITE_TEXT:
+            v = QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st_, 0)), sqlite3_column_bytes(st_, 0)));
+            break;
+        case SQLITE_BLOB:
+            v = QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st_, 0)), sqlite3_column_bytes(st_, 0)));
+            break;
+        default: break;
+        }
+    }
+    // The rest of the rows: a statement that writes (RETURNING) finishes its work.
+    int last = rc;
+    while (last == SQLITE_ROW) last = sqlite3_step(st_);
+    if (last != SQLITE_DONE) {
+        const SqliteStatement s(db_, st_);
+        sqlite3_reset(st_);
+        s.fail(sql_);
+    }
+    sqlite3_reset(st_);
+    return v;
+}
+
 std::optional<RowSet> NativeFetch::rows(const QSqlDatabase& db, const Dialect& dialect, const QString& sql,
-                                        const QVariantList& params) {
+                                        const QVariantList& params, Fetch fetch) {
     if (dialect.isSQLite()) {
         if (sqlite3* h = nativeHandle<sqlite3>(db, {"sqlite3*"})) return fetchSqlite(h, dialect, sql, params);
         return std::nullopt;
     }
-    if (PGconn* h = nativeHandle<PGconn>(db, {"PGconn*", "pg_conn*"})) return fetchPostgres(h, dialect, sql, params);
+    if (PGconn* h = nativeHandle<PGconn>(db, {"PGconn*", "pg_conn*"})) {
+        if (fetch == Fetch::Batched && isPlainQuery(sql)) return fetchPostgresBatched(h, dialect, sql, params);
+        return fetchPostgres(h, dialect, sql, params);
+    }
     return std::nullopt;
 }
 

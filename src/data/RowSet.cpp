@@ -13,10 +13,16 @@ Columns::Columns(QStringList names, DecimalEncoding encoding) : names_(std::move
     for (int i = 0; i < names_.size(); ++i) {
         const QString key = names_[i].toLower();
         if (!index_.contains(key)) index_.insert(key, i);
+        // The first column of the name in any case, as the folded lookup finds it.
+        if (!exact_.contains(names_[i])) exact_.insert(names_[i], index_.value(key));
     }
 }
 
-int Columns::indexOf(const QString& name) const { return index_.value(name.toLower(), -1); }
+int Columns::indexOf(const QString& name) const {
+    const auto hit = exact_.constFind(name);
+    if (hit != exact_.cend()) return hit.value();
+    return index_.value(name.toLower(), -1);
+}
 
 namespace rowdata {
 
@@ -341,12 +347,24 @@ struct TextCache {
     TextCache() { std::memset(hash, 0, sizeof hash); }
 };
 
-quint64 fnv1a(const char* p, qsizetype n) {
-    quint64 h = 1469598103934665603ull;
-    for (qsizetype i = 0; i < n; ++i) {
-        h ^= quint8(p[i]);
-        h *= 1099511628211ull;
+// A hash of a short text, eight bytes at a time.
+quint64 textHash(const char* p, qsizetype n) {
+    quint64 h = 0x9E3779B97F4A7C15ull ^ quint64(n);
+    for (; n >= 8; p += 8, n -= 8) {
+        quint64 w;
+        std::memcpy(&w, p, 8);
+        h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 32;
     }
+    if (n > 0) {
+        quint64 w = 0;
+        std::memcpy(&w, p, size_t(n));
+        h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+    }
+    // Every byte reaches the low bits, which pick the slot.
+    h ^= h >> 33;
+    h *= 0xC4CEB9FE1A85EC53ull;
+    h ^= h >> 33;
     return h | 1;  // never 0: 0 marks an empty slot
 }
 
@@ -396,7 +414,7 @@ struct RowSetBuilder::Impl {
         std::unique_ptr<TextCache>& cache = caches[size_t(column)];
         if (!cache) cache = std::make_unique<TextCache>();
         if (!cache->enabled) return arena->add(p, n);
-        const quint64 h = fnv1a(p, n);
+        const quint64 h = textHash(p, n);
         const int slot = int(h % TextCache::kSlots);
         ++cache->probes;
         if (cache->hash[slot] == h) {
@@ -441,6 +459,39 @@ void RowSetBuilder::addDateTime(int column, int y, int mo, int dd, int h, int mi
 }
 void RowSetBuilder::addDate(int column, int y, int mo, int dd) { d->put(column, CellType::Date, packDateTime(y, mo, dd, 0, 0, 0, 0)); }
 void RowSetBuilder::addBool(int column, bool v) { d->put(column, CellType::Bool, v ? 1 : 0); }
+
+void RowSetBuilder::addMoney(int column, Decimal v) { d->put(column, CellType::Decimal, quint64(v.raw())); }
+
+void RowSetBuilder::addDateTimeOf(int column, const RowSet& from, int row, int fromColumn) {
+    if (!from.d_) return addNull(column);
+    const Data::Cell c = from.d_->cell(row, fromColumn);
+    switch (c.type) {
+    case CellType::Null: return addNull(column);
+    case CellType::DateTime: return d->put(column, CellType::DateTime, c.payload);
+    case CellType::Date: return d->put(column, CellType::DateTime, c.payload);  // its midnight: the same packed value
+    case CellType::Text: {
+        // The form the embedded engine stores, read from its bytes.
+        const QByteArrayView t = from.d_->bytes(c);
+        if (t.size() == 19 && t[4] == '-' && t[7] == '-' && t[10] == ' ' && t[13] == ':' && t[16] == ':') {
+            bool ok = true;
+            auto number = [&](int at, int digits) {
+                int v = 0;
+                for (int i = at; i < at + digits; ++i) {
+                    const char ch = t[i];
+                    if (ch < '0' || ch > '9') ok = false;
+                    v = v * 10 + (ch - '0');
+                }
+                return v;
+            };
+            const int y = number(0, 4), mo = number(5, 2), dd = number(8, 2), h = number(11, 2), mi = number(14, 2), sec = number(17, 2);
+            if (ok && QDate::isValid(y, mo, dd) && QTime::isValid(h, mi, sec)) return addDateTime(column, y, mo, dd, h, mi, sec, 0);
+        }
+        break;
+    }
+    default: break;
+    }
+    addVariant(column, from.at(row).dateTimeAt(fromColumn));
+}
 
 void RowSetBuilder::addVariant(int column, const QVariant& v) {
     if (!v.isValid() || v.isNull()) return addNull(column);
@@ -553,9 +604,11 @@ QDateTime storedDateTime(const QString& s) {
 }
 }  // namespace
 
-QDateTime Row::dateTime(const QString& column) const {
+QDateTime Row::dateTime(const QString& column) const { return dateTimeAt(indexOf(column)); }
+
+QDateTime Row::dateTimeAt(int i) const {
     if (!d_) return {};
-    const Data::Cell c = d_->cell(row_, indexOf(column));
+    const Data::Cell c = d_->cell(row_, i);
     switch (c.type) {
     case CellType::Null: return {};
     case CellType::DateTime: return unpackDateTime(c.payload);

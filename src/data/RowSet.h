@@ -33,9 +33,17 @@ public:
 
 private:
     QStringList names_;
-    QHash<QString, int> index_;
+    QHash<QString, int> exact_;  // names as written: most lookups spell them so, and need no folded copy
+    QHash<QString, int> index_;  // names in lower case
     DecimalEncoding encoding_;
 };
+
+// How a result is read. Whole: in one round trip (the driver may hold all of
+// it while the rows are built). Batched: for results that may be large (lists,
+// queries, ledgers): on PostgreSQL a plain query is read through a cursor a
+// few thousand rows at a time, so the driver never holds the whole result;
+// SQLite reads row by row either way.
+enum class Fetch { Whole, Batched };
 
 // What one cell holds, as the engine handed it over.
 enum class CellType : quint8 {
@@ -89,6 +97,7 @@ public:
     Decimal decimal(const QString& column) const { return decimal(indexOf(column)); }
     // Date-time columns come back as text (SQLite) or timestamps (PostgreSQL).
     QDateTime dateTime(const QString& column) const;
+    QDateTime dateTimeAt(int i) const;
     std::vector<QVariant> values() const;
     const Columns* columns() const;
 
@@ -179,6 +188,12 @@ public:
     void addDateTime(int column, int y, int mo, int d, int h, int mi, int s, int ms);
     void addDate(int column, int y, int mo, int d);
     void addBool(int column, bool v);
+    // A money or quantity value the program computed: read back as a Decimal
+    // (as addVariant of a Decimal gives).
+    void addMoney(int column, Decimal v);
+    // The date and time of a cell of another row set, as Row::dateTime reads
+    // it (NULL when it holds none).
+    void addDateTimeOf(int column, const RowSet& from, int row, int fromColumn);
     // Any value: the type is taken from the variant (Decimal included).
     void addVariant(int column, const QVariant& v);
     // Closes the current row.

@@ -50,7 +50,7 @@ void TLedgerForm::LoadList() {
     CurrentWhere = UsePresetWhere ? PresetWhere : BuildWhere();
     MultiSelectOff off(grid(), true);
     try {
-        flatGrid()->setRows(ledger_.detail ? toRowSet(ledgerDetail(ctx().dm, ledger_.side, f))
+        flatGrid()->setRows(ledger_.detail ? ledgerDetailRows(ctx().dm, ledger_.side, f)
                                            : toRowSet(ledgerTotals(ctx().dm, ledger_.side, f)));
     } catch (const DbError& e) {
         grid()->close();

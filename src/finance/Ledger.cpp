@@ -109,55 +109,108 @@ std::vector<LedgerTotal> ledgerTotals(Tfm_DM& dm, LedgerSide side, const LedgerF
     return out;
 }
 
-std::vector<LedgerEntry> ledgerDetail(Tfm_DM& dm, LedgerSide side, const LedgerFilter& f) {
+namespace {
+const QStringList& detailColumns() {
+    static const QStringList names{QStringLiteral("ID"),      QStringLiteral("UnitID"),   QStringLiteral("Code"),  QStringLiteral("Name"),
+                                   QStringLiteral("dtDate"),  QStringLiteral("BillName"), QStringLiteral("BillNo"), QStringLiteral("ysje"),
+                                   QStringLiteral("skje"),    QStringLiteral("ljys"),     QStringLiteral("OrdFlag"), QStringLiteral("NewLJJE"),
+                                   QStringLiteral("BillID"),  QStringLiteral("ColorFlag")};
+    return names;
+}
+enum DetailColumn { cID, cUnitID, cCode, cName, cDate, cBillName, cBillNo, cDue, cGot, cEffect, cOrdFlag, cRunning, cBillID, cColor };
+}  // namespace
+
+RowSet ledgerDetailRows(Tfm_DM& dm, LedgerSide side, const LedgerFilter& f) {
     // Every partner with documents up to the period's end, in code order, with its opening ...
     const std::vector<Sums> partners = sums(dm, side, f);
     // ... and the period's documents of each partner, by date.
     const Movements m = movements(dm.dialect(), side, dayStart(f.begin), dayStart(f.end.addDays(1)), f.partnerName.trimmed(), true);
-    const RowSet rs = dm.rows(QStringLiteral("SELECT X.* FROM (") + m.sql + QStringLiteral(") X ORDER BY X.UnitID, X.dtDate, X.src, X.BillID"),
-                              m.values);
+    const RowSet rs = dm.rows(QStringLiteral("SELECT X.UnitID, X.dtDate, X.due, X.got, X.BillID, X.BillNo, X.BillType, X.src FROM (") + m.sql +
+                                  QStringLiteral(") X ORDER BY X.UnitID, X.dtDate, X.src, X.BillID"),
+                              m.values, Fetch::Batched);
+    enum { mUnit, mDate, mDue, mGot, mBill, mNo, mType, mSrc };
     QHash<qint64, std::pair<int, int>> range;  // partner -> [first, last) of its rows
     for (int i = 0; i < rs.size(); ++i) {
-        const qint64 unitId = rs.at(i).id(QStringLiteral("UnitID"));
+        const qint64 unitId = rs.integer(i, mUnit);
         auto it = range.find(unitId);
         if (it == range.end()) range.insert(unitId, {i, i + 1});
         else it->second = i + 1;
     }
+    // The names of the kinds, each made once.
+    QHash<qint64, QByteArray> kindNames;
+    auto kindName = [&](int billType, bool money) -> const QByteArray& {
+        const qint64 key = qint64(billType) * 2 + (money ? 1 : 0);
+        auto it = kindNames.find(key);
+        if (it == kindNames.end()) it = kindNames.insert(key, billNameOf(billType, money).toUtf8());
+        return it.value();
+    };
+    const QByteArray opening = ledgerOpeningName().toUtf8();
 
-    std::vector<LedgerEntry> out;
-    out.reserve(size_t(rs.size()) + partners.size());
+    RowSetBuilder b(detailColumns());
+    qint64 id = 0;
     for (const Sums& p : partners) {
         if (p.opening.isZero() && p.due.isZero() && p.got.isZero()) continue;
-        const auto span = range.value(p.unitId, {0, 0});
-        LedgerEntry open;
-        open.ID = qint64(out.size()) + 1;
-        open.UnitID = p.unitId;
-        open.Code = p.code;
-        open.Name = p.name;
-        open.BillName = ledgerOpeningName();
-        open.NewLJJE = p.opening;
-        out.push_back(open);
+        const QByteArray code = p.code.toUtf8(), name = p.name.toUtf8();
+        auto partnerCells = [&] {
+            b.addInteger(cID, ++id);
+            b.addInteger(cUnitID, p.unitId);
+            b.addText(cCode, code.constData(), code.size());
+            b.addText(cName, name.constData(), name.size());
+        };
+        partnerCells();
+        b.addText(cBillName, opening.constData(), opening.size());
+        b.addText(cBillNo, "", 0);
+        for (int c : {cDue, cGot, cEffect}) b.addMoney(c, Decimal());
+        b.addInteger(cOrdFlag, 0);
+        b.addMoney(cRunning, p.opening);
+        b.addInteger(cBillID, 0);
+        b.addInteger(cColor, 0);
+        b.endRow();
         Decimal running = p.opening;
+        const auto span = range.value(p.unitId, {0, 0});
         for (int i = span.first; i < span.second; ++i) {
-            const Row& r = rs.at(i);
-            LedgerEntry e;
-            e.ID = qint64(out.size()) + 1;
-            e.UnitID = p.unitId;
-            e.Code = p.code;
-            e.Name = p.name;
-            e.dtDate = r.dateTime(QStringLiteral("dtDate"));
-            e.BillName = billNameOf(r.integer(QStringLiteral("BillType")), r.integer(QStringLiteral("src")) == 1);
-            e.BillNo = r.text(QStringLiteral("BillNo"));
-            e.ysje = r.decimal(QStringLiteral("due"));
-            e.skje = r.decimal(QStringLiteral("got"));
-            e.ljys = e.ysje - e.skje;
-            running += e.ljys;
-            e.NewLJJE = running;
-            e.OrdFlag = 1;
-            e.BillID = r.id(QStringLiteral("BillID"));
-            e.ColorFlag = e.ysje.isNegative() || e.skje.isNegative() ? 1 : 0;
-            out.push_back(std::move(e));
+            partnerCells();
+            b.addDateTimeOf(cDate, rs, i, mDate);
+            const QByteArray& kind = kindName(int(rs.integer(i, mType)), rs.integer(i, mSrc) == 1);
+            b.addText(cBillName, kind.constData(), kind.size());
+            const QByteArrayView no = rs.utf8(i, mNo).trimmed();
+            b.addText(cBillNo, no.data(), no.size());
+            const Decimal due = rs.decimal(i, mDue), got = rs.decimal(i, mGot), effect = due - got;
+            running += effect;
+            b.addMoney(cDue, due);
+            b.addMoney(cGot, got);
+            b.addMoney(cEffect, effect);
+            b.addInteger(cOrdFlag, 1);
+            b.addMoney(cRunning, running);
+            b.addInteger(cBillID, rs.integer(i, mBill));
+            b.addInteger(cColor, due.isNegative() || got.isNegative() ? 1 : 0);
+            b.endRow();
         }
+    }
+    return b.finish();
+}
+
+std::vector<LedgerEntry> ledgerDetail(Tfm_DM& dm, LedgerSide side, const LedgerFilter& f) {
+    const RowSet rs = ledgerDetailRows(dm, side, f);
+    std::vector<LedgerEntry> out;
+    out.reserve(size_t(rs.size()));
+    for (int i = 0; i < rs.size(); ++i) {
+        LedgerEntry e;
+        e.ID = rs.integer(i, cID);
+        e.UnitID = rs.integer(i, cUnitID);
+        e.Code = rs.text(i, cCode);
+        e.Name = rs.text(i, cName);
+        e.dtDate = rs.at(i).dateTimeAt(cDate);
+        e.BillName = rs.text(i, cBillName);
+        e.BillNo = rs.text(i, cBillNo);
+        e.ysje = rs.decimal(i, cDue);
+        e.skje = rs.decimal(i, cGot);
+        e.ljys = rs.decimal(i, cEffect);
+        e.OrdFlag = int(rs.integer(i, cOrdFlag));
+        e.NewLJJE = rs.decimal(i, cRunning);
+        e.BillID = rs.integer(i, cBillID);
+        e.ColorFlag = int(rs.integer(i, cColor));
+        out.push_back(std::move(e));
     }
     return out;
 }
@@ -181,10 +234,7 @@ RowSet toRowSet(const std::vector<LedgerTotal>& rows) {
 }
 
 RowSet toRowSet(const std::vector<LedgerEntry>& rows) {
-    auto cols = std::make_shared<const Columns>(QStringList{
-        QStringLiteral("ID"), QStringLiteral("UnitID"), QStringLiteral("Code"), QStringLiteral("Name"), QStringLiteral("dtDate"),
-        QStringLiteral("BillName"), QStringLiteral("BillNo"), QStringLiteral("ysje"), QStringLiteral("skje"), QStringLiteral("ljys"),
-        QStringLiteral("OrdFlag"), QStringLiteral("NewLJJE"), QStringLiteral("BillID"), QStringLiteral("ColorFlag")});
+    auto cols = std::make_shared<const Columns>(detailColumns());
     std::vector<Row> out;
     out.reserve(rows.size());
     for (const LedgerEntry& e : rows)

@@ -68,6 +68,9 @@ inline QString ledgerOpeningName() { return QStringLiteral("期初余额"); }
 // Throw DbError.
 std::vector<LedgerTotal> ledgerTotals(Tfm_DM& dm, LedgerSide side, const LedgerFilter& filter);
 std::vector<LedgerEntry> ledgerDetail(Tfm_DM& dm, LedgerSide side, const LedgerFilter& filter);
+// The detail as the form shows it: the rows of toRowSet(ledgerDetail(...)),
+// built straight into a row set.
+RowSet ledgerDetailRows(Tfm_DM& dm, LedgerSide side, const LedgerFilter& filter);
 
 // The rows as the forms bind them, by the column names of the totals
 // (UnitID, Code, Name, qcje, bcys, bcsk, qmys) and of the detail (ID, UnitID,

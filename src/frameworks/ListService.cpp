@@ -7,7 +7,7 @@
 namespace lnjxc {
 
 RowSet ListService::load(Tfm_DM& dm, const ListDefinition& list, const SqlFilter& where) {
-    return dm.rows(list.sql(dm.dialect(), where), where.values());
+    return dm.rows(list.sql(dm.dialect(), where), where.values(), Fetch::Batched);
 }
 
 SqlFilter ListService::compose(const ListDefinition& list, const ListState& state) {

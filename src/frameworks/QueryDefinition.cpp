@@ -148,7 +148,7 @@ namespace lnjxc {
 
 RowSet QuerySql::load(Tfm_DM& dm, const QueryDefinition& def, const SqlFilter& where, bool signedSums) {
     const SqlStatement st = compose(def, dm.dialect(), where, signedSums);
-    RowSet rows = dm.rows(st.text, st.values);
+    RowSet rows = dm.rows(st.text, st.values, Fetch::Batched);
     for (const QueryComputed& c : def.computed) rows = rows.withDecimalColumn(c.name, c.compute);
     return rows;
 }

@@ -9,6 +9,7 @@
 #include "data/Session.h"
 
 #include <QSignalSpy>
+#include <set>
 
 using namespace lnjxc;
 using namespace lnjxc::test;
@@ -236,6 +237,81 @@ TEST_P(DataModule, SchemaIsCompleteAndSeeded) {
     ProgramSchema::migrate(dm());
     EXPECT_EQ(Schema::applied(dm()), before);
     EXPECT_EQ(before.size(), ProgramSchema::steps().size());
+}
+
+// Statements prepared once: values of every kind bound, rows and keys read
+// back, changed rows counted, errors told as by a single statement, and the
+// statement usable again after a failure.
+TEST_P(DataModule, PreparedStatementsRunAgainAndAgain) {
+    PreparedStatement add = dm().prepare(QStringLiteral("INSERT INTO tCodeTest (PID, Code, Name, Amount) VALUES (?, ?, ?, ?) RETURNING AutoID"));
+    std::vector<qint64> ids;
+    for (int i = 0; i < 5; ++i)
+        ids.push_back(add.insert({i, QStringLiteral("P%1").arg(i), i % 2 ? QVariant() : QVariant(QStringLiteral("名称%1").arg(i)),
+                                  QVariant::fromValue(Decimal::fromString(QStringLiteral("%1.25").arg(i)))}));
+    EXPECT_EQ(std::set<qint64>(ids.begin(), ids.end()).size(), 5u);
+
+    PreparedStatement read = dm().prepare(QStringLiteral("SELECT Code, Name, Amount FROM tCodeTest WHERE PID >= ? ORDER BY PID"));
+    const RowSet three = read.rows({2});
+    ASSERT_EQ(three.size(), 3);
+    EXPECT_EQ(three.at(0).text(QStringLiteral("Name")), QStringLiteral("名称2"));
+    EXPECT_TRUE(three.at(1).isNull(QStringLiteral("Name")));
+    EXPECT_EQ(three.at(2).decimal(QStringLiteral("Amount")), Decimal::fromString(QStringLiteral("4.25")));
+    EXPECT_EQ(read.rows({4}).size(), 1);
+
+    PreparedStatement count = dm().prepare(QStringLiteral("SELECT COUNT(*) FROM tCodeTest WHERE Name IS NULL AND PID < ?"));
+    EXPECT_EQ(count.scalar({10}).toInt(), 2);
+    PreparedStatement none = dm().prepare(QStringLiteral("SELECT Name FROM tCodeTest WHERE PID = ?"));
+    EXPECT_FALSE(none.scalar({99}).isValid());
+
+    PreparedStatement rename = dm().prepare(QStringLiteral("UPDATE tCodeTest SET Name = ? WHERE PID = ?"));
+    EXPECT_EQ(rename.exec({QStringLiteral("改"), 1}), 1);
+    EXPECT_EQ(rename.exec({QStringLiteral("改"), 99}), 0);  // no row: the caller's failure to tell
+
+    // A unique violation is told as one, and the statement runs again afterwards.
+    dm().exec(QStringLiteral("CREATE UNIQUE INDEX ixCodeTestCode ON tCodeTest (Code)"));
+    try {
+        add.insert({9, QStringLiteral("P1"), QVariant(), QVariant()});
+        ADD_FAILURE() << "a second P1 was written";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), DbErrorKind::UniqueViolation) << e.providerMessage().toStdString();
+    }
+    EXPECT_GT(add.insert({9, QStringLiteral("P9"), QVariant(), QVariant()}), 0);
+}
+
+// Large results read in batches: every row, in order, inside a transaction
+// and outside one; a failing statement leaves the connection usable.
+TEST_P(DataModule, BatchedFetchReadsEveryRow) {
+    {
+        Transaction tx(dm());
+        PreparedStatement add = dm().prepare(QStringLiteral("INSERT INTO tCodeTest (PID, Code, Amount) VALUES (?, ?, ?)"));
+        for (int i = 0; i < 4500; ++i) add.exec({i, QStringLiteral("C%1").arg(i, 5, 10, QLatin1Char('0')), QVariant::fromValue(Decimal(i))});
+        tx.commit();
+    }
+    const QString sql = QStringLiteral("SELECT PID, Code, Amount FROM tCodeTest WHERE PID >= ? ORDER BY PID");
+    auto check = [&](const RowSet& rs, int from) {
+        ASSERT_EQ(rs.size(), 4500 - from);
+        for (int i = 0; i < rs.size(); i += 731) {
+            EXPECT_EQ(rs.integer(i, 0), from + i);
+            EXPECT_EQ(rs.text(i, 1), QStringLiteral("C%1").arg(from + i, 5, 10, QLatin1Char('0')));
+            EXPECT_EQ(rs.decimal(i, 2), Decimal(from + i));
+        }
+        EXPECT_EQ(rs.integer(rs.size() - 1, 0), 4499);
+    };
+    check(dm().rows(sql, {0}, Fetch::Batched), 0);
+    check(dm().rows(sql, {2500}, Fetch::Batched), 2500);  // exactly one batch and a part
+    EXPECT_TRUE(dm().rows(sql, {5000}, Fetch::Batched).isEmpty());
+    {
+        Transaction tx(dm());
+        dm().exec(QStringLiteral("UPDATE tCodeTest SET Code = 'X' WHERE PID = 0"));
+        const RowSet inside = dm().rows(QStringLiteral("SELECT Code FROM tCodeTest WHERE PID < ? ORDER BY PID"), {1}, Fetch::Batched);
+        ASSERT_EQ(inside.size(), 1);
+        EXPECT_EQ(inside.text(0, 0), QStringLiteral("X"));  // the transaction's own writes are seen
+        tx.rollback();
+    }
+    EXPECT_THROW(dm().rows(QStringLiteral("SELECT NoSuchColumn FROM tCodeTest"), {}, Fetch::Batched), DbError);
+    EXPECT_FALSE(dm().inTransaction());
+    check(dm().rows(sql, {0}, Fetch::Batched), 0);
+    EXPECT_EQ(dm().rows(QStringLiteral("SELECT Code FROM tCodeTest WHERE PID = 0")).text(0, 0), QStringLiteral("C00000"));
 }
 
 LNJXC_DB_SUITE(DataModule);
