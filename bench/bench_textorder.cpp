@@ -27,7 +27,7 @@ QString fillSql(bool postgres) {
     const QString stems = QStringLiteral("'Ab','ab','AC','ＰＲＯ','Äb','sp','SP','Dw','dW','ｐｒｏ','äB','Éd'");
     if (postgres)
         return QStringLiteral("INSERT INTO tOrderBench (AutoID, code) SELECT i, (ARRAY[%1])[1 + (i * 7919) %% 12] || '-' || "
-                              "((i * 104729) %% 1000003) FROM generate_series(1, %2) AS s(i)")
+                              "((i * 104729) %% 1000003) FROM generate_series(CAST(1 AS BIGINT), %2) AS s(i)")
             .arg(stems)
             .arg(kRows)
             .replace(QStringLiteral("%%"), QStringLiteral("%"));

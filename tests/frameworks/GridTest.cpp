@@ -242,8 +242,12 @@ TEST(ListQueryTest, ComposedFromTheDeclarationWithBoundFilters) {
     where += ListService::stopFilter(d.stopRule, d.stopColumn, false);
     EXPECT_EQ(d.sql(Dialect(Engine::SQLite), where),
               QStringLiteral("SELECT A.*, B.name AS DeptName FROM tEmployee A LEFT JOIN tDepartment B ON A.deptid=B.AutoID "
-                             "WHERE 1=1 AND (A.sex=?) AND (A.name LIKE ?) AND (COALESCE(A.stop,0)<>1) ORDER BY A.code"));
+                             "WHERE 1=1 AND (A.sex=?) AND (A.name LIKE ?) AND (COALESCE(A.stop,0)<>1) "
+                             "ORDER BY A.code COLLATE NOCASE, A.code COLLATE BINARY"));
     EXPECT_TRUE(d.sql(Dialect(Engine::PostgreSQL), where).contains(QStringLiteral("(A.name ILIKE ?)")));
+    // Codes in one order on both engines: folded, then the exact text, by code point.
+    EXPECT_TRUE(d.sql(Dialect(Engine::PostgreSQL), where)
+                    .endsWith(QStringLiteral(" ORDER BY lower(CAST(A.code AS TEXT)) COLLATE \"C\", CAST(A.code AS TEXT) COLLATE \"C\"")));
     EXPECT_EQ(where.values(), (QVariantList{QStringLiteral("女"), QStringLiteral("%张'%")}));
     EXPECT_TRUE(ListService::stopFilter(d.stopRule, d.stopColumn, true).isEmpty()) << "stopped rows shown";
     EXPECT_EQ(ListService::stopFilter(StopRule::ActiveOnly, QStringLiteral("stop"), false).sql(Dialect()), QStringLiteral(" AND (A.stop=0)"));
