@@ -3,6 +3,7 @@
 #include "Generator.h"
 #include "data/Database.h"
 #include "data/Paths.h"
+#include "documents/DocumentModel.h"
 #include "shell/Connection.h"
 
 #include <QApplication>
@@ -13,6 +14,13 @@
 #include <stdexcept>
 
 namespace lnjxc::bench {
+
+// The operator of the document benchmarks: notices go unseen, every question is answered Yes.
+class YesPrompter : public documents::DocumentPrompter {
+public:
+    void notice(const QString&) override {}
+    bool ask(const QString&) override { return true; }
+};
 
 // The application object the widgets need, on the offscreen platform.
 inline void ensureApplication() {

@@ -4,6 +4,7 @@
 //
 // Runs on its own embedded database (its own connection), built on first use:
 // 1,000 goods, a store, a supplier, and one approved receipt of 200 lines.
+#include "BenchSupport.h"
 #include "frameworks/AppContext.h"
 #include "shell/Connection.h"
 #include "data/Database.h"
@@ -28,18 +29,11 @@ using namespace lnjxc::documents;
 
 namespace {
 
-// Answers every question with Yes.
-class YesPrompter : public DocumentPrompter {
-public:
-    void notice(const QString&) override {}
-    bool ask(const QString&) override { return true; }
-};
-
 struct Bench {
     Tfm_DM* dm = nullptr;  // lives as long as the program: Qt SQL's registry goes first at exit
     std::vector<qint64> goods;
     qint64 store = 0, supplier = 0, approved = 0;
-    YesPrompter prompter;
+    bench::YesPrompter prompter;
 };
 
 Bench& bench() {

@@ -4,7 +4,7 @@
 // beside the bare SQL the operation needs. Argument 0: the embedded database;
 // 1: PostgreSQL, a new database on the server LNJXC_BENCH_PG names
 // ("host=... port=... user=... password=..."; skipped without it).
-#include "Generator.h"
+#include "BenchSupport.h"
 #include "data/Database.h"
 #include "data/Paths.h"
 #include "data/Session.h"
@@ -23,18 +23,12 @@ using namespace lnjxc::documents;
 
 namespace {
 
-class YesPrompter : public DocumentPrompter {
-public:
-    void notice(const QString&) override {}
-    bool ask(const QString&) override { return true; }
-};
-
 struct Bench {
     Tfm_DM* dm = nullptr;
     std::vector<qint64> goods;
     qint64 store = 0, fitter = 0, requisition = 0;
     std::vector<qint64> requisitionLines;
-    YesPrompter prompter;
+    bench::YesPrompter prompter;
 };
 
 QString pgDatabaseName() { return QStringLiteral("lnjxc_bench_req_%1").arg(QCoreApplication::applicationPid()); }

@@ -204,6 +204,23 @@ const DocumentKind& purchaseReceipt() {
     return k;
 }
 
+DocumentKind kindWithoutPartner(TBillType kind, const char* unit, const char* rightsPrefix, int autoApproveRow) {
+    DocumentKind d = purchaseReceipt();
+    d.kind = kind;
+    d.className = QStringLiteral("Tfm_") + QLatin1String(unit);
+    d.formName = QStringLiteral("fm_") + QLatin1String(unit);
+    d.caption = billCaption(kind);
+    d.rightsPrefix = QLatin1String(rightsPrefix);
+    d.autoApproveRow = autoApproveRow;
+    d.priceColumn.clear();
+    d.partnerTypes.clear();
+    d.parts = 0;
+    d.noPartner.clear();
+    d.payWithoutMethod.clear();
+    d.rules = nullptr;
+    return d;
+}
+
 namespace {
 std::vector<const DocumentKind*>& kindList() {
     static std::vector<const DocumentKind*> all{&purchaseReceipt(), &purchaseReturn(), &wholesaleIssue(),

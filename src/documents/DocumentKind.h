@@ -185,6 +185,10 @@ std::vector<ReportAlias> templateLineFields();
 
 // The purchase receipt, the first kind told.
 const DocumentKind& purchaseReceipt();
+// The purchase receipt's description for another kind without partner and
+// payment: `unit` names the form ("RKGLEdit": Tfm_RKGLEdit, fm_RKGLEdit), the
+// caption is the kind's, no price column, no header parts, the template's rules.
+DocumentKind kindWithoutPartner(TBillType kind, const char* unit, const char* rightsPrefix, int autoApproveRow);
 
 // The kinds the program knows: the purchase receipt and the kinds other
 // subsystems add (once each, before their forms are registered).

@@ -110,22 +110,11 @@ std::vector<ReportAlias> lineFields(const char16_t* quantity, bool money) {
 // What the four kinds share: a store, the employee who takes or brings the
 // parts, the service ticket's number; no partner and no payment.
 DocumentKind partsKind(TBillType kind, const char* name, const char* prefix, int autoApproveRow) {
-    DocumentKind d = purchaseReceipt();
-    d.kind = kind;
-    d.className = QStringLiteral("Tfm_") + QLatin1String(name);
-    d.formName = QStringLiteral("fm_") + QLatin1String(name);
-    d.caption = billCaption(kind);
-    d.rightsPrefix = QLatin1String(prefix);
-    d.autoApproveRow = autoApproveRow;
-    d.priceColumn.clear();
-    d.partnerTypes.clear();
+    DocumentKind d = kindWithoutPartner(kind, name, prefix, autoApproveRow);
     d.parts = hpPerson | hpTicketNo;
-    d.noPartner.clear();
-    d.payWithoutMethod.clear();
     d.personLabel = QStringLiteral("领 用 人：");
     d.ticketLabel = QStringLiteral("接件单号：");
     d.noPerson = QStringLiteral("对不起,领用人不能为空!");
-    d.rules = nullptr;
     return d;
 }
 

@@ -159,25 +159,6 @@ const RepricingRules kRepricingRules;
 
 ReportAlias alias(const char* field, const char16_t* caption) { return {QString::fromLatin1(field), QString::fromUtf16(caption)}; }
 
-// What every stock kind shares: no partner, no payment; the purchase receipt's
-// template otherwise.
-DocumentKind stockKind(TBillType kind, const char* name, const char* prefix, int autoApproveRow) {
-    DocumentKind d = purchaseReceipt();
-    d.kind = kind;
-    d.className = QStringLiteral("Tfm_") + QLatin1String(name);
-    d.formName = QStringLiteral("fm_") + QLatin1String(name);
-    d.caption = billCaption(kind);
-    d.rightsPrefix = QLatin1String(prefix);
-    d.autoApproveRow = autoApproveRow;
-    d.priceColumn.clear();
-    d.partnerTypes.clear();
-    d.parts = 0;
-    d.noPartner.clear();
-    d.payWithoutMethod.clear();
-    d.rules = nullptr;
-    return d;
-}
-
 // How the other receipt and the other issue differ: the direction (入, 出),
 // the goods' price proposed, the dictionary kind of the source or use list
 // and the captions of the box and of the hidden partner and payment editors.
@@ -194,7 +175,7 @@ struct SourceTexts {
 
 // The other receipt and the other issue: an item source or use in place of the partner.
 DocumentKind sourceKind(TBillType kind, const char* name, const char* prefix, int autoApproveRow, const SourceTexts& t) {
-    DocumentKind d = stockKind(kind, name, prefix, autoApproveRow);
+    DocumentKind d = kindWithoutPartner(kind, name, prefix, autoApproveRow);
     const QString dir = QString::fromUtf16(t.direction);
     const QString source = QString::fromUtf16(t.source);
     d.parts = hpSource | hpDiscount | hpTotals;
@@ -261,7 +242,7 @@ std::vector<ReportAlias> goodsFields() {
 DocumentKind countKind(TBillType kind, const char* name, const char* prefix, int autoApproveRow, const char16_t* word,
                        std::vector<LineColumn> figures, std::pair<const char16_t*, const char16_t*> totals,
                        std::initializer_list<ReportAlias> lineFields, const DocumentRules& rules) {
-    DocumentKind d = stockKind(kind, name, prefix, autoApproveRow);
+    DocumentKind d = kindWithoutPartner(kind, name, prefix, autoApproveRow);
     const QString w = QString::fromUtf16(word);
     d.billNoLabel = w + QStringLiteral("单号：");
     d.storeLabel = w + QStringLiteral("仓库：");
@@ -293,7 +274,7 @@ const DocumentKind& otherIssue() {
 
 const DocumentKind& stockTransfer() {
     static const DocumentKind k = [] {
-        DocumentKind d = stockKind(TBillType::btDB, "DBGLEdit", "0606", 12);
+        DocumentKind d = kindWithoutPartner(TBillType::btDB, "DBGLEdit", "0606", 12);
         d.parts = hpSecondStore;
         d.billNoLabel = QStringLiteral("调拨单号：");
         d.storeLabel = QStringLiteral("出库仓库：");

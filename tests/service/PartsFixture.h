@@ -60,13 +60,7 @@ protected:
             }
             EXPECT_TRUE(m->setLineValue(m->currentLine(), documents::LineField::sl, QVariant::fromValue(D(sl))));
         }
-        EXPECT_TRUE(m->save()) << p.notices.join(QLatin1Char('|')).toStdString();
-        const qint64 id = m->header().bill.AutoID;
-        if (approveIt) {
-            p.answers = {true};
-            EXPECT_TRUE(m->approve()) << p.last().toStdString();
-        }
-        return id;
+        return saved(*m, p, approveIt);
     }
 
     // A consumption or return drawing `quantity` on each requisition line
@@ -90,13 +84,17 @@ protected:
                     EXPECT_TRUE(m->setLineValue(i, documents::LineField::sl, QVariant::fromValue(D(sl))));
                 }
         }
-        EXPECT_TRUE(m->save()) << p.notices.join(QLatin1Char('|')).toStdString();
-        const qint64 id = m->header().bill.AutoID;
+        return saved(*m, p, approveIt);
+    }
+
+    // Saves what `m` holds, approves it on request; its AutoID.
+    static qint64 saved(documents::DocumentModel& m, ScriptPrompter& p, bool approveIt) {
+        EXPECT_TRUE(m.save()) << p.notices.join(QLatin1Char('|')).toStdString();
         if (approveIt) {
             p.answers = {true};
-            EXPECT_TRUE(m->approve()) << p.last().toStdString();
+            EXPECT_TRUE(m.approve()) << p.last().toStdString();
         }
-        return id;
+        return m.header().bill.AutoID;
     }
 
     // hys and gfs of a requisition line.

@@ -8,6 +8,7 @@
 #include "service/RequisitionForms.h"
 
 #include <QDateEdit>
+#include <QDir>
 #include <QLineEdit>
 #include <QTableView>
 
@@ -127,6 +128,10 @@ TEST_P(RequisitionPicker, ChoosesUpToAHundredLines) {
     dlg.show();  // runs the first search
     ASSERT_EQ(dlg.gd_Master->rowCount(), 1);
     ASSERT_EQ(dlg.gd_Detail->rowCount(), 101);
+    if (const QString dir = qEnvironmentVariable("LNJXC_SCREENSHOTS"); !dir.isEmpty() && GetParam() == Engine::SQLite) {
+        QDir().mkpath(dir);
+        dlg.grab().save(QDir(dir).filePath(QStringLiteral("Tfm_SelectLY.png")));
+    }
 
     // Nothing selected: the line under the cursor is taken.
     dlg.gd_Detail->table()->clearSelection();
