@@ -435,6 +435,9 @@ void Tfm_JJLR::showTicket() {
 void Tfm_JJLR::showStaff() {
     refreshing_ = true;
     const bool entering = model_->entering();
+    // Replaced picker boxes are freed later by the grid: none of them may still show.
+    for (int r = 0; r < gd_Emp->rowCount(); ++r)
+        if (QWidget* w = gd_Emp->cellWidget(r, colName)) w->hide();
     gd_Emp->setRowCount(model_->staffCount());
     for (int r = 0; r < model_->staffCount(); ++r) {
         const StaffRow& s = model_->staff(r);
@@ -456,8 +459,7 @@ void Tfm_JJLR::showStaff() {
             box->setText(s.EmpName);
             connect(box, &TButtonEdit::buttonClicked, this, [this, r] { gd_EmpEmpNamePropertiesButtonClick(r); });
             gd_Emp->setCellWidget(r, colName, box);
-        } else if (QWidget* w = gd_Emp->cellWidget(r, colName)) {
-            w->hide();  // the grid frees it later
+        } else if (gd_Emp->cellWidget(r, colName)) {
             gd_Emp->removeCellWidget(r, colName);
         }
     }
