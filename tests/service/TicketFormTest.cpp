@@ -104,7 +104,9 @@ TEST_P(TicketFormTest, AddEditViewAndClosedOnScreen) {
     EXPECT_EQ(f->RightsPrefix, QStringLiteral("0301"));
     EXPECT_EQ(f->ModuleCaption, QStringLiteral("维修单"));
     EXPECT_EQ(f->ReportKey, QStringLiteral("fm_JJLR"));
-    EXPECT_TRUE(f->windowFlags() & Qt::WindowStaysOnTopHint);
+    // A window of its own, kept in front of its opener by ownership, not by a stay-on-top flag.
+    EXPECT_TRUE(f->isWindow());
+    EXPECT_FALSE(f->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_FALSE(f->windowFlags() & Qt::WindowMaximizeButtonHint);
     // The service types of the dictionary, the new number and the operator.
     EXPECT_EQ(f->wxTypes->buttons().size(), 3);
