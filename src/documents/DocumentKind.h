@@ -99,7 +99,7 @@ struct DocumentKind {
     int autoApproveRow = 0;  // the AutoApprove row that approves right after saving
     QString priceColumn;   // the tProduct column proposed as a line's price; empty: the rules set it
     QStringList partnerTypes;  // partner types offered by the partner box
-    int sourceKind = 6;    // dictionary kind listed in cmb_LY (6 item sources, 8 item uses)
+    TDictKind sourceKind = TDictKind::ItemSource;  // dictionary kind listed in cmb_LY (item sources or uses)
     unsigned parts = 0;    // HeaderPart bits
 
     // Labels of the header and foot editors.
@@ -170,6 +170,10 @@ LineColumn numberColumn(const char* field, const char16_t* caption, int width, c
 std::vector<LineColumn> templateLineColumns(const QString& stockCaption = QStringLiteral("当前库存"));
 // The template's "明细字段".
 std::vector<ReportAlias> templateLineFields();
+
+// Names a description after its kind as the kind is declared: the kind, its
+// form's class and instance name, caption and right module.
+void nameKind(DocumentKind& d, TBillType kind);
 
 // The purchase receipt, the first kind told.
 const DocumentKind& purchaseReceipt();

@@ -34,8 +34,6 @@ inline QString otherMoneyLinesTable() { return QStringLiteral("tQTSZDetail"); }
 namespace financeText {
 inline QString numberTaken() { return QStringLiteral("对不起,该单号已存在!"); }
 inline QString noDocumentLines() { return QStringLiteral("对不起,无业务单据数据!"); }
-// The refusal of the query lists' delete for a row the system made.
-QString listSystemMade(const QString& billNo);
 }  // namespace financeText
 
 // A receipt (销售收款单) or a payment (采购付款单).

@@ -1,6 +1,10 @@
 #include "frameworks/Shell.h"
 
+#include "data/Rights.h"
+#include "frameworks/AppContext.h"
 #include "frameworks/DocumentForm.h"
+#include "frameworks/Notifier.h"
+#include "frameworks/QueryTexts.h"
 
 #include <QDialog>
 
@@ -94,6 +98,17 @@ QWidget* Shell::OpenDocument(AppContext& ctx, const QString& className, TOpenMod
     form->show();
     form->raise();
     form->activateWindow();
+    return form;
+}
+
+QWidget* Shell::OpenRowDocument(AppContext& ctx, const QString& className, const QString& right, const QString& caption,
+                                TOpenMode openMode, TRecordId billId, QWidget* owner) {
+    if (!ctx.hasRight(right)) {
+        ctx.notifier.showInfo(owner, noRightMessage());
+        return nullptr;
+    }
+    QWidget* form = FormRegistry::contains(className) ? OpenDocument(ctx, className, openMode, billId, owner) : nullptr;
+    if (!form) ctx.notifier.showInfo(owner, queryText::noDocumentForm(caption));
     return form;
 }
 

@@ -14,7 +14,7 @@
 #include "masterdata/MasterdataForms.h"
 #include "masterdata/Tfm_SMS.h"
 #include "queries/QueryForms.h"
-#include "stock/StockKinds.h"
+#include "documents/StockKinds.h"
 #include "reports/ListReportPrinting.h"
 
 #include <QApplication>

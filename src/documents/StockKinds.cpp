@@ -1,4 +1,4 @@
-#include "stock/StockKinds.h"
+#include "documents/StockKinds.h"
 
 #include "data/Database.h"
 #include "data/Messages.h"
@@ -161,13 +161,9 @@ ReportAlias alias(const char* field, const char16_t* caption) { return {QString:
 
 // What every stock kind shares: no partner, no payment; the purchase receipt's
 // template otherwise.
-DocumentKind stockKind(TBillType kind, const char* name, const char* prefix, int autoApproveRow) {
+DocumentKind stockKind(TBillType kind, int autoApproveRow) {
     DocumentKind d = purchaseReceipt();
-    d.kind = kind;
-    d.className = QStringLiteral("Tfm_") + QLatin1String(name);
-    d.formName = QStringLiteral("fm_") + QLatin1String(name);
-    d.caption = billCaption(kind);
-    d.rightsPrefix = QLatin1String(prefix);
+    nameKind(d, kind);
     d.autoApproveRow = autoApproveRow;
     d.priceColumn.clear();
     d.partnerTypes.clear();
@@ -184,7 +180,7 @@ DocumentKind stockKind(TBillType kind, const char* name, const char* prefix, int
 struct SourceTexts {
     const char16_t* direction;
     const char* priceColumn;
-    int listKind;
+    TDictKind listKind;
     const char16_t* source;  // "物品来源："
     const char16_t* partner;
     const char16_t* payMethod;
@@ -193,8 +189,8 @@ struct SourceTexts {
 };
 
 // The other receipt and the other issue: an item source or use in place of the partner.
-DocumentKind sourceKind(TBillType kind, const char* name, const char* prefix, int autoApproveRow, const SourceTexts& t) {
-    DocumentKind d = stockKind(kind, name, prefix, autoApproveRow);
+DocumentKind sourceKind(TBillType kind, int autoApproveRow, const SourceTexts& t) {
+    DocumentKind d = stockKind(kind, autoApproveRow);
     const QString dir = QString::fromUtf16(t.direction);
     const QString source = QString::fromUtf16(t.source);
     d.parts = hpSource | hpDiscount | hpTotals;
@@ -258,10 +254,10 @@ std::vector<ReportAlias> goodsFields() {
 
 // Stocktaking and re-pricing: one store chosen first, the kind's figures on
 // the lines; `word` (盘点, 调价) names the number, the store and the texts.
-DocumentKind countKind(TBillType kind, const char* name, const char* prefix, int autoApproveRow, const char16_t* word,
+DocumentKind countKind(TBillType kind, int autoApproveRow, const char16_t* word,
                        std::vector<LineColumn> figures, std::pair<const char16_t*, const char16_t*> totals,
                        std::initializer_list<ReportAlias> lineFields, const DocumentRules& rules) {
-    DocumentKind d = stockKind(kind, name, prefix, autoApproveRow);
+    DocumentKind d = stockKind(kind, autoApproveRow);
     const QString w = QString::fromUtf16(word);
     d.billNoLabel = w + QStringLiteral("单号：");
     d.storeLabel = w + QStringLiteral("仓库：");
@@ -280,20 +276,20 @@ DocumentKind countKind(TBillType kind, const char* name, const char* prefix, int
 }  // namespace
 
 const DocumentKind& otherReceipt() {
-    static const DocumentKind k = sourceKind(TBillType::btRK, "RKGLEdit", "0604", 10,
-                                             {u"入", "zxjj", 6, u"物品来源：", u"供 应 商：", u"付款方式：", u"付款金额：", u"应付金额："});
+    static const DocumentKind k = sourceKind(TBillType::btRK, 10,
+                                             {u"入", "zxjj", TDictKind::ItemSource, u"物品来源：", u"供 应 商：", u"付款方式：", u"付款金额：", u"应付金额："});
     return k;
 }
 
 const DocumentKind& otherIssue() {
-    static const DocumentKind k = sourceKind(TBillType::btCK, "CKGLEdit", "0605", 11,
-                                             {u"出", "lsj", 8, u"物品用途：", u"客户名称：", u"收款方式：", u"收款金额：", u"应收金额："});
+    static const DocumentKind k = sourceKind(TBillType::btCK, 11,
+                                             {u"出", "lsj", TDictKind::ItemUse, u"物品用途：", u"客户名称：", u"收款方式：", u"收款金额：", u"应收金额："});
     return k;
 }
 
 const DocumentKind& stockTransfer() {
     static const DocumentKind k = [] {
-        DocumentKind d = stockKind(TBillType::btDB, "DBGLEdit", "0606", 12);
+        DocumentKind d = stockKind(TBillType::btDB, 12);
         d.parts = hpSecondStore;
         d.billNoLabel = QStringLiteral("调拨单号：");
         d.storeLabel = QStringLiteral("出库仓库：");
@@ -317,7 +313,7 @@ const DocumentKind& stocktaking() {
     static const DocumentKind k = [] {
         // The recorded stock is part of the document: shown in every mode.
         DocumentKind d = countKind(
-            TBillType::btPD, "PDGLEdit", "0607", 13, u"盘点",
+            TBillType::btPD, 13, u"盘点",
             {figure("kcsl", u"库存数量", 70, "0.##", false, "0.##"), figure("sl", u"盘点数量", 70, "0.##", true, "0.##"),
              figure("yksl", u"盈亏数量", 70, "0.##", false, "0.##"), figure("dj", u"成本价", 70, "0.00", false),
              figure("je", u"盈亏金额", 78, "0.00", false, "0.00")},
@@ -334,7 +330,7 @@ const DocumentKind& costRepricing() {
     static const DocumentKind k = [] {
         LineColumn stock = figure("kcsl", u"当前库存", 70, "0.##", false);
         stock.entryOnly = true;
-        return countKind(TBillType::btTJ, "KCTJEdit", "0608", 14, u"调价",
+        return countKind(TBillType::btTJ, 14, u"调价",
                          {stock, figure("sl", u"数量", 61, "0.##", true, "0.##"), figure("kcdj", u"原成本价", 70, "0.00", false),
                           figure("dj", u"新成本价", 70, "0.00", true), figure("je", u"调后金额", 78, "0.00", false, "0.00"),
                           figure("TJCE", u"调价差额", 78, "0.00", false, "0.00")},
