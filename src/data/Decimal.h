@@ -87,6 +87,10 @@ private:
     int64_t raw_ = 0;
 };
 
+// A cell's or a box's value as a Decimal: a Decimal as it is, numbers and
+// number text exactly, anything else 0.
+inline Decimal decimalOf(const QVariant& v) { return Decimal::fromVariant(v); }
+
 }  // namespace lnjxc
 
 Q_DECLARE_METATYPE(lnjxc::Decimal)

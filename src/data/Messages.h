@@ -2,6 +2,7 @@
 #include "data/Database.h"
 
 #include <QString>
+#include <utility>
 
 namespace lnjxc {
 
@@ -13,6 +14,30 @@ struct Outcome {
 
     static Outcome success(const QString& message = {}) { return {true, message}; }
     static Outcome failure(const QString& message) { return {false, message}; }
+};
+
+// An outcome that carries a value when it went through (a read, a list).
+template <class T>
+struct Result : Outcome {
+    T value{};
+
+    static Result success(T v, const QString& message = {}) {
+        Result r;
+        r.ok = true;
+        r.message = message;
+        r.value = std::move(v);
+        return r;
+    }
+    static Result failure(const QString& message) {
+        Result r;
+        r.message = message;
+        return r;
+    }
+};
+
+// The outcome of a write (a save, a delete): after a save, the written header's key.
+struct WriteOutcome : Outcome {
+    qint64 id = 0;
 };
 
 // The notices shared by every service and form. Texts that belong to one form

@@ -1,10 +1,12 @@
 #pragma once
 // The words shared by the lists, the edit dialogs, the documents and their
-// openers. Stored numbers and the opener protocol's texts ("-1", "0") are
+// openers, and the stored vocabularies (document kinds, dictionary kinds). Stored numbers and the opener protocol's texts ("-1", "0") are
 // converted here, at the boundary, and nowhere else.
 #include <QString>
 #include <QVariant>
 #include <compare>
+#include <optional>
+#include <vector>
 
 namespace lnjxc {
 
@@ -27,6 +29,67 @@ enum class TSmsSendFlag { Pending = 0, Sent = 1, Failed = 2 };
 
 // What a tree list adds: a node beside the current one ("添加同级") or below it ("添加下级").
 enum class TAddKind { Sibling = 1, Child = 2 };
+
+// The kinds of stock and trade documents (tRKMaster.BillType). 5 is not used.
+enum class TBillType : int {
+    btCG = 1,   // 采购进货单 purchase receipt
+    btPF = 2,   // 批发出库单 wholesale issue
+    btLS = 3,   // 零售出库单 retail issue
+    btDB = 4,   // 库存调拨单 stock transfer
+    btLY = 6,   // 维修领用单 repair requisition
+    btHY = 7,   // 领用转耗用单 requisition to consumption
+    btTH = 8,   // 领用退回单 requisition return
+    btRK = 9,   // 其他入库单 other receipt
+    btCK = 10,  // 其他出库单 other issue
+    btCT = 11,  // 采购退货单 purchase return
+    btLT = 12,  // 零售退货单 retail return
+    btPT = 13,  // 批发退货单 wholesale return
+    btPD = 14,  // 库存盘点单 stocktaking
+    btTJ = 15,  // 库存调价单 cost re-pricing
+    btRJ = 16,  // 旧件入库单 old-parts intake
+};
+
+// Stored number -> kind; nullopt for 5, NULL (0) and anything unknown.
+std::optional<TBillType> billTypeFromInt(int value);
+inline int toInt(TBillType t) { return int(t); }
+// Every kind, in stored order.
+const std::vector<TBillType>& billTypes();
+
+// The two-letter bill-number prefix ("CG").
+QString billPrefix(TBillType t);
+// The document's caption ("采购进货单").
+QString billCaption(TBillType t);
+// The class of the kind's document form ("Tfm_CGGLEdit"), registered by its subsystem.
+QString billFormClass(TBillType t);
+// The kind's right module ("0401"); an operation's right appends its two digits.
+QString billRights(TBillType t);
+
+// The kinds of dictionary entries (tBase.ccode).
+enum class TDictKind {
+    Store = 1,
+    GoodsCategory = 2,
+    Brand = 3,
+    Grade = 4,
+    Unit = 5,
+    ItemSource = 6,
+    PaymentMethod = 7,
+    ItemUse = 8,
+    IncomeItem = 9,
+    ExpenseItem = 10,
+    ServiceType = 11,
+    ReportedFault = 12,
+    InfoSource = 13,
+    ServiceNature = 14,
+    ServiceMode = 15,
+    CustomerType = 16,
+    FaultCause = 17,
+    RepairMeasure = 18,
+    OverdueReason = 19,
+    RepairItem = 20,
+    FollowUpItem = 21,
+    SmsAccount = 9999,
+};
+constexpr int toInt(TDictKind k) { return int(k); }
 
 // The key of a catalogue row or document (AutoID). "None" stands for a row
 // that does not exist yet (a new record: "-1" in the opener protocol) and for

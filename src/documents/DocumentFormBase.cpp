@@ -1,7 +1,9 @@
 #include "documents/DocumentFormBase.h"
 
 #include "data/Rights.h"
-#include "documents/DocumentModel.h"
+#include "documents/DocumentModelBase.h"
+#include "documents/EditingLineGrid.h"
+#include "frameworks/ButtonEdit.h"
 #include "documents/DocumentTexts.h"
 #include "documents/FormEditors.h"
 #include "frameworks/Grid.h"
@@ -9,6 +11,7 @@
 #include "reports/ReportFlows.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -58,7 +61,14 @@ private:
     TDocumentFormBase& form_;
 };
 
-TDocumentFormBase::~TDocumentFormBase() = default;
+TDocumentFormBase::~TDocumentFormBase() {
+    // The grid, which works on the model, goes first; the model before the
+    // prompter it speaks through.
+    delete lineGrid_;
+    lineGrid_ = nullptr;
+    delete model_;
+    model_ = nullptr;
+}
 
 DocumentPrompter& TDocumentFormBase::prompter() { return *prompter_; }
 
@@ -334,6 +344,63 @@ void TDocumentFormBase::keyPressEvent(QKeyEvent* e) {
     }
     Tfm_BaseForm::keyPressEvent(e);
 }
+
+// ---------------------------------------------------------------- the model behind the toolbar
+
+void TDocumentFormBase::attachModel(DocumentModelBase* model) {
+    model_ = model;
+    connect(model_, &DocumentModelBase::documentChanged, this, &TDocumentFormBase::documentChanged);
+    connect(model_, &DocumentModelBase::headerChanged, this, [this] { showHeader(false); });
+}
+
+void TDocumentFormBase::documentChanged() {
+    BillID = model_->billId();
+    showHeader(true);
+    SetViewMode(!model_->entering());
+}
+
+void TDocumentFormBase::focusFirstEditor() {
+    if (QWidget* e = firstEditor()) e->setFocus(Qt::OtherFocusReason);
+}
+
+void TDocumentFormBase::flushEditors() {
+    if (TEditingLineGrid* grid = lineGrid()) grid->commitEditor();
+    if (auto* box = qobject_cast<TLookupEdit*>(QApplication::focusWidget()))
+        if (box->window() == this && !box->isReadOnly() && box->text() != box->storedText()) box->lookup();
+}
+
+void TDocumentFormBase::LoadBill() { model_->loadBill(BillID); }
+void TDocumentFormBase::act_FirstExecute() { model_->browse(BillStep::First); }
+void TDocumentFormBase::act_PreExecute() { model_->browse(BillStep::Previous); }
+void TDocumentFormBase::act_NextExecute() { model_->browse(BillStep::Next); }
+void TDocumentFormBase::act_EndExecute() { model_->browse(BillStep::Last); }
+
+void TDocumentFormBase::act_AddExecute() {
+    if (model_->add()) focusFirstEditor();
+}
+
+void TDocumentFormBase::act_EditExecute() {
+    if (model_->edit()) focusFirstEditor();
+}
+
+void TDocumentFormBase::act_DeleteExecute() { model_->remove(); }
+
+void TDocumentFormBase::act_SaveExecute() {
+    flushEditors();
+    model_->save();
+}
+
+void TDocumentFormBase::act_CancelExecute() {
+    if (TEditingLineGrid* grid = lineGrid()) grid->dropEditor();
+    model_->cancel();
+}
+
+void TDocumentFormBase::act_SHExecute() { model_->approve(); }
+void TDocumentFormBase::act_QSExecute() { model_->unapprove(); }
+bool TDocumentFormBase::entering() const { return model_->entering(); }
+bool TDocumentFormBase::hasDocument() const { return model_->hasDocument(); }
+bool TDocumentFormBase::approved() const { return model_->approved(); }
+bool TDocumentFormBase::hasUnsavedChanges() const { return model_->dirty(); }
 
 // ---------------------------------------------------------------- printing
 

@@ -33,7 +33,9 @@ struct ReportHost;
 
 namespace lnjxc::documents {
 
+class DocumentModelBase;
 class DocumentPrompter;
+class TEditingLineGrid;
 
 // The approval stamp: a red ellipse with the bold red text "已审核".
 class TApprovalStamp : public QWidget {
@@ -104,30 +106,45 @@ public:
     void btn_DownClick();
 
 protected:
+    // ---- the toolbar, forwarded to the document model the form attached
+    virtual void LoadBill();
+    virtual void act_FirstExecute();
+    virtual void act_PreExecute();
+    virtual void act_NextExecute();
+    virtual void act_EndExecute();
+    virtual void act_AddExecute();
+    virtual void act_EditExecute();
+    virtual void act_DeleteExecute();
+    virtual void act_SaveExecute();
+    virtual void act_CancelExecute();
+    virtual void act_SHExecute();
+    virtual void act_QSExecute();
+    virtual bool entering() const;
+    virtual bool hasDocument() const;
+    virtual bool approved() const;
+    // Entered values not saved yet: Esc leaves them alone.
+    virtual bool hasUnsavedChanges() const;
+
     // ---- what a document form fills in
+    // The form's document model (made by the derived form's constructor, owned
+    // by the form): the toolbar works on it and its changes reach the editors.
+    void attachModel(DocumentModelBase* model);
+    DocumentModelBase& documentModel() const { return *model_; }
     // FormShow's lists; false stops the showing (the read failure was shown).
     virtual bool fillLists() { return true; }
-    virtual void LoadBill() = 0;
-    virtual void act_FirstExecute() = 0;
-    virtual void act_PreExecute() = 0;
-    virtual void act_NextExecute() = 0;
-    virtual void act_EndExecute() = 0;
-    virtual void act_AddExecute() = 0;
-    virtual void act_EditExecute() = 0;
-    virtual void act_DeleteExecute() = 0;
-    virtual void act_SaveExecute() = 0;
-    virtual void act_CancelExecute() = 0;
-    virtual void act_SHExecute() = 0;
-    virtual void act_QSExecute() = 0;
+    // The header's values onto the editors; with `all` false the editor being
+    // typed in keeps its text.
+    virtual void showHeader(bool all) { Q_UNUSED(all); }
     // The editors for the mode.
     virtual void applyViewMode(bool viewOnly) = 0;
-    virtual bool entering() const = 0;
-    virtual bool hasDocument() const = 0;
-    virtual bool approved() const = 0;
-    // Entered values not saved yet: Esc leaves them alone.
-    virtual bool hasUnsavedChanges() const = 0;
-    // The grid whose layout is kept (nullptr: none).
-    virtual TGridView* lineGrid() const { return nullptr; }
+    // The editor the cursor goes to when entry begins (nullptr: none).
+    virtual QWidget* firstEditor() const { return nullptr; }
+    // Hands pending typing (an open cell, a lookup box left unresolved) to the model.
+    virtual void flushEditors();
+    // The line grid (owned by the form; made after the model): its layout is
+    // kept, a save commits its open cell and a cancel drops it.
+    void attachLineGrid(TEditingLineGrid* grid) { lineGrid_ = grid; }
+    TEditingLineGrid* lineGrid() const { return lineGrid_; }
     // The data sets and variables of a print (design: the designer's samples).
     virtual void fillReport(reports::ReportEngine& engine, bool design) = 0;
     // The report of a form that has no template yet.
@@ -164,11 +181,15 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    void documentChanged();
+    void focusFirstEditor();
     void buildToolbar();
     QAction* action(const char* name, const QString& caption, const QKeySequence& key, void (TDocumentFormBase::*handler)());
     QToolButton* button(const char* name, QAction* action);
     class Prompter;
     std::unique_ptr<Prompter> prompter_;
+    DocumentModelBase* model_ = nullptr;
+    TEditingLineGrid* lineGrid_ = nullptr;
     bool shown_ = false;
     bool viewOnly_ = true;
     bool approves_ = true;

@@ -25,11 +25,8 @@ QWidget* openDocument(AppContext& ctx, TBillType kind, TOpenMode mode, TRecordId
     const DocumentKind* k = findKind(kind);
     if (!k) return nullptr;
     const TRightOp op = mode == TOpenMode::Add ? TRightOp::roAdd : mode == TOpenMode::Edit ? TRightOp::roEdit : TRightOp::roView;
-    if (!ctx.hasRight(k->rightsPrefix, op)) {
-        ctx.notifier.showInfo(owner, noRightMessage());
-        return nullptr;
-    }
-    return ctx.shell.OpenDocument(ctx, k->className, mode, mode == TOpenMode::Add ? TRecordId() : id, owner);
+    return ctx.shell.OpenRowDocument(ctx, k->className, rightCode(k->rightsPrefix, op), k->caption, mode,
+                                     mode == TOpenMode::Add ? TRecordId() : id, owner);
 }
 
 }  // namespace lnjxc::documents

@@ -167,18 +167,22 @@ std::vector<ReportAlias> templateLineFields() {
             {QStringLiteral("memo"), QStringLiteral("备注")}};
 }
 
+void nameKind(DocumentKind& d, TBillType kind) {
+    d.kind = kind;
+    d.className = billFormClass(kind);
+    d.formName = QStringLiteral("fm_") + d.className.mid(4);  // after "Tfm_"
+    d.caption = billCaption(kind);
+    d.rightsPrefix = billRights(kind);
+}
+
 const DocumentKind& purchaseReceipt() {
     static const DocumentKind k = [] {
         DocumentKind d;
-        d.kind = TBillType::btCG;
-        d.className = QStringLiteral("Tfm_CGGLEdit");
-        d.formName = QStringLiteral("fm_CGGLEdit");
-        d.caption = billCaption(d.kind);
-        d.rightsPrefix = QStringLiteral("0401");
+        nameKind(d, TBillType::btCG);
         d.autoApproveRow = 1;
         d.priceColumn = QStringLiteral("zxjj");
         d.partnerTypes = {QStringLiteral("供应商")};
-        d.sourceKind = 6;
+        d.sourceKind = TDictKind::ItemSource;
         d.parts = hpPartner | hpDiscount | hpPayment | hpInvoice | hpTotals;
         d.billNoLabel = QStringLiteral("采购单号：");
         d.storeLabel = QStringLiteral("入库仓库：");
@@ -204,13 +208,9 @@ const DocumentKind& purchaseReceipt() {
     return k;
 }
 
-DocumentKind kindWithoutPartner(TBillType kind, const char* unit, const char* rightsPrefix, int autoApproveRow) {
+DocumentKind kindWithoutPartner(TBillType kind, int autoApproveRow) {
     DocumentKind d = purchaseReceipt();
-    d.kind = kind;
-    d.className = QStringLiteral("Tfm_") + QLatin1String(unit);
-    d.formName = QStringLiteral("fm_") + QLatin1String(unit);
-    d.caption = billCaption(kind);
-    d.rightsPrefix = QLatin1String(rightsPrefix);
+    nameKind(d, kind);
     d.autoApproveRow = autoApproveRow;
     d.priceColumn.clear();
     d.partnerTypes.clear();

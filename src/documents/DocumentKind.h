@@ -103,7 +103,7 @@ struct DocumentKind {
     int autoApproveRow = 0;  // the AutoApprove row that approves right after saving
     QString priceColumn;   // the tProduct column proposed as a line's price; empty: the rules set it
     QStringList partnerTypes;  // partner types offered by the partner box
-    int sourceKind = 6;    // dictionary kind listed in cmb_LY (6 item sources, 8 item uses)
+    TDictKind sourceKind = TDictKind::ItemSource;  // dictionary kind listed in cmb_LY (item sources or uses)
     unsigned parts = 0;    // HeaderPart bits
 
     // Labels of the header and foot editors.
@@ -183,12 +183,16 @@ std::vector<LineColumn> templateLineColumns(const QString& stockCaption = QStrin
 // The template's "明细字段".
 std::vector<ReportAlias> templateLineFields();
 
+// Names a description after its kind as the kind is declared: the kind, its
+// form's class and instance name, caption and right module.
+void nameKind(DocumentKind& d, TBillType kind);
+
 // The purchase receipt, the first kind told.
 const DocumentKind& purchaseReceipt();
 // The purchase receipt's description for another kind without partner and
 // payment: `unit` names the form ("RKGLEdit": Tfm_RKGLEdit, fm_RKGLEdit), the
 // caption is the kind's, no price column, no header parts, the template's rules.
-DocumentKind kindWithoutPartner(TBillType kind, const char* unit, const char* rightsPrefix, int autoApproveRow);
+DocumentKind kindWithoutPartner(TBillType kind, int autoApproveRow);
 
 // The kinds the program knows: the purchase receipt and the kinds other
 // subsystems add (once each, before their forms are registered).

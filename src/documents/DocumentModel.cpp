@@ -4,6 +4,7 @@
 #include "data/Rights.h"
 #include "data/Session.h"
 #include "documents/DocumentTexts.h"
+#include "stock/BillNumbering.h"
 
 #include <QHash>
 #include <functional>
@@ -56,7 +57,6 @@ DocHeader headerOf(const Row& r) {
     h.SHName = r.text(QStringLiteral("SHName"));
     h.SHDate = r.dateTime(QStringLiteral("SHDate"));
     h.version = r.text(QStringLiteral("UpdateTime"));
-    h.exists = true;
     return h;
 }
 
@@ -103,8 +103,6 @@ DocLine lineOf(const Row& r, const LineColumns& c) {
 QVariant dec(Decimal d) { return QVariant::fromValue(d); }
 QVariant idValue(qint64 id) { return id > 0 ? QVariant(id) : QVariant(); }
 
-Decimal decimalOf(const QVariant& v) { return v.metaType() == QMetaType::fromType<Decimal>() ? v.value<Decimal>() : Decimal::fromVariant(v); }
-
 using HeaderGetter = std::function<QVariant(const DocHeader&)>;
 const QHash<QString, HeaderGetter>& headerGetters() {
     static const QHash<QString, HeaderGetter> g = [] {
@@ -146,65 +144,40 @@ const QHash<QString, HeaderGetter>& headerGetters() {
 }  // namespace
 
 DocumentModel::DocumentModel(Tfm_DM& dm, const Session& session, const DocumentKind& kind, DocumentPrompter& prompter, QObject* parent)
-    : QObject(parent), dm_(dm), session_(session), kind_(kind), prompter_(prompter), service_(dm) {}
+    : DocumentModelBase(dm, session, prompter, parent), kind_(kind), service_(dm),
+      store_(dm, DocumentFamily{QStringLiteral("tRKMaster"), QStringLiteral("tRKDetail"), toInt(kind.kind), billNumbering(kind.kind), {}}) {}
 
 QVariant DocumentModel::headerValue(const QString& field) const {
     const auto it = headerGetters().constFind(field.toLower());
     return it == headerGetters().constEnd() ? QVariant() : (*it)(header_);
 }
 
-bool DocumentModel::hasRight(TRightOp op) {
-    if (HasRight(dm_, session_.OperatorCode, session_.OperatorIsAdmin, rightCode(kind_.rightsPrefix, op))) return true;
-    notice(noRightMessage());
-    return false;
-}
-
-bool DocumentModel::refuse(const QString& text) {
-    notice(text);
-    return false;
-}
-
-bool DocumentModel::needDocument() {
-    if (header_.exists && header_.bill.AutoID > 0) return true;
-    return refuse(docText::noData());
-}
-
-void DocumentModel::setMode(TOpenMode m) {
-    mode_ = m;
-    emit documentChanged();
-}
-
-void DocumentModel::changed() {
-    dirty_ = true;
-    emit headerChanged();
-}
-
 // ---------------------------------------------------------------- loading
 
-bool DocumentModel::loadBill(TRecordId id) {
-    DocHeader h;
-    std::vector<DocLine> lines;
+bool DocumentModel::loadDocument(qint64 id) {
     try {
-        if (!id.isNone()) {
-            const RowSet rs = dm_.rows(kHeaderSql, {id.value(), toInt(kind_.kind)});
-            if (!rs.isEmpty()) {
-                h = headerOf(rs.first());
-                const RowSet ls = dm_.rows(kLinesSql, {h.bill.BillNo});
-                const LineColumns columns(ls.columns().get());
-                lines.reserve(size_t(ls.size()));
-                for (const Row& r : ls) lines.push_back(lineOf(r, columns));
-            }
-        }
+        const RowSet rs = dm().rows(kHeaderSql, {id, toInt(kind_.kind)});
+        if (rs.isEmpty()) return false;
+        DocHeader h = headerOf(rs.first());
+        const RowSet ls = dm().rows(kLinesSql, {h.bill.BillNo});
+        const LineColumns columns(ls.columns().get());
+        std::vector<DocLine> lines;
+        lines.reserve(size_t(ls.size()));
+        for (const Row& r : ls) lines.push_back(lineOf(r, columns));
+        header_ = std::move(h);
+        loaded_ = std::move(lines);
+        return true;
     } catch (const DbError& e) {
-        return refuse(docText::readFailed(e));
+        throw LoadFailed{docText::readFailed(e)};
     }
-    billId_ = id;
-    header_ = std::move(h);
-    dirty_ = false;
-    replaceLines(std::move(lines));
-    emit documentChanged();
-    return true;
 }
+
+void DocumentModel::clearDocument() {
+    header_ = DocHeader();
+    loaded_.clear();
+}
+
+void DocumentModel::documentReplaced() { replaceLines(std::move(loaded_)); }
 
 void DocumentModel::replaceLines(std::vector<DocLine> lines) {
     reshaping_ = true;
@@ -222,9 +195,9 @@ void DocumentModel::fillCurrentStock() {
     if (lines_.empty() || header_.bill.StoreID <= 0) return;
     QHash<QPair<qint64, QString>, Decimal> stock;
     try {
-        const RowSet rs = dm_.rows(QStringLiteral("SELECT SPID, Status, sl FROM tStoreBalance WHERE StoreID = ? AND SPID IN "
-                                                  "(SELECT spid FROM tRKDetail WHERE BillNo = ?)"),
-                                   {header_.bill.StoreID, header_.bill.BillNo});
+        const RowSet rs = dm().rows(QStringLiteral("SELECT SPID, Status, sl FROM tStoreBalance WHERE StoreID = ? AND SPID IN "
+                                                   "(SELECT spid FROM tRKDetail WHERE BillNo = ?)"),
+                                    {header_.bill.StoreID, header_.bill.BillNo});
         for (const Row& r : rs) stock.insert({r.id(QStringLiteral("SPID")), r.text(QStringLiteral("Status"))}, r.decimal(QStringLiteral("sl")));
     } catch (const DbError& e) {
         notice(docText::readFailed(e));
@@ -236,20 +209,14 @@ void DocumentModel::fillCurrentStock() {
 
 // ---------------------------------------------------------------- toolbar
 
-bool DocumentModel::add() {
-    if (entering() || !hasRight(TRightOp::roAdd)) return false;
-    mode_ = TOpenMode::Add;
-    loadBill(TRecordId());
-    const NewBill nb = service_.newBill(kind_.kind, session_.OperatorName);
-    if (!nb.numbered) notice(nb.message);
+void DocumentModel::startDocument(const QString& billNo, const QDate& date, const QString& operatorName) {
     header_ = DocHeader();
-    header_.bill = nb.header;
-    header_.date = nb.header.dtDate.date();
-    header_.exists = true;
+    header_.bill.BillType = kind_.kind;
+    header_.bill.OptName = operatorName;
+    header_.bill.dtDate = date.startOfDay();
+    header_.bill.BillNo = billNo;
+    header_.date = date;
     editVersion_.clear();
-    dirty_ = false;
-    emit documentChanged();
-    return true;
 }
 
 bool DocumentModel::edit() {
@@ -260,28 +227,18 @@ bool DocumentModel::edit() {
     if (o.version.trimmed() != header_.version.trimmed()) {
         // Changed since it was loaded: the operator edits the document as it is now.
         if (!loadBill(TRecordId(id))) return false;
-        if (!header_.exists) return refuse(docText::missing());
+        if (!hasDocument()) return refuse(docText::missing());
         if (approved()) return refuse(docText::approvedNoEdit());
     }
     // The version of the data shown: a save over a later change is refused.
     editVersion_ = header_.version;
     fillCurrentStock();
-    dirty_ = false;
+    markClean();
     setMode(TOpenMode::Edit);
     return true;
 }
 
-void DocumentModel::cancel() {
-    if (!entering()) return;
-    const TOpenMode old = mode_;
-    lineState_ = LineState::Browse;
-    setMode(TOpenMode::View);
-    if (old == TOpenMode::Add) browse(BillStep::Last);
-    else loadBill(billId_);
-}
-
-bool DocumentModel::save() {
-    if (!entering()) return false;
+bool DocumentModel::beforeSave() {
     // A line appended but never filled is not a line of the document.
     if (lineState_ == LineState::Insert && lineUntouched()) cancelLine();
     const BillHeader& h = header_.bill;
@@ -305,8 +262,11 @@ bool DocumentModel::save() {
         emit focusLine(i, r.focus);
         return false;
     }
+    return true;
+}
 
-    BillHeader out = h;
+WriteOutcome DocumentModel::saveDocument() {
+    BillHeader out = header_.bill;
     out.dtDate = header_.date.startOfDay();
     if (!kind_.has(hpPayment) && !kind_.has(hpPaidKept)) out.fkje = Decimal(0);
     std::vector<BillLine> lines;
@@ -314,50 +274,38 @@ bool DocumentModel::save() {
     for (const DocLine& l : lines_) lines.push_back(l.bill);
     // The number, the row version and the approval state are checked inside the
     // save's transaction; its refusal is the program's text.
-    const BillOutcome o = service_.save(out, lines, mode_ == TOpenMode::Add ? BillMode::Add : BillMode::Edit, editVersion_);
-    if (!o.ok) return refuse(o.message);
+    return service_.save(out, lines, mode() == TOpenMode::Add ? BillMode::Add : BillMode::Edit, editVersion_);
+}
 
-    const bool autoApprove = session_.AutoApprove(kind_.autoApproveRow);
+void DocumentModel::saved(const WriteOutcome& o) {
+    const bool autoApprove = session().AutoApprove(kind_.autoApproveRow);
     if (!autoApprove) notice(docText::saved());
     header_.bill.AutoID = o.id;
-    billId_ = TRecordId(o.id);
-    dirty_ = false;
+    markSaved(TRecordId(o.id));
     setMode(TOpenMode::View);
-    if (!(autoApprove && approveDocument())) loadBill(billId_);
-    return true;
+    if (!(autoApprove && approveDocument())) loadBill(billId());
 }
 
-// The approval state read again right before an operation: the document must
-// still exist and be approved (or not); otherwise the refusal is shown.
-bool DocumentModel::requireState(qint64 id, bool approved, const QString& refusal) {
+QString DocumentModel::stateRefusal(qint64 id, bool approved, const QString& refusal) {
     const BillState s = service_.state(id);
-    if (!s.readOk) return refuse(s.message);
-    if (!s.exists) return refuse(docText::missing());
-    if (s.approved != approved) return refuse(refusal);
-    return true;
+    if (!s.ok) return s.message;
+    if (!s.exists) return docText::missing();
+    if (s.approved != approved) return refusal;
+    return {};
 }
 
-bool DocumentModel::remove() {
-    if (entering() || !hasRight(TRightOp::roDelete) || !needDocument()) return false;
-    const qint64 id = header_.bill.AutoID;
-    if (!requireState(id, false, docText::approvedNoDelete()) || !ask(docText::askDelete())) return false;
-    const BillOutcome o = service_.remove(id);
-    if (!o.ok) return refuse(o.message);
-    notice(docText::deleted());
-    browse(BillStep::Last);
-    return true;
-}
+QString DocumentModel::refuseDelete(qint64 id) { return stateRefusal(id, false, docText::approvedNoDelete()); }
 
 bool DocumentModel::approve() { return !entering() && approveDocument(); }
 
 bool DocumentModel::approveDocument() {
     if (!hasRight(TRightOp::roApprove) || !needDocument()) return false;
     const qint64 id = header_.bill.AutoID;
-    if (!requireState(id, false, docText::approvedAgain())) return false;
+    if (const QString r = stateRefusal(id, false, docText::approvedAgain()); !r.isEmpty()) return refuse(r);
     if (const QString r = kind_.rulesOrTemplate().refuseApproval(*this); !r.isEmpty()) return refuse(r);
     // With the kind's automatic approval on, approving never asks.
-    if (!session_.AutoApprove(kind_.autoApproveRow) && !ask(docText::askApprove())) return false;
-    const BillOutcome o = service_.approve(id, session_.OperatorName);
+    if (!session().AutoApprove(kind_.autoApproveRow) && !ask(docText::askApprove())) return false;
+    const BillOutcome o = service_.approve(id, session().OperatorName);
     if (!o.ok) return refuse(o.message);
     notice(docText::approvedOk());
     loadBill(TRecordId(id));
@@ -367,7 +315,7 @@ bool DocumentModel::approveDocument() {
 bool DocumentModel::unapprove() {
     if (entering() || !hasRight(TRightOp::roUnapprove) || !needDocument()) return false;
     const qint64 id = header_.bill.AutoID;
-    if (!requireState(id, true, docText::notApproved())) return false;
+    if (const QString r = stateRefusal(id, true, docText::notApproved()); !r.isEmpty()) return refuse(r);
     if (const QString r = kind_.rulesOrTemplate().refuseUnapproval(*this); !r.isEmpty()) return refuse(r);
     if (!ask(docText::askUnapprove())) return false;
     const BillOutcome o = service_.unapprove(id);
@@ -377,22 +325,10 @@ bool DocumentModel::unapprove() {
     return true;
 }
 
-bool DocumentModel::browse(BillStep step) {
-    if (entering()) return false;
-    const bool relative = step == BillStep::Previous || step == BillStep::Next;
-    const qint64 current = header_.exists ? header_.bill.AutoID : 0;
-    if (relative && current <= 0) return false;
-    QString message;
-    const std::optional<qint64> id = service_.browse(kind_.kind, step, current, &message);
-    if (id) return loadBill(TRecordId(*id));
-    if (!message.isEmpty()) return refuse(message);
-    return !relative && loadBill(TRecordId());
-}
-
 // ---------------------------------------------------------------- header entry
 
 void DocumentModel::setBillNo(const QString& billNo) {
-    if (mode_ != TOpenMode::Add) return;
+    if (mode() != TOpenMode::Add) return;
     header_.bill.BillNo = billNo;
     changed();
 }
@@ -603,7 +539,7 @@ bool DocumentModel::setLineValue(int row, LineField field, const QVariant& value
         return refuse(docText::outOfRange());
     }
     touched_ = true;
-    dirty_ = true;
+    touched();
     return true;
 }
 
@@ -618,7 +554,7 @@ bool DocumentModel::chooseGoods(int row, TRecordId spid, GoodsFrom from) {
     const DocumentRules& rules = kind_.rulesOrTemplate();
     putLineValue(row, LineField::spid, spid.value());
     touched_ = true;
-    dirty_ = true;
+    touched();
     rules.lineChanged(*this, row, LineField::spid);
     QString sql = QStringLiteral("SELECT B.code AS Code, B.name AS name, B.prop AS prop, B.spdl AS spdl, B.sppp AS sppp, "
                                  "B.spxh AS spxh, B.spdw AS spdw, B.sptm AS sptm");
@@ -627,7 +563,7 @@ bool DocumentModel::chooseGoods(int row, TRecordId spid, GoodsFrom from) {
     sql += QStringLiteral(" FROM tProduct B WHERE B.AutoID = ?");
     RowSet goods;
     try {
-        goods = dm_.rows(sql, {spid.value()});
+        goods = dm().rows(sql, {spid.value()});
     } catch (const DbError& e) {
         return refuse(docText::readFailed(e));
     }
@@ -684,7 +620,7 @@ void DocumentModel::cancelLine() {
 bool DocumentModel::deleteLine(int row) {
     if (!entering() || row < 0 || row >= lineCount()) return false;
     if (!ask(docText::askDeleteLine())) return false;
-    dirty_ = true;
+    touched();
     removeLineAt(row);
     return true;
 }

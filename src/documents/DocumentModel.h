@@ -1,34 +1,14 @@
 #pragma once
-// The document entry form without its widgets: the header and lines of the
-// document shown, the open mode, the line rules and every toolbar operation in
-// the order and with the texts of the form. The form maps this state to its
-// controls; tests drive it directly.
-#include "data/Rights.h"
-#include "data/Vocabulary.h"
+// The stock and trade documents' model over the document model base: the
+// header and lines of the document shown, the kind's line rules, editing and
+// approving. The form maps this state to its controls; tests drive it directly.
 #include "documents/DocumentKind.h"
+#include "documents/DocumentModelBase.h"
 #include "stock/DocumentService.h"
 
-#include <QDate>
-#include <QObject>
-#include <optional>
 #include <vector>
 
-namespace lnjxc {
-class Tfm_DM;
-struct Session;
-}  // namespace lnjxc
-
 namespace lnjxc::documents {
-
-// How the model speaks to the operator: notices and Yes/No questions. The form
-// answers through its notifier; tests by script. Never called while a
-// transaction is open.
-class DocumentPrompter {
-public:
-    virtual ~DocumentPrompter() = default;
-    virtual void notice(const QString& text) = 0;
-    virtual bool ask(const QString& text) = 0;
-};
 
 // The header as the form shows it: the columns the save writes, the date
 // editor's date, the joined names and the approval stamp.
@@ -40,7 +20,6 @@ struct DocHeader {
     QString SHName;
     QDateTime SHDate;  // null: not approved
     QString version;   // UpdateTime as loaded with this header
-    bool exists = false;  // a header is shown (loaded, or a new one being added)
 };
 
 // A line as the grid shows it: the columns the save writes and the goods'
@@ -57,43 +36,25 @@ struct DocLine {
 // picker and to the condition after a typed code.
 enum class GoodsFrom { Picker, TypedCode };
 
-class DocumentModel : public QObject {
+class DocumentModel : public DocumentModelBase {
     Q_OBJECT
 public:
     DocumentModel(Tfm_DM& dm, const Session& session, const DocumentKind& kind, DocumentPrompter& prompter,
                   QObject* parent = nullptr);
 
     const DocumentKind& kind() const { return kind_; }
-    Tfm_DM& dm() const { return dm_; }
-    const Session& session() const { return session_; }
 
     // ---- state
-    TOpenMode mode() const { return mode_; }
-    bool entering() const { return mode_ != TOpenMode::View; }
-    TRecordId billId() const { return billId_; }
-    bool hasDocument() const { return header_.exists; }
-    bool approved() const { return header_.exists && !header_.SHDate.isNull(); }
-    // Something was entered since the document was loaded, added or edit began.
-    bool dirty() const { return dirty_; }
+    bool approved() const override { return hasDocument() && !header_.SHDate.isNull(); }
     const DocHeader& header() const { return header_; }
     const QString& editVersion() const { return editVersion_; }
     // A header value by column or joined name ("BillNo", "StoreName", "yhe"); invalid for unknown names.
     QVariant headerValue(const QString& field) const;
 
-    // ---- loading (LoadBill): the document `id` of this kind, or an empty one
-    // for none. A read failure is shown and leaves the form as it was.
-    bool loadBill(TRecordId id);
-
-    // ---- toolbar operations; each checks its right, then the state, asks
-    // where the form asks, and shows the outcome. True when it was done.
-    bool add();
-    bool edit();
-    void cancel();
-    bool save();
-    bool remove();
-    bool approve();
-    bool unapprove();
-    bool browse(BillStep step);
+    // ---- the toolbar operations of documents that are edited and approved
+    bool edit() override;
+    bool approve() override;
+    bool unapprove() override;
 
     // ---- header entry (ignored outside entry mode)
     void setBillNo(const QString& billNo);  // add mode only
@@ -156,54 +117,58 @@ public:
     std::optional<Decimal> readStock(qint64 storeId, qint64 spid, const QString& status);
     // Quantity and cost of a key (0 without a row); a read failure is shown and gives nullopt.
     std::optional<StockFigures> readBalance(qint64 storeId, qint64 spid, const QString& status);
-    void notice(const QString& text) const { prompter_.notice(text); }
-    bool ask(const QString& text) { return prompter_.ask(text); }
 
 signals:
-    // The header and lines were replaced, or the mode changed.
-    void documentChanged();
-    void headerChanged();
     void linesAboutToReset();
-    void linesReset();
     void lineAboutToBeInserted(int row);
     void lineInserted(int row);
     void lineAboutToBeRemoved(int row);
     void lineRemoved(int row);
-    void lineChanged(int row);
     // Where the cursor goes next (after goods were chosen, after a refused post).
     void focusLine(int row, lnjxc::documents::LineField field);
 
+protected:
+    QString rightsPrefix() const override { return kind_.rightsPrefix; }
+    qint64 documentId() const override { return header_.bill.AutoID; }
+    bool loadDocument(qint64 id) override;
+    void clearDocument() override;
+    void documentReplaced() override;
+    DocumentNumber nextNumber() override { return store_.nextNumber(); }
+    void startDocument(const QString& billNo, const QDate& date, const QString& operatorName) override;
+    bool beforeSave() override;
+    WriteOutcome saveDocument() override;
+    void saved(const WriteOutcome& outcome) override;
+    QString refuseDelete(qint64 id) override;
+    WriteOutcome removeDocument(qint64 id) override { return service_.remove(id); }
+    std::optional<qint64> browseDocuments(BillStep step, qint64 currentId, QString* message) override {
+        return store_.browse(step, currentId, message);
+    }
+    void entryCancelled() override { lineState_ = LineState::Browse; }
+
 private:
-    bool hasRight(TRightOp op);
-    bool refuse(const QString& text);
-    bool needDocument();
-    bool requireState(qint64 id, bool approved, const QString& refusal);
+    // The approval state read again right before an operation: the refusal
+    // when the document is gone or its approval is not `approved`, or empty.
+    QString stateRefusal(qint64 id, bool approved, const QString& refusal);
     bool choose(qint64& idField, QString& nameField, TRecordId id, const QString& name);
     bool approveDocument();
     bool beginLine(int& row);
     void replaceLines(std::vector<DocLine> lines);
     void removeLineAt(int row);
     void fillCurrentStock();
-    void setMode(TOpenMode m);
-    void changed();
     bool lineUntouched() const;
 
-    Tfm_DM& dm_;
-    const Session& session_;
     const DocumentKind& kind_;
-    DocumentPrompter& prompter_;
     DocumentService service_;
+    DocumentStore store_;
 
-    TOpenMode mode_ = TOpenMode::View;
-    TRecordId billId_;
     DocHeader header_;
     QString editVersion_;
     std::vector<DocLine> lines_;
+    std::vector<DocLine> loaded_;  // the lines read by loadDocument, shown by documentReplaced
     int current_ = -1;
     LineState lineState_ = LineState::Browse;
     DocLine snapshot_;      // the line before its edit began
     bool touched_ = false;  // the line being inserted received a value
-    bool dirty_ = false;
     bool reshaping_ = false;
 };
 

@@ -30,6 +30,10 @@ inline QString saved() { return QStringLiteral("保存成功!"); }
 inline QString approvedOk() { return QStringLiteral("审核成功!"); }
 inline QString unapprovedOk() { return QStringLiteral("弃审成功!"); }
 inline QString deleted() { return QStringLiteral("删除成功!"); }
+// The refusal of a list's delete for a row the system made.
+inline QString listSystemMade(const QString& billNo) {
+    return QStringLiteral("单据(") + billNo + QStringLiteral(")为系统自动生成,不能删除!");
+}
 
 inline QString noGoods() { return QStringLiteral("对不起,物品编码不能为空!"); }
 inline QString noQuantity() { return QStringLiteral("请录入数量!"); }

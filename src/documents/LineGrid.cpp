@@ -17,8 +17,6 @@ namespace lnjxc::documents {
 
 namespace {
 
-Decimal decimalOf(const QVariant& v) { return v.metaType() == QMetaType::fromType<Decimal>() ? v.value<Decimal>() : Decimal::fromVariant(v); }
-
 // The cursor leaves a line only when the line being edited can be posted; a
 // refused post keeps it where it is (the refusal has been shown).
 class LineSelection : public QItemSelectionModel {

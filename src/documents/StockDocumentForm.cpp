@@ -30,28 +30,19 @@ TStockDocumentForm::TStockDocumentForm(AppContext& ctx, const DocumentKind& kind
     if (!kind.windowCaption.isEmpty()) setWindowTitle(kind.windowCaption);
 
     model_ = new DocumentModel(ctx.dm, ctx.session, kind, prompter(), this);
+    attachModel(model_);
     buildHeader();
     grid_ = new TLineGrid(*model_, body);
+    attachLineGrid(grid_);
     bodyLayout->addWidget(grid_);
     buildFoot();
     // A fixed window, 909 × 478 as the document forms have always been.
     setFixedSize(909, 478);
 
-    connect(model_, &DocumentModel::documentChanged, this, &TStockDocumentForm::documentChanged);
-    connect(model_, &DocumentModel::headerChanged, this, [this] { showHeader(false); });
     connect(grid_, &TLineGrid::codeTyped, this, &TStockDocumentForm::dst_DetailCodeSetText);
     connect(grid_, &TLineGrid::goodsPickRequested, this, &TStockDocumentForm::gd_listCodePropertiesButtonClick);
     connect(grid_, &TLineGrid::entered, this, [this] { setInGrid(true); });
     connect(grid_, &TLineGrid::left, this, [this] { setInGrid(false); });
-}
-
-TStockDocumentForm::~TStockDocumentForm() {
-    // The grid, which works on the model, goes first; the model before the
-    // prompter it speaks through.
-    delete grid_;
-    grid_ = nullptr;
-    delete model_;
-    model_ = nullptr;
 }
 
 QLineEdit* TStockDocumentForm::decimalEditor(const char* name) {
@@ -77,7 +68,7 @@ void TStockDocumentForm::buildHeader() {
     addPair(headerLayout, 0, 2, label(QStringLiteral("制单员："), true), edt_OptName);
 
     edt_StoreName = lookupEditor("edt_StoreName");
-    edt_StoreName->setCatalogue(QStringLiteral("fm_Dictionary"), PickFilter::ofKind(1));
+    edt_StoreName->setCatalogue(QStringLiteral("fm_Dictionary"), PickFilter::ofKind(TDictKind::Store));
     edt_Unit = lookupEditor("edt_Unit");
     edt_Unit->setCatalogue(QStringLiteral("fm_Units"), PickFilter::ofTypes(kind_.partnerTypes));
     edt_SHXX = new QLineEdit(Panel1);
@@ -108,7 +99,7 @@ void TStockDocumentForm::buildHeader() {
     pairs.emplace_back(label(kind_.storeLabel, true), edt_StoreName);
     if (kind_.has(hpSecondStore)) {
         edt_StoreName2 = lookupEditor("edt_StoreName2");
-        edt_StoreName2->setCatalogue(QStringLiteral("fm_Dictionary"), PickFilter::ofKind(1));
+        edt_StoreName2->setCatalogue(QStringLiteral("fm_Dictionary"), PickFilter::ofKind(TDictKind::Store));
         pairs.emplace_back(label(kind_.store2Label, true), edt_StoreName2);
     }
     std::vector<std::pair<bool, std::pair<QLabel*, QWidget*>>> optional{
@@ -248,14 +239,6 @@ void TStockDocumentForm::showHeader(bool all) {
     refreshing_ = false;
 }
 
-void TStockDocumentForm::documentChanged() {
-    syncBillId();
-    showHeader(true);
-    SetViewMode(!model_->entering());
-}
-
-void TStockDocumentForm::syncBillId() { BillID = model_->billId(); }
-
 void TStockDocumentForm::applyViewMode(bool viewOnly) {
     for (QLineEdit* e : {static_cast<QLineEdit*>(edt_StoreName), static_cast<QLineEdit*>(edt_Unit),
                          static_cast<QLineEdit*>(edt_Handler), static_cast<QLineEdit*>(edt_LYR), edt_JJDH, edt_yhe, edt_fkje,
@@ -270,11 +253,7 @@ void TStockDocumentForm::applyViewMode(bool viewOnly) {
     grid_->showEntryColumns(model_->entering());
 }
 
-bool TStockDocumentForm::entering() const { return model_->entering(); }
-bool TStockDocumentForm::hasDocument() const { return model_->hasDocument(); }
-bool TStockDocumentForm::approved() const { return model_->approved(); }
-bool TStockDocumentForm::hasUnsavedChanges() const { return model_->dirty(); }
-TGridView* TStockDocumentForm::lineGrid() const { return grid_; }
+QWidget* TStockDocumentForm::firstEditor() const { return edt_StoreName; }
 
 // ---------------------------------------------------------------- steps and toolbar
 
@@ -284,8 +263,8 @@ bool TStockDocumentForm::fillLists() {
     // Kinds without a source or payment box read no list.
     if (!kind_.has(hpSource) && !kind_.has(hpPayment)) return true;
     try {
-        for (const auto& [box, ccode] : {std::pair{cmb_LY, kind_.sourceKind}, std::pair{cmb_FKFS, 7}})
-            for (const Row& r : ctx().dm.rows(QStringLiteral("SELECT name FROM tBase WHERE COALESCE(stop,0)<>1 AND ccode=? ORDER BY code"), {ccode}))
+        for (const auto& [box, ccode] : {std::pair{cmb_LY, kind_.sourceKind}, std::pair{cmb_FKFS, TDictKind::PaymentMethod}})
+            for (const Row& r : ctx().dm.rows(QStringLiteral("SELECT name FROM tBase WHERE COALESCE(stop,0)<>1 AND ccode=? ORDER BY code"), {toInt(ccode)}))
                 box->addItem(r.text(QStringLiteral("name")));
     } catch (const DbError& e) {
         info(docText::readFailed(e));
@@ -297,42 +276,6 @@ bool TStockDocumentForm::fillLists() {
     cmb_FKFS->setCurrentIndex(-1);
     return true;
 }
-
-void TStockDocumentForm::LoadBill() { model_->loadBill(BillID); }
-
-void TStockDocumentForm::act_FirstExecute() { model_->browse(BillStep::First); }
-void TStockDocumentForm::act_PreExecute() { model_->browse(BillStep::Previous); }
-void TStockDocumentForm::act_NextExecute() { model_->browse(BillStep::Next); }
-void TStockDocumentForm::act_EndExecute() { model_->browse(BillStep::Last); }
-
-void TStockDocumentForm::act_AddExecute() {
-    if (model_->add()) edt_StoreName->setFocus(Qt::OtherFocusReason);
-}
-
-void TStockDocumentForm::act_EditExecute() {
-    if (model_->edit()) edt_StoreName->setFocus(Qt::OtherFocusReason);
-}
-
-void TStockDocumentForm::act_DeleteExecute() { model_->remove(); }
-
-void TStockDocumentForm::flushEditors() {
-    grid_->commitEditor();
-    if (auto* box = qobject_cast<TLookupEdit*>(QApplication::focusWidget()))
-        if (box->window() == this && !box->isReadOnly() && box->text() != box->storedText()) box->lookup();
-}
-
-void TStockDocumentForm::act_SaveExecute() {
-    flushEditors();
-    model_->save();
-}
-
-void TStockDocumentForm::act_CancelExecute() {
-    grid_->dropEditor();
-    model_->cancel();
-}
-
-void TStockDocumentForm::act_SHExecute() { model_->approve(); }
-void TStockDocumentForm::act_QSExecute() { model_->unapprove(); }
 
 // ---------------------------------------------------------------- goods
 

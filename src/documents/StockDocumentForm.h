@@ -26,7 +26,6 @@ class TStockDocumentForm : public TDocumentFormBase {
     Q_OBJECT
 public:
     TStockDocumentForm(AppContext& ctx, const DocumentKind& kind, QWidget* parent = nullptr);
-    ~TStockDocumentForm() override;
 
     const DocumentKind& kind() const { return kind_; }
     DocumentModel& model() const { return *model_; }
@@ -58,24 +57,9 @@ public:
 
 protected:
     bool fillLists() override;
-    void LoadBill() override;
-    void act_FirstExecute() override;
-    void act_PreExecute() override;
-    void act_NextExecute() override;
-    void act_EndExecute() override;
-    void act_AddExecute() override;
-    void act_EditExecute() override;
-    void act_DeleteExecute() override;
-    void act_SaveExecute() override;
-    void act_CancelExecute() override;
-    void act_SHExecute() override;
-    void act_QSExecute() override;
+    void showHeader(bool all) override;
     void applyViewMode(bool viewOnly) override;
-    bool entering() const override;
-    bool hasDocument() const override;
-    bool approved() const override;
-    bool hasUnsavedChanges() const override;
-    TGridView* lineGrid() const override;
+    QWidget* firstEditor() const override;
     void fillReport(reports::ReportEngine& engine, bool design) override;
     reports::ReportTemplate defaultReport() const override;
 
@@ -85,10 +69,6 @@ protected:
 private:
     void buildHeader();
     void buildFoot();
-    void documentChanged();
-    // Puts the header's values into the editors; the editor being typed in keeps its text.
-    void showHeader(bool all);
-    void syncBillId();
     QLineEdit* decimalEditor(const char* name);
     TLookupEdit* lookupEditor(const char* name);
 

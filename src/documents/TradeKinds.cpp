@@ -32,8 +32,6 @@ namespace {
 // editors' labels without their "：" and the names offered to templates.
 struct TradeSpec {
     TBillType kind;
-    const char* unit;  // "XSGLEdit": Tfm_ and fm_ names
-    const char* rights;
     int autoApproveRow;
     const char* price;  // the tProduct column proposed as a line's price
     bool customers;     // the sales documents' partner box
@@ -100,11 +98,7 @@ const DocumentRules& customerIssueRules() {
 // A trade kind: the purchase receipt's description with what `t` changes.
 DocumentKind tradeKind(const TradeSpec& t) {
     DocumentKind d = purchaseReceipt();
-    d.kind = t.kind;
-    d.className = QStringLiteral("Tfm_") + QLatin1String(t.unit);
-    d.formName = QStringLiteral("fm_") + QLatin1String(t.unit);
-    d.caption = billCaption(t.kind);
-    d.rightsPrefix = QLatin1String(t.rights);
+    nameKind(d, t.kind);
     d.autoApproveRow = t.autoApproveRow;
     d.priceColumn = QLatin1String(t.price);
     const char16_t* partner = u"供应商";
@@ -113,7 +107,7 @@ DocumentKind tradeKind(const TradeSpec& t) {
         d.partnerTypes = customerTypes();
         d.partnerLabel = label(partner);
         d.noPartner = QStringLiteral("对不起,客户名称不能为空!");
-        d.sourceKind = 8;  // item uses, behind the hidden box
+        d.sourceKind = TDictKind::ItemUse;  // behind the hidden box
         d.sourceLabel = QStringLiteral("物品用途：");
     }
     d.billNoLabel = label(t.billNo);
@@ -145,24 +139,24 @@ DocumentKind tradeKind(const TradeSpec& t) {
     return d;
 }
 
-const TradeSpec kPurchaseReturn{TBillType::btCT, "CGTHEdit", "0402", 2, "zxjj", false,
+const TradeSpec kPurchaseReturn{TBillType::btCT, 2, "zxjj", false,
                                 u"退货单号", u"出库仓库", u"收款方式", u"收款金额", u"转入结存款金额：",
                                 u"对不起,退货单号不能为空!", u"有收款金额时,必须选择收款方式!", u"对不起,请录入退货物品明细!",
                                 false, false, nullptr};
-const TradeSpec kWholesaleIssue{TBillType::btPF, "XSGLEdit", "0503", 5, "pfj", true,
+const TradeSpec kWholesaleIssue{TBillType::btPF, 5, "pfj", true,
                                 u"批发单号", u"出库仓库", u"收款方式", u"收款金额", u"未收金额：",
                                 u"对不起,批发单号不能为空!", u"有收款金额时,必须选择收款方式!", u"对不起,请录入销售物品明细!",
                                 true, true, "CusMobile,CusName,CusPhone,CusAddress,SHXX"};
 // The wholesale return names its empty number as the wholesale issue does.
-const TradeSpec kWholesaleReturn{TBillType::btPT, "XSTHEdit", "0504", 6, "pfj", true,
+const TradeSpec kWholesaleReturn{TBillType::btPT, 6, "pfj", true,
                                  u"退货单号", u"入库仓库", u"付款方式", u"付款金额", u"转入结存款金额：",
                                  u"对不起,批发单号不能为空!", u"有付款金额时,必须选择付款方式!", u"对不起,请录入退货物品明细!",
                                  false, true, nullptr};
-const TradeSpec kRetailIssue{TBillType::btLS, "LSGLEdit", "0501", 3, "lsj", true,
+const TradeSpec kRetailIssue{TBillType::btLS, 3, "lsj", true,
                              u"零售单号", u"出库仓库", u"收款方式", u"收款金额", u"未收金额：",
                              u"对不起,零售单号不能为空!", u"有收款金额时,必须选择收款方式!", u"对不起,请录入销售物品明细!",
                              true, false, "CusAddress,CusPhone,CusName,CusMobile,SHXX"};
-const TradeSpec kRetailReturn{TBillType::btLT, "LSTHEdit", "0502", 4, "lsj", true,
+const TradeSpec kRetailReturn{TBillType::btLT, 4, "lsj", true,
                               u"退货单号", u"入库仓库", u"付款方式", u"付款金额", u"转入结存款金额：",
                               u"对不起,退货单号不能为空!", u"有付款金额时,必须选择付款方式!", u"对不起,请录入退货物品明细!",
                               false, false, nullptr};

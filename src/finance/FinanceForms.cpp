@@ -32,10 +32,8 @@ using namespace documents::editors;
 
 namespace {
 
-Decimal decimalOf(const QVariant& v) { return v.metaType() == QMetaType::fromType<Decimal>() ? v.value<Decimal>() : Decimal::fromVariant(v); }
-
-FinanceColumn shown(GridColumn g, CellEditor editor = CellEditor::None, int maxLength = 0) {
-    FinanceColumn c;
+LineColumn shown(GridColumn g, CellEditor editor = CellEditor::None, int maxLength = 0) {
+    LineColumn c;
     c.grid = std::move(g);
     c.editor = editor;
     c.maxLength = maxLength;
@@ -75,7 +73,7 @@ public:
     }
 
 private:
-    static std::vector<FinanceColumn> columnsOf(const SettlementKind& k) {
+    static std::vector<LineColumn> columnsOf(const SettlementKind& k) {
         return {shown(GridColumn::text(QStringLiteral("YWBillNo"), QStringLiteral("业务单据"), 130).count()),
                 shown(GridColumn::date(QStringLiteral("dtDate"), QStringLiteral("单据日期"))),
                 shown(GridColumn::number(QStringLiteral("zje"), QStringLiteral("总金额")).sum()),
@@ -113,7 +111,7 @@ public:
 
 private:
     // In MoneyField's order.
-    static std::vector<FinanceColumn> columnsOf(const OtherMoneyKind& k) {
+    static std::vector<LineColumn> columnsOf(const OtherMoneyKind& k) {
         return {shown(GridColumn::text(QStringLiteral("memo"), QStringLiteral("摘要"), 200).count(), CellEditor::Text, 300),
                 shown(GridColumn::text(QStringLiteral("fkxm"), QStringLiteral("项目名称"), 140), CellEditor::Choice),
                 shown(GridColumn::text(QStringLiteral("fkfs"), k.methodCaption, 100), CellEditor::Choice),
@@ -147,23 +145,15 @@ TFinanceFormBase::TFinanceFormBase(AppContext& ctx, const QString& formName, con
     footLayout->setColumnStretch(1, 1);
 }
 
-TFinanceFormBase::~TFinanceFormBase() {
-    // The grid, which reads the model, goes first; the model before the prompter it speaks through.
-    delete grid_;
-    grid_ = nullptr;
-    delete model_;
-    model_ = nullptr;
-}
-
 void TFinanceFormBase::attach(FinanceModel* model, TFinanceLinesModel* lines) {
     model_ = model;
+    attachModel(model);
     lines->setParent(model);
     grid_ = new TFinanceLineGrid(lines, body);
+    attachLineGrid(grid_);
     bodyLayout->addWidget(grid_);
     setFixedSize(909, 478);
 
-    connect(model_, &FinanceModel::documentChanged, this, &TFinanceFormBase::documentChanged);
-    connect(model_, &FinanceModel::headerChanged, this, &TFinanceFormBase::showHeader);
     connect(model_, &FinanceModel::linesReset, lines, &TFinanceLinesModel::linesReset);
     connect(model_, &FinanceModel::lineChanged, lines, &TFinanceLinesModel::lineChanged);
     connect(grid_, &TFinanceLineGrid::entered, this, [this] { setInGrid(true); });
@@ -187,7 +177,7 @@ QLineEdit* TFinanceFormBase::amountBox(const char* name, QWidget* parent) {
     return e;
 }
 
-void TFinanceFormBase::showHeader() {
+void TFinanceFormBase::showHeader(bool) {
     const FinanceHeader& h = model_->header();
     refreshing_ = true;
     setText(edt_BillNo, h.BillNo);
@@ -198,47 +188,12 @@ void TFinanceFormBase::showHeader() {
     refreshing_ = false;
 }
 
-void TFinanceFormBase::documentChanged() {
-    BillID = model_->billId();
-    showHeader();
-    SetViewMode(!model_->entering());
-}
-
 void TFinanceFormBase::applyViewMode(bool viewOnly) {
     edt_Handler->setReadOnly(viewOnly);
     edt_Memo->setReadOnly(viewOnly);
     // The number may be overtyped only while a new document is entered.
     edt_BillNo->setReadOnly(model_->mode() != TOpenMode::Add);
     edt_Date->setReadOnly(viewOnly);
-}
-
-bool TFinanceFormBase::entering() const { return model_->entering(); }
-bool TFinanceFormBase::hasDocument() const { return model_->hasDocument(); }
-bool TFinanceFormBase::hasUnsavedChanges() const { return model_->dirty(); }
-TGridView* TFinanceFormBase::lineGrid() const { return grid_; }
-
-void TFinanceFormBase::LoadBill() { model_->loadBill(BillID); }
-void TFinanceFormBase::act_FirstExecute() { model_->browse(BillStep::First); }
-void TFinanceFormBase::act_PreExecute() { model_->browse(BillStep::Previous); }
-void TFinanceFormBase::act_NextExecute() { model_->browse(BillStep::Next); }
-void TFinanceFormBase::act_EndExecute() { model_->browse(BillStep::Last); }
-void TFinanceFormBase::act_AddExecute() { model_->add(); }
-void TFinanceFormBase::act_DeleteExecute() { model_->remove(); }
-
-void TFinanceFormBase::flushEditors() {
-    grid_->commitEditor();
-    if (auto* box = qobject_cast<TLookupEdit*>(QApplication::focusWidget()))
-        if (box->window() == this && !box->isReadOnly() && box->text() != box->storedText()) box->lookup();
-}
-
-void TFinanceFormBase::act_SaveExecute() {
-    flushEditors();
-    model_->save();
-}
-
-void TFinanceFormBase::act_CancelExecute() {
-    grid_->dropEditor();
-    model_->cancel();
 }
 
 // ---------------------------------------------------------------- receipts and payments
@@ -294,7 +249,7 @@ TSettlementForm::TSettlementForm(AppContext& ctx, const SettlementKind& kind, QW
 
     connect(edt_Unit, &TLookupEdit::picked, this, [this](const ReferValues& v) {
         // A failed read leaves the partner as it was.
-        if (!model_->choosePartner(v.AutoID, v.Name)) showHeader();
+        if (!model_->choosePartner(v.AutoID, v.Name)) showHeader(true);
     });
     // An emptied box chooses no partner: no balance, no documents.
     connect(edt_Unit, &QLineEdit::editingFinished, this, [this] {
@@ -336,8 +291,8 @@ bool TSettlementForm::fillLists() {
     return true;
 }
 
-void TSettlementForm::showHeader() {
-    TFinanceFormBase::showHeader();
+void TSettlementForm::showHeader(bool all) {
+    TFinanceFormBase::showHeader(all);
     const SettlementDoc& d = model_->doc();
     refreshing_ = true;
     edt_Unit->setStored(d.UnitID > 0 ? TRecordId(d.UnitID) : TRecordId(), d.UnitName);
@@ -406,8 +361,8 @@ bool TOtherMoneyForm::fillLists() {
     return true;
 }
 
-void TOtherMoneyForm::showHeader() {
-    TFinanceFormBase::showHeader();
+void TOtherMoneyForm::showHeader(bool all) {
+    TFinanceFormBase::showHeader(all);
     // The stored total: written by the save, not while lines are typed.
     setText(edt_zje, model_->hasDocument() && !model_->entering() ? money(model_->doc().zje) : QString());
 }

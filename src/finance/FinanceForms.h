@@ -35,7 +35,6 @@ class TFinanceLinesModel;
 class TFinanceFormBase : public documents::TDocumentFormBase {
     Q_OBJECT
 public:
-    ~TFinanceFormBase() override;
 
     TFinanceLineGrid* gd_list() const { return grid_; }
     QLineEdit* edt_BillNo = nullptr;
@@ -51,34 +50,12 @@ protected:
     FinanceModel& financeModel() const { return *model_; }
     // A read-only amount box.
     QLineEdit* amountBox(const char* name, QWidget* parent);
-    // The header's values onto the editors; the editor being typed in keeps its text.
-    virtual void showHeader();
-    // Hands pending typing (an open cell, an amount, a lookup box left unresolved) to the model.
-    virtual void flushEditors();
-
-    void LoadBill() override;
-    void act_FirstExecute() override;
-    void act_PreExecute() override;
-    void act_NextExecute() override;
-    void act_EndExecute() override;
-    void act_AddExecute() override;
-    void act_EditExecute() override {}
-    void act_DeleteExecute() override;
-    void act_SaveExecute() override;
-    void act_CancelExecute() override;
-    void act_SHExecute() override {}
-    void act_QSExecute() override {}
+    void showHeader(bool all) override;
     void applyViewMode(bool viewOnly) override;
-    bool entering() const override;
-    bool hasDocument() const override;
-    bool approved() const override { return false; }
-    bool hasUnsavedChanges() const override;
-    TGridView* lineGrid() const override;
 
     bool refreshing_ = false;
 
 private:
-    void documentChanged();
     FinanceModel* model_ = nullptr;
     TFinanceLineGrid* grid_ = nullptr;
 };
@@ -108,7 +85,7 @@ public:
 protected:
     bool fillLists() override;
     void applyViewMode(bool viewOnly) override;
-    void showHeader() override;
+    void showHeader(bool all) override;
     void flushEditors() override;
     void fillReport(reports::ReportEngine& engine, bool design) override;
     reports::ReportTemplate defaultReport() const override;
@@ -131,7 +108,7 @@ public:
 
 protected:
     bool fillLists() override;
-    void showHeader() override;
+    void showHeader(bool all) override;
     void fillReport(reports::ReportEngine& engine, bool design) override;
     reports::ReportTemplate defaultReport() const override;
 

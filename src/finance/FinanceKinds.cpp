@@ -2,10 +2,6 @@
 
 namespace lnjxc::finance {
 
-QString financeText::listSystemMade(const QString& billNo) {
-    return QStringLiteral("单据(") + billNo + QStringLiteral(")为系统自动生成,不能删除!");
-}
-
 // ---------------------------------------------------------------- receipts and payments
 
 std::optional<PaymentType> SettlementKind::typeOf(const QString& fklx) const {

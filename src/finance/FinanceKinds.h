@@ -38,8 +38,6 @@ inline constexpr int kMoneyPlaces = 2;
 namespace financeText {
 inline QString numberTaken() { return QStringLiteral("对不起,该单号已存在!"); }
 inline QString noDocumentLines() { return QStringLiteral("对不起,无业务单据数据!"); }
-// The refusal of the query lists' delete for a row the system made.
-QString listSystemMade(const QString& billNo);
 }  // namespace financeText
 
 // A receipt (销售收款单) or a payment (采购付款单).

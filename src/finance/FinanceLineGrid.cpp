@@ -15,8 +15,6 @@ using documents::CellEditor;
 
 namespace {
 
-Decimal decimalOf(const QVariant& v) { return v.metaType() == QMetaType::fromType<Decimal>() ? v.value<Decimal>() : Decimal::fromVariant(v); }
-
 // The cursor leaves a line only when the document lets it (a line being
 // entered is checked first); while lines are replaced the view only follows.
 class LineCursor : public QItemSelectionModel {
@@ -35,9 +33,9 @@ private:
 
 // ---------------------------------------------------------------- model
 
-TFinanceLinesModel::TFinanceLinesModel(std::vector<FinanceColumn> columns, QObject* parent)
+TFinanceLinesModel::TFinanceLinesModel(std::vector<LineColumn> columns, QObject* parent)
     : QAbstractTableModel(parent), columns_(std::move(columns)) {
-    for (const FinanceColumn& c : columns_) grid_.push_back(c.grid);
+    for (const LineColumn& c : columns_) grid_.push_back(c.grid);
 }
 
 void TFinanceLinesModel::linesReset() {
@@ -136,7 +134,7 @@ QVariant TFinanceLinesModel::headerData(int section, Qt::Orientation o, int role
 TFinanceCellDelegate::TFinanceCellDelegate(TFinanceLineGrid* grid) : TEditingDelegate(grid), lines_(grid) {}
 
 QWidget* TFinanceCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const {
-    const FinanceColumn& c = lines_->model()->declared()[size_t(index.column())];
+    const LineColumn& c = lines_->model()->declared()[size_t(index.column())];
     QWidget* editor = plainEditor(parent, c.editor, c.items, c.maxLength);
     // The finance documents keep their amounts in cents.
     if (auto* number = qobject_cast<QLineEdit*>(editor); number && c.editor == CellEditor::Number) makeDecimalInput(number, kMoneyPlaces);

@@ -12,22 +12,18 @@
 
 namespace lnjxc::finance {
 
-// One column of a finance line grid.
-struct FinanceColumn {
-    GridColumn grid;  // field, caption, width, format, footer summary
-    documents::CellEditor editor = documents::CellEditor::None;  // None, Number, Text or Choice
-    QStringList items;  // Choice
-    int maxLength = 0;  // Text
-};
+// A finance line grid's columns are the documents' line columns: the cursor
+// stops on the ones that take entries.
+using documents::LineColumn;
 
 // The lines of a finance document as a table. A document's lines model says
 // what its lines hold and whether they come and go.
 class TFinanceLinesModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    TFinanceLinesModel(std::vector<FinanceColumn> columns, QObject* parent);
+    TFinanceLinesModel(std::vector<LineColumn> columns, QObject* parent);
 
-    const std::vector<FinanceColumn>& declared() const { return columns_; }
+    const std::vector<LineColumn>& declared() const { return columns_; }
     const std::vector<GridColumn>& gridColumns() const { return grid_; }
     void setItems(int column, const QStringList& items) { columns_[size_t(column)].items = items; }
 
@@ -66,7 +62,7 @@ signals:
 
 private:
     bool isNumber(int column) const { return columns_[size_t(column)].editor == documents::CellEditor::Number || columns_[size_t(column)].grid.kind == ColumnKind::Number; }
-    std::vector<FinanceColumn> columns_;
+    std::vector<LineColumn> columns_;
     std::vector<GridColumn> grid_;
 };
 

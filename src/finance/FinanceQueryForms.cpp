@@ -64,25 +64,16 @@ void TLedgerForm::gd_ListCellDblClick() {
 }
 
 void TLedgerForm::drillToDetail() {
-    if (!ctx().hasRight(ledger_.drillRight)) {
-        info(noRightMessage());
-        return;
-    }
-    const std::optional<Row> row = grid()->currentRecord();
-    if (!row || row->text(QStringLiteral("UnitID")).isEmpty()) {
-        info(ledger_.emptyPartner);
-        return;
-    }
-    QWidget* w = FormRegistry::create(ledger_.detailClass, ctx(), this);
-    auto* target = qobject_cast<TLedgerForm*>(w);
+    const std::optional<Row> row = drillFrom(ledger_.drillRight, QStringLiteral("UnitID"), ledger_.emptyPartner);
+    if (!row) return;
+    Tfm_BaseOperate* window = createDrillTarget(ledger_.detailClass, ledger_.detailForm);
+    auto* target = qobject_cast<TLedgerForm*>(window);
     if (!target) {
-        delete w;
-        info(queryText::noDocumentForm(ledger_.detailForm));
+        delete window;
         return;
     }
     // The period of the editors (not of the last load) and the row's partner by name.
     const LedgerFilter mine = ledgerFilter();
-    target->setObjectName(ledger_.detailForm);
     target->setLedgerFilter(mine.begin, mine.end, row->text(QStringLiteral("Name")));
     target->showAsDrillTarget(SqlFilter(), 0);
 }
@@ -92,20 +83,23 @@ void TLedgerForm::openRowDocument() {
     if (!row || row->integer(QStringLiteral("OrdFlag")) != 1) return;
     const LedgerDocument* doc = ledger_.document(row->text(QStringLiteral("BillName")));
     if (!doc) return;
-    if (!ctx().hasRight(doc->right)) {
-        info(noRightMessage());
-        return;
-    }
-    if (!ctx().shell.OpenDocument(ctx(), doc->form, TOpenMode::View, TRecordId(row->id(QStringLiteral("BillID"))), this))
-        info(queryText::noDocumentForm(doc->billName));
+    ctx().shell.OpenRowDocument(ctx(), doc->form, doc->right, doc->billName, TOpenMode::View, TRecordId(row->id(QStringLiteral("BillID"))),
+                                this);
 }
 
 void registerFinanceQueryForms() {
     FinanceListDocuments::install();
-    static FormRegistrar<Tfm_SFKDJCX> rTfm_SFKDJCX("Tfm_SFKDJCX");
-    static FormRegistrar<Tfm_SFKMXCX> rTfm_SFKMXCX("Tfm_SFKMXCX");
-    static FormRegistrar<Tfm_QTSZDJCX> rTfm_QTSZDJCX("Tfm_QTSZDJCX");
-    static FormRegistrar<Tfm_QTSZMXCX> rTfm_QTSZMXCX("Tfm_QTSZMXCX");
+    // The ledgers' declarations are forms of their own (TLedgerForm).
+    static std::vector<QueryDefinition> plain = [] {
+        std::vector<QueryDefinition> out;
+        for (const QueryDefinition& d : financeQueryCatalog()) {
+            bool ledger = false;
+            for (const LedgerForm& l : ledgerForms()) ledger = ledger || l.definition.className == d.className;
+            if (!ledger) out.push_back(d);
+        }
+        return out;
+    }();
+    registerDeclaredQueries(plain);
     static FormRegistrar<Tfm_YYZZ> rTfm_YYZZ("Tfm_YYZZ");
     static FormRegistrar<Tfm_YYMX> rTfm_YYMX("Tfm_YYMX");
     static FormRegistrar<Tfm_YFZZ> rTfm_YFZZ("Tfm_YFZZ");

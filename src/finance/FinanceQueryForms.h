@@ -1,43 +1,16 @@
 #pragma once
-// The finance query forms: thin classes over the query base with their
-// declarations (FinanceQueries), and the receivable and payable ledgers, whose
+// The finance query forms: their declarations (FinanceQueries) over the query
+// base, and the receivable and payable ledgers, whose
 // rows come from the ledger engine.
 #include "finance/FinanceQueries.h"
 #include "frameworks/QueryBase.h"
 
 namespace lnjxc::finance {
 
-// 收付款单据查询
-class Tfm_SFKDJCX : public Tfm_BaseOperate {
-    Q_OBJECT
-public:
-    explicit Tfm_SFKDJCX(AppContext& ctx, QWidget* parent = nullptr) : Tfm_BaseOperate(ctx, definition(), parent) {}
-    static const QueryDefinition& definition() { return financeQuery("Tfm_SFKDJCX"); }
-};
-
-// 收付款明细查询
-class Tfm_SFKMXCX : public Tfm_BaseOperate {
-    Q_OBJECT
-public:
-    explicit Tfm_SFKMXCX(AppContext& ctx, QWidget* parent = nullptr) : Tfm_BaseOperate(ctx, definition(), parent) {}
-    static const QueryDefinition& definition() { return financeQuery("Tfm_SFKMXCX"); }
-};
-
-// 其他收支单据查询
-class Tfm_QTSZDJCX : public Tfm_BaseOperate {
-    Q_OBJECT
-public:
-    explicit Tfm_QTSZDJCX(AppContext& ctx, QWidget* parent = nullptr) : Tfm_BaseOperate(ctx, definition(), parent) {}
-    static const QueryDefinition& definition() { return financeQuery("Tfm_QTSZDJCX"); }
-};
-
-// 其他收支明细查询
-class Tfm_QTSZMXCX : public Tfm_BaseOperate {
-    Q_OBJECT
-public:
-    explicit Tfm_QTSZMXCX(AppContext& ctx, QWidget* parent = nullptr) : Tfm_BaseOperate(ctx, definition(), parent) {}
-    static const QueryDefinition& definition() { return financeQuery("Tfm_QTSZMXCX"); }
-};
+using Tfm_SFKDJCX = TDeclaredQuery<"Tfm_SFKDJCX", &financeQuery>;  // 收付款单据查询
+using Tfm_SFKMXCX = TDeclaredQuery<"Tfm_SFKMXCX", &financeQuery>;  // 收付款明细查询
+using Tfm_QTSZDJCX = TDeclaredQuery<"Tfm_QTSZDJCX", &financeQuery>;  // 其他收支单据查询
+using Tfm_QTSZMXCX = TDeclaredQuery<"Tfm_QTSZMXCX", &financeQuery>;  // 其他收支明细查询
 
 // A ledger form: the period (both dates required) and a partner's name, the
 // rows of the ledger engine, and a double click that drills from a total row

@@ -13,9 +13,7 @@ bool blank(const OtherMoneyLine& l) {
 
 OtherMoneyModel::OtherMoneyModel(Tfm_DM& dm, const Session& session, const OtherMoneyKind& kind, documents::DocumentPrompter& prompter,
                                  QObject* parent)
-    : FinanceModel(dm, session, prompter, parent), service_(dm, kind) {
-    bindHeader(doc_);
-}
+    : FinanceDocumentModel(dm, session, kind, prompter, parent) {}
 
 bool OtherMoneyModel::fillLists() {
     const OtherMoneyService::Lists l = service_.lists();
@@ -25,20 +23,7 @@ bool OtherMoneyModel::fillLists() {
     return true;
 }
 
-bool OtherMoneyModel::loadDocument(qint64 id) {
-    QString message;
-    std::optional<OtherMoneyDoc> d = service_.load(id, &message);
-    if (!message.isEmpty()) throw LoadFailed{message};
-    if (!d) return false;
-    doc_ = std::move(*d);
-    resetCursor();
-    return true;
-}
-
-void OtherMoneyModel::clearDocument() {
-    doc_ = OtherMoneyDoc();
-    resetCursor();
-}
+void OtherMoneyModel::documentSet() { resetCursor(); }
 
 void OtherMoneyModel::resetCursor() {
     current_ = doc_.lines.empty() ? -1 : 0;
@@ -130,7 +115,7 @@ bool OtherMoneyModel::setLineValue(int row, MoneyField f, const QVariant& value)
     case MoneyField::fkxm: l.fkxm = value.toString(); break;
     case MoneyField::fkfs: l.fkfs = value.toString(); break;
     case MoneyField::fkje:
-        l.fkje = value.metaType() == QMetaType::fromType<Decimal>() ? value.value<Decimal>() : Decimal::fromVariant(value);
+        l.fkje = decimalOf(value);
         break;
     case MoneyField::InvoiceNo: l.InvoiceNo = value.toString(); break;
     }

@@ -11,14 +11,12 @@ namespace lnjxc::finance {
 // The fields of a line the grid edits.
 enum class MoneyField { memo, fkxm, fkfs, fkje, InvoiceNo };
 
-class OtherMoneyModel : public FinanceModel {
+class OtherMoneyModel : public FinanceDocumentModel<OtherMoneyService, OtherMoneyKind, OtherMoneyDoc> {
     Q_OBJECT
 public:
     OtherMoneyModel(Tfm_DM& dm, const Session& session, const OtherMoneyKind& kind, documents::DocumentPrompter& prompter,
                     QObject* parent = nullptr);
 
-    const OtherMoneyKind& kind() const { return service_.kind(); }
-    const OtherMoneyDoc& doc() const { return doc_; }
     // The item and method lists of the line cells (read by fillLists).
     const QStringList& items() const { return items_; }
     const QStringList& methods() const { return methods_; }
@@ -50,25 +48,14 @@ signals:
     void focusLine(int row);
 
 protected:
-    QString rightsPrefix() const override { return kind().rightsPrefix; }
-    bool loadDocument(qint64 id) override;
-    void clearDocument() override;
-    FinanceNumber nextNumber() override { return service_.nextNumber(); }
+    void documentSet() override;
     bool beforeSave() override;
-    WriteOutcome saveDocument() override { return service_.save(doc_); }
-    QString refuseDelete(qint64 id) override { return service_.refuseDelete(id); }
-    WriteOutcome removeDocument(qint64 id) override { return service_.remove(id); }
-    std::optional<qint64> browseDocuments(BillStep step, qint64 currentId, QString* message) override {
-        return service_.browse(step, currentId, message);
-    }
 
 private:
     // Drops the line being entered (a new one) or puts back what it held.
     void discardLine();
     void resetCursor();
 
-    OtherMoneyService service_;
-    OtherMoneyDoc doc_;
     QStringList items_, methods_;
     int current_ = -1;
     bool editing_ = false;    // the current line is being entered

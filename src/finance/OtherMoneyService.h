@@ -31,14 +31,12 @@ public:
     OtherMoneyService(Tfm_DM& dm, const OtherMoneyKind& kind);
     const OtherMoneyKind& kind() const { return kind_; }
 
-    FinanceNumber nextNumber() { return store_.nextNumber(); }
+    DocumentNumber nextNumber() { return store_.nextNumber(); }
     std::optional<qint64> browse(BillStep step, qint64 currentId, QString* message = nullptr) {
         return store_.browse(step, currentId, message);
     }
     // The item and method lists of the line columns (dictionary kinds 9 or 10, and 7), by code.
-    struct Lists {
-        bool ok = false;
-        QString message;
+    struct Lists : Outcome {
         QStringList items, methods;
     };
     Lists lists();

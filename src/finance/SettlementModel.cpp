@@ -11,20 +11,9 @@ QString money(Decimal d) { return DisplayFormat::numberExact(d, QStringLiteral("
 
 SettlementModel::SettlementModel(Tfm_DM& dm, const Session& session, const SettlementKind& kind, documents::DocumentPrompter& prompter,
                                  QObject* parent)
-    : FinanceModel(dm, session, prompter, parent), service_(dm, kind) {
-    bindHeader(doc_);
-}
+    : FinanceDocumentModel(dm, session, kind, prompter, parent) {}
 
-bool SettlementModel::loadDocument(qint64 id) {
-    QString message;
-    std::optional<SettlementDoc> d = service_.load(id, &message);
-    if (!message.isEmpty()) throw LoadFailed{message};
-    if (!d) return false;
-    doc_ = std::move(*d);
-    return true;
-}
-
-void SettlementModel::startDocument() {
+void SettlementModel::newDocumentDefaults() {
     doc_.usejc = true;
     doc_.fklx = kind().typeText(PaymentType::Settle);
 }

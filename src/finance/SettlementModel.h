@@ -10,14 +10,12 @@
 
 namespace lnjxc::finance {
 
-class SettlementModel : public FinanceModel {
+class SettlementModel : public FinanceDocumentModel<SettlementService, SettlementKind, SettlementDoc> {
     Q_OBJECT
 public:
     SettlementModel(Tfm_DM& dm, const Session& session, const SettlementKind& kind, documents::DocumentPrompter& prompter,
                     QObject* parent = nullptr);
 
-    const SettlementKind& kind() const { return service_.kind(); }
-    const SettlementDoc& doc() const { return doc_; }
     // The partner's balance as read when the partner was chosen (BalanceSnapshot).
     Decimal balanceSnapshot() const { return doc_.scjc; }
     PaymentType type() const { return kind().typeOf(doc_.fklx).value_or(PaymentType::Settle); }
@@ -50,25 +48,13 @@ public:
     void setLineMemo(int row, const QString& memo);
 
 protected:
-    QString rightsPrefix() const override { return kind().rightsPrefix; }
-    bool loadDocument(qint64 id) override;
-    void clearDocument() override { doc_ = SettlementDoc(); }
-    void startDocument() override;
-    FinanceNumber nextNumber() override { return service_.nextNumber(); }
-    WriteOutcome saveDocument() override { return service_.save(doc_); }
-    QString refuseDelete(qint64 id) override { return service_.refuseDelete(id); }
-    WriteOutcome removeDocument(qint64 id) override { return service_.remove(id); }
-    std::optional<qint64> browseDocuments(BillStep step, qint64 currentId, QString* message) override {
-        return service_.browse(step, currentId, message);
-    }
+    void newDocumentDefaults() override;
 
 private:
     void setLines(std::vector<SettlementLine> lines);
     // Runs an entry that computes amounts; one beyond the range is refused
     // with the range text and leaves the document as it was.
     bool withinRange(const std::function<void()>& entry);
-    SettlementService service_;
-    SettlementDoc doc_;
 };
 
 }  // namespace lnjxc::finance

@@ -61,9 +61,8 @@ void respread(std::vector<SettlementLine>& lines, Decimal kyje);
 
 // The partner as a new document reads it: its balance and, for settling, its
 // open documents by date, then id.
-struct PartnerRead {
-    bool ok = false;
-    QString message;  // the read failure
+// Not ok: `message` holds the read failure.
+struct PartnerRead : Outcome {
     bool exists = false;
     Decimal balance;
     std::vector<SettlementLine> open;
@@ -74,7 +73,7 @@ public:
     SettlementService(Tfm_DM& dm, const SettlementKind& kind);
     const SettlementKind& kind() const { return kind_; }
 
-    FinanceNumber nextNumber() { return store_.nextNumber(); }
+    DocumentNumber nextNumber() { return store_.nextNumber(); }
     std::optional<qint64> browse(BillStep step, qint64 currentId, QString* message = nullptr) {
         return store_.browse(step, currentId, message);
     }

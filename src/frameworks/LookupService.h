@@ -29,13 +29,13 @@ const std::vector<CatalogueInfo>& catalogues();
 // What a picker or lookup is restricted to.
 struct PickFilter {
     QStringList types;  // allowed duties, goods kinds or partner types; empty admits all
-    int dictKind = 0;   // fm_Dictionary: the kind (ccode)
+    int dictKind = 0;   // fm_Dictionary: the kind (ccode, a TDictKind as stored)
     SqlFilter extra;    // fm_Dictionary: a further condition on the list's alias A
 
     static PickFilter ofTypes(const QStringList& t) { PickFilter f; f.types = t; return f; }
-    static PickFilter ofKind(int kind, const SqlFilter& extraFilter = {}) {
+    static PickFilter ofKind(TDictKind kind, const SqlFilter& extraFilter = {}) {
         PickFilter f;
-        f.dictKind = kind;
+        f.dictKind = toInt(kind);
         f.extra = extraFilter;
         return f;
     }

@@ -224,13 +224,9 @@ void Tfm_BaseOperate::OpenEditor(TOpenMode mode, TRecordId key) {
     if (def_.family.isEmpty()) return;
     const QueryKind& kind = def_.family.kindOf(currentKind());
     const TRightOp op = mode == TOpenMode::Add ? TRightOp::roAdd : mode == TOpenMode::Edit ? TRightOp::roEdit : TRightOp::roView;
-    if (!ctx().hasRight(kind.rights, op)) {
-        info(noRightMessage());
-        return;
-    }
     // The document form is modeless and frees itself; the list is reloaded by
     // the operator or when the document's changes are committed.
-    if (!ctx().shell.OpenDocument(ctx(), kind.form, mode, key, this)) info(queryText::noDocumentForm(kind.entry));
+    ctx().shell.OpenRowDocument(ctx(), kind.form, rightCode(kind.rights, op), kind.entry, mode, key, this);
 }
 
 void Tfm_BaseOperate::act_AddExecute() {
@@ -321,29 +317,44 @@ void Tfm_BaseOperate::act_AuthExecute() {
     reloadKeepingRow();
 }
 
-void Tfm_BaseOperate::drill() {
-    const QueryDrill& d = *def_.drill;
-    if (!ctx().hasRight(d.right)) {
+std::optional<Row> Tfm_BaseOperate::drillFrom(const QString& right, const QString& keyField, const QString& emptyKey) {
+    if (!ctx().hasRight(right)) {
         info(noRightMessage());
-        return;
+        return std::nullopt;
     }
-    const std::optional<Row> row = grid()->currentRecord();
-    if (!row || row->text(d.keyField).isEmpty()) {
-        info(d.emptyKey);
-        return;
+    std::optional<Row> row = grid()->isOpen() ? grid()->currentRecord() : std::nullopt;
+    if (!row || row->text(keyField).isEmpty() || row->id(keyField) == 0) {
+        info(emptyKey);
+        return std::nullopt;
     }
-    // The group's lines: the filter of the last load and the group's key.
-    SqlFilter preset = CurrentWhere;
-    preset.andWhere(d.condition + QStringLiteral(" = ?"), {row->id(d.keyField)});
-    QWidget* w = FormRegistry::create(d.targetClass, ctx(), this);
+    return row;
+}
+
+Tfm_BaseOperate* Tfm_BaseOperate::createDrillTarget(const QString& targetClass, const QString& targetForm) {
+    QWidget* w = FormRegistry::create(targetClass, ctx(), this);
     auto* target = qobject_cast<Tfm_BaseOperate*>(w);
     if (!target) {
         delete w;
-        info(queryText::noDocumentForm(d.targetForm));
-        return;
+        info(queryText::noDocumentForm(targetForm));
+        return nullptr;
     }
-    target->setObjectName(d.targetForm);
-    target->showAsDrillTarget(preset, kindPosition());
+    target->setObjectName(targetForm);
+    return target;
+}
+
+void Tfm_BaseOperate::drill() {
+    const QueryDrill& d = *def_.drill;
+    const std::optional<Row> row = drillFrom(d.right, d.keyField, d.emptyKey);
+    if (!row) return;
+    // The group's lines: the filter of the last load and the group's key.
+    SqlFilter preset = CurrentWhere;
+    preset.andWhere(d.condition + QStringLiteral(" = ?"), {row->id(d.keyField)});
+    // Every part of the group's key, so the window lists exactly the lines the group sums.
+    if (!d.partField.isEmpty()) {
+        if (row->isNull(d.partField)) preset.andWhere(d.partCondition + QStringLiteral(" IS NULL"));
+        else preset.andWhere(d.partCondition + QStringLiteral(" = ?"), {row->value(d.partField)});
+    }
+    if (Tfm_BaseOperate* target = createDrillTarget(d.targetClass, d.targetForm)) target->showAsDrillTarget(preset, kindPosition());
 }
 
 // ---------------------------------------------------------------- report variables
@@ -357,6 +368,11 @@ void Tfm_BaseOperate::FillReportVariables(std::vector<ReportVariable>& vars) {
     TGridForm::FillReportVariables(vars);  // the declared variables, the company and the operator
     for (ReportVariable& v : vars)
         if (v.name == QStringLiteral("单据类型")) v.value = kindText();
+}
+
+void registerDeclaredQueries(const std::vector<QueryDefinition>& catalog) {
+    for (const QueryDefinition& d : catalog)
+        FormRegistry::registerForm(d.className, [&d](AppContext& ctx, QWidget* parent) -> QWidget* { return new Tfm_BaseOperate(ctx, d, parent); });
 }
 
 }  // namespace lnjxc

@@ -1,12 +1,7 @@
 #pragma once
-// The query form base. A query is declared (QueryDefinition) and its class is
-// a thin one over this base:
-//
-//   class Tfm_CGJHCX : public Tfm_BaseOperate {
-//   public:
-//       Tfm_CGJHCX(AppContext& ctx, QWidget* parent = nullptr) : Tfm_BaseOperate(ctx, definition(), parent) {}
-//       static const QueryDefinition& definition();  // identity, statement, filters, columns, kinds
-//   };
+// The query form base. A query is one declaration (QueryDefinition); its form
+// is this base over it, registered by the declaration's class name
+// (registerDeclaredQueries), and named in code as TDeclaredQuery<"Tfm_CGJHCX", …>.
 //
 // The base builds the filter panel, loads the rows under the bound filter
 // (the default period: today less DefaultQueryMonths months plus one day, to
@@ -18,6 +13,8 @@
 // behind it, and prints with the report variables.
 #include "frameworks/GridForm.h"
 #include "frameworks/QueryDefinition.h"
+
+#include <cstddef>
 
 class QAction;
 class QComboBox;
@@ -98,6 +95,13 @@ protected:
     void rowStateChanged();
     // The drill of a group row (right, key, a new window of the detail query).
     void drill();
+    // ---- the one opener of drill windows: the row drilled from, after the
+    // drill's right (the whole code) and the key the row must hold in
+    // `keyField` (without one, `emptyKey` is shown); nullopt after a refusal.
+    std::optional<Row> drillFrom(const QString& right, const QString& keyField, const QString& emptyKey);
+    // ... and a new window of the registered `targetClass` named `targetForm`,
+    // owned by this form (nullptr and the notice when none is installed).
+    Tfm_BaseOperate* createDrillTarget(const QString& targetClass, const QString& targetForm);
 
 private:
     void applyCaptions(int position);
@@ -107,5 +111,27 @@ private:
     bool drillTarget_ = false;
     bool firstShow_ = true;
 };
+
+// A class name as a template argument ("Tfm_CGJHCX").
+template <std::size_t N>
+struct FormClassName {
+    char text[N];
+    constexpr FormClassName(const char (&name)[N]) {
+        for (std::size_t i = 0; i < N; ++i) text[i] = name[i];
+    }
+};
+
+// A query form that is nothing but its declaration: the base over what
+// `Find` declares for the class name.
+template <FormClassName Name, const QueryDefinition& (*Find)(const char*)>
+class TDeclaredQuery : public Tfm_BaseOperate {
+public:
+    explicit TDeclaredQuery(AppContext& ctx, QWidget* parent = nullptr) : Tfm_BaseOperate(ctx, definition(), parent) {}
+    static const QueryDefinition& definition() { return Find(Name.text); }
+};
+
+// Registers a form for every declaration of `catalog` by its class name: the
+// query base over that declaration.
+void registerDeclaredQueries(const std::vector<QueryDefinition>& catalog);
 
 }  // namespace lnjxc

@@ -4,6 +4,8 @@
 // operations themselves, each checked again inside its own transaction. The
 // subsystem that owns a table registers its documents; a table nobody
 // registered offers no delete and no approval.
+#include "data/Messages.h"
+
 #include <QString>
 #include <optional>
 #include <vector>
@@ -12,10 +14,8 @@ namespace lnjxc {
 
 class Tfm_DM;
 
-struct QueryOutcome {
-    bool ok = false;
-    QString message;  // the text to show (failures, refusals)
-};
+// The outcome of an operation on a query's documents: the text to show (failures, refusals).
+using QueryOutcome = Outcome;
 
 class QueryDocuments {
 public:

@@ -1,6 +1,10 @@
 #include "frameworks/Shell.h"
 
+#include "data/Rights.h"
+#include "frameworks/AppContext.h"
 #include "frameworks/DocumentForm.h"
+#include "frameworks/Notifier.h"
+#include "frameworks/QueryTexts.h"
 
 #include <QDialog>
 
@@ -111,6 +115,17 @@ QWidget* Shell::OpenDocument(AppContext& ctx, const QString& className, TOpenMod
 
 QWidget* Shell::OpenModalDocument(AppContext& ctx, const QString& className, TOpenMode openMode, TRecordId billId, QWidget* owner) {
     return openDocumentForm(ctx, className, openMode, billId, owner, true);
+}
+
+QWidget* Shell::OpenRowDocument(AppContext& ctx, const QString& className, const QString& right, const QString& caption,
+                                TOpenMode openMode, TRecordId billId, QWidget* owner) {
+    if (!ctx.hasRight(right)) {
+        ctx.notifier.showInfo(owner, noRightMessage());
+        return nullptr;
+    }
+    QWidget* form = FormRegistry::contains(className) ? OpenDocument(ctx, className, openMode, billId, owner) : nullptr;
+    if (!form) ctx.notifier.showInfo(owner, queryText::noDocumentForm(caption));
+    return form;
 }
 
 int Shell::ShowModalForm(AppContext& ctx, const QString& className, QWidget* owner) {

@@ -65,6 +65,12 @@ public:
     // The same shown modally (application-modal, over `owner`), freed when
     // closed; returns once it is shown. nullptr when the class is not registered.
     QWidget* OpenModalDocument(AppContext& ctx, const QString& className, TOpenMode openMode, TRecordId billId, QWidget* owner);
+    // The document of a list's or a ledger's row: without the operation's
+    // right (`right`, the whole code) the rights notice; a form this
+    // installation has not registered: "对不起,<caption>的单据窗体尚未安装,不能
+    // 打开!". The one opener every row of every list uses.
+    QWidget* OpenRowDocument(AppContext& ctx, const QString& className, const QString& right, const QString& caption, TOpenMode openMode,
+                             TRecordId billId, QWidget* owner);
     // A modal dialog by registered class name: created with `owner`, shown
     // modally and freed when it returns. -1 when the class is not registered.
     int ShowModalForm(AppContext& ctx, const QString& className, QWidget* owner);

@@ -174,7 +174,7 @@ EditField amountField(const char* column, const char16_t* label, bool hidden = f
 }
 
 // A dictionary-backed name (brand, grade, unit, category): the entry's name is written.
-EditField dictionaryName(const char* column, const char16_t* label, int kind, bool hidden = false) {
+EditField dictionaryName(const char* column, const char16_t* label, TDictKind kind, bool hidden = false) {
     return {.column = QString(), .label = s(label), .kind = K::Lookup, .catalogue = QStringLiteral("fm_Dictionary"),
             .filter = PickFilter::ofKind(kind), .mustPick = 0, .nameColumn = QString::fromLatin1(column), .hidden = hidden,
             .objectName = QStringLiteral("edt_") + QString::fromLatin1(column)};
@@ -224,10 +224,10 @@ const EditDefinition& productEdit() {
                    {.column = QStringLiteral("typeid"), .label = s(u"物品分类："), .kind = K::Lookup, .required = s(u"对不起,物品分类不能为空!"),
                     .catalogue = QStringLiteral("fm_ProductClass"), .nameColumn = QStringLiteral("TypeName")},
                    {.column = QStringLiteral("sptm"), .label = s(u"条 形 码：")},
-                   dictionaryName("sppp", u"物品品牌：", 3),
+                   dictionaryName("sppp", u"物品品牌：", TDictKind::Brand),
                    {.column = QStringLiteral("spxh"), .label = s(u"规格型号：")},
-                   dictionaryName("spdj", u"物品等级：", 4),
-                   dictionaryName("spdw", u"计量单位：", 5),
+                   dictionaryName("spdj", u"物品等级：", TDictKind::Grade),
+                   dictionaryName("spdw", u"计量单位：", TDictKind::Unit),
                    {.column = QStringLiteral("spcj"), .label = s(u"生产厂家：")},
                    {.column = QStringLiteral("spcd"), .label = s(u"产    地：")},
                    {.column = QStringLiteral("stop"), .label = s(u"是否停用："), .kind = K::Check},
@@ -242,7 +242,7 @@ const EditDefinition& productEdit() {
                    amountField("lssx", u"最高零售价"),
                    {.column = QStringLiteral("prop"), .label = s(u"物品属性："), .kind = K::Choice,
                     .items = {QString(), s(u"配件"), s(u"商品"), s(u"其它")}, .hidden = true},
-                   dictionaryName("spdl", u"物品大类：", 2, true),
+                   dictionaryName("spdl", u"物品大类：", TDictKind::GoodsCategory, true),
                    {.column = QStringLiteral("bxq"), .label = s(u"保修期："), .hidden = true},
                    amountField("jjbl", u"加价比例：", true),
                    {.column = QStringLiteral("syjx"), .label = s(u"适用机型："), .hidden = true},

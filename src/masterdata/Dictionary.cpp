@@ -74,7 +74,7 @@ const EditDefinition& dictionaryEdit() {
                    {.column = QStringLiteral("name"), .label = s(u"名    称："), .required = s(u"对不起,名称不能为空!")},
                    {.column = QStringLiteral("py"), .label = s(u"助 记 码：")},
                    {.column = QString(), .label = s(u"物品大类："), .kind = K::Lookup, .catalogue = QStringLiteral("fm_Dictionary"),
-                    .filter = PickFilter::ofKind(toInt(TDictKind::GoodsCategory)), .mustPick = 0, .pickAppends = true,
+                    .filter = PickFilter::ofKind(TDictKind::GoodsCategory), .mustPick = 0, .pickAppends = true,
                     .nameColumn = QStringLiteral("spdl")},
                    {.column = QStringLiteral("sfbz"), .label = s(u"收费标准："), .kind = K::Number, .format = QStringLiteral("0.00"), .scale = 2},
                    {.column = QStringLiteral("memo"), .label = s(u"备注信息："), .kind = K::Memo},

@@ -1,6 +1,7 @@
 #pragma once
 // The dictionary (tBase): its kinds, the list and dialog declarations and the
 // rules of built-in and stopped entries.
+#include "data/Vocabulary.h"
 #include "frameworks/EditDefinition.h"
 #include "frameworks/ListDefinition.h"
 
@@ -8,32 +9,6 @@
 
 namespace lnjxc {
 
-// The kinds of dictionary entries (tBase.ccode).
-enum class TDictKind {
-    Store = 1,
-    GoodsCategory = 2,
-    Brand = 3,
-    Grade = 4,
-    Unit = 5,
-    ItemSource = 6,
-    PaymentMethod = 7,
-    ItemUse = 8,
-    IncomeItem = 9,
-    ExpenseItem = 10,
-    ServiceType = 11,
-    ReportedFault = 12,
-    InfoSource = 13,
-    ServiceNature = 14,
-    ServiceMode = 15,
-    CustomerType = 16,
-    FaultCause = 17,
-    RepairMeasure = 18,
-    OverdueReason = 19,
-    RepairItem = 20,
-    FollowUpItem = 21,
-    SmsAccount = 9999,
-};
-constexpr int toInt(TDictKind k) { return int(k); }
 
 struct DictKindInfo {
     TDictKind kind;

@@ -11,25 +11,14 @@ QueryFamily kindPair(QueryKind first, QueryKind second) {
     return f;
 }
 
-QueryFamily purchaseFamily() {
-    return kindPair({1, QStringLiteral("采购进货单"), QStringLiteral("采进"), QStringLiteral("Tfm_CGGLEdit"), QStringLiteral("0401")},
-                {11, QStringLiteral("采购退货单"), QStringLiteral("采退"), QStringLiteral("Tfm_CGTHEdit"), QStringLiteral("0402")});
+QueryKind queryKind(TBillType kind, const char16_t* shortText) {
+    return {toInt(kind), billCaption(kind), QString::fromUtf16(shortText), billFormClass(kind), billRights(kind)};
 }
 
-QueryFamily retailFamily() {
-    return kindPair({3, QStringLiteral("零售出库单"), QStringLiteral("零出"), QStringLiteral("Tfm_LSGLEdit"), QStringLiteral("0501")},
-                {12, QStringLiteral("零售退货单"), QStringLiteral("零退"), QStringLiteral("Tfm_LSTHEdit"), QStringLiteral("0502")});
-}
-
-QueryFamily wholesaleFamily() {
-    return kindPair({2, QStringLiteral("批发出库单"), QStringLiteral("批出"), QStringLiteral("Tfm_XSGLEdit"), QStringLiteral("0503")},
-                {13, QStringLiteral("批发退货单"), QStringLiteral("批退"), QStringLiteral("Tfm_XSTHEdit"), QStringLiteral("0504")});
-}
-
-QueryFamily otherFamily() {
-    return kindPair({9, QStringLiteral("其他入库单"), QStringLiteral("其他入库"), QStringLiteral("Tfm_RKGLEdit"), QStringLiteral("0604")},
-                {10, QStringLiteral("其他出库单"), QStringLiteral("其他出库"), QStringLiteral("Tfm_CKGLEdit"), QStringLiteral("0605")});
-}
+QueryFamily purchaseFamily() { return kindPair(queryKind(TBillType::btCG, u"采进"), queryKind(TBillType::btCT, u"采退")); }
+QueryFamily retailFamily() { return kindPair(queryKind(TBillType::btLS, u"零出"), queryKind(TBillType::btLT, u"零退")); }
+QueryFamily wholesaleFamily() { return kindPair(queryKind(TBillType::btPF, u"批出"), queryKind(TBillType::btPT, u"批退")); }
+QueryFamily otherFamily() { return kindPair(queryKind(TBillType::btRK, u"其他入库"), queryKind(TBillType::btCK, u"其他出库")); }
 
 std::optional<Decimal> averagePrice(const Decimal& amount, const Decimal& quantity) {
     if (quantity.isZero()) return std::nullopt;

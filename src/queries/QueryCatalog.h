@@ -2,6 +2,7 @@
 // The declarations of the trade and stock queries: the purchase, retail and
 // wholesale document, detail and summary queries, and the document and detail
 // queries of other receipts and issues, transfers, stocktaking and re-pricing.
+#include "data/Vocabulary.h"
 #include "frameworks/QueryDefinition.h"
 
 namespace lnjxc::queries {
@@ -14,6 +15,9 @@ const QueryDefinition& query(const char* className);
 const std::vector<QueryDefinition>& queryCatalog();
 
 // The parts the declarations share (also used by the tests and benchmarks).
+// A document kind of a family: its class, rights and caption as the kind is
+// declared, with the kind column's short text ("采进").
+QueryKind queryKind(TBillType kind, const char16_t* shortText);
 // A family of a kind and its twin, the twin summed negatively while no kind is chosen.
 QueryFamily kindPair(QueryKind first, QueryKind second);
 QueryFamily purchaseFamily();

@@ -56,7 +56,7 @@ QueryFilter period(const QString& caption) { return make(FilterKind::Period, QSt
 QueryFilter billNo() { return make(FilterKind::Contains, QStringLiteral("edt_BillNo"), QStringLiteral("单据编号："), QStringLiteral("A.BillNo")); }
 
 QueryFilter store(const QString& column, const QString& name, const QString& caption) {
-    return picked(make(FilterKind::Contains, name, caption, column), QStringLiteral("fm_Dictionary"), PickFilter::ofKind(1));
+    return picked(make(FilterKind::Contains, name, caption, column), QStringLiteral("fm_Dictionary"), PickFilter::ofKind(TDictKind::Store));
 }
 
 QueryFilter partner(const QString& column, const QString& caption, const QStringList& types) {
@@ -88,7 +88,7 @@ std::vector<QueryFilter> goods() {
                                    QStringLiteral("fm_ProductClass"));
     classTree.column2 = QStringLiteral("tProductClass");
     QueryFilter category = picked(make(FilterKind::Contains, QStringLiteral("edt_spdl"), QStringLiteral("大类："), QStringLiteral("C.spdl")),
-                                  QStringLiteral("fm_Dictionary"), PickFilter::ofKind(2));
+                                  QStringLiteral("fm_Dictionary"), PickFilter::ofKind(TDictKind::GoodsCategory));
     category.hidden = true;
     return {make(FilterKind::Contains, QStringLiteral("edt_Code"), QStringLiteral("物品编码："), QStringLiteral("C.Code")),
             picked(make(FilterKind::Contains, QStringLiteral("edt_Name"), QStringLiteral("物品名称："), QStringLiteral("C.Name")),
@@ -97,7 +97,7 @@ std::vector<QueryFilter> goods() {
             make(FilterKind::Contains, QStringLiteral("edt_XH"), QStringLiteral("规格型号："), QStringLiteral("C.spxh")),
             classTree,
             picked(make(FilterKind::Contains, QStringLiteral("edt_PP"), QStringLiteral("物品品牌："), QStringLiteral("C.sppp")),
-                   QStringLiteral("fm_Dictionary"), PickFilter::ofKind(3)),
+                   QStringLiteral("fm_Dictionary"), PickFilter::ofKind(TDictKind::Brand)),
             category,
             choice(QStringLiteral("cmb_prop"), QStringLiteral("物品属性："), QStringLiteral("C.prop"),
                    {QString(), QStringLiteral("配件"), QStringLiteral("商品"), QStringLiteral("其它")}),

@@ -3,6 +3,7 @@
 #include "queries/StockLedger.h"
 
 #include "data/Database.h"
+#include "data/Rights.h"
 #include "queries/LedgerNames.h"
 #include "stock/BillKinds.h"
 
@@ -534,17 +535,10 @@ Distribution stockDistribution(Tfm_DM& dm, const QString& condition, const QStri
 
 // ---------------------------------------------------------------- documents of the rows
 
-const DocumentOpening* documentOpening(int billType) {
-    static constexpr DocumentOpening kOpenings[] = {
-        {1, "Tfm_CGGLEdit", "040104"},  {2, "Tfm_XSGLEdit", "050304"},  {3, "Tfm_LSGLEdit", "050104"},
-        {4, "Tfm_DBGLEdit", "060604"},  {6, "Tfm_LYGLEdit", "060104"},  {7, "Tfm_HYGLEdit", "060204"},
-        {8, "Tfm_GFGLEdit", "060304"},  {9, "Tfm_RKGLEdit", "060404"},  {10, "Tfm_CKGLEdit", "060504"},
-        {11, "Tfm_CGTHEdit", "040204"}, {12, "Tfm_LSTHEdit", "050204"}, {13, "Tfm_XSTHEdit", "050404"},
-        {14, "Tfm_PDGLEdit", "060704"}, {15, "Tfm_KCTJEdit", "060804"}, {16, "Tfm_JJRKEdit", "062504"},
-    };
-    for (const DocumentOpening& o : kOpenings)
-        if (o.billType == billType) return &o;
-    return nullptr;
+std::optional<DocumentOpening> documentOpening(int billType) {
+    const std::optional<TBillType> kind = billTypeFromInt(billType);
+    if (!kind) return std::nullopt;
+    return DocumentOpening{*kind, billFormClass(*kind), rightCode(billRights(*kind), TRightOp::roView)};
 }
 
 }  // namespace lnjxc::ledger

@@ -14,6 +14,7 @@
 // The filter contract: a ledger filter's conditions may name only the store
 // as C (tBase) and the goods as D (tProduct); every value in them is bound.
 #include "data/Decimal.h"
+#include "data/Vocabulary.h"
 #include "frameworks/SqlFilter.h"
 
 #include <QDate>
@@ -156,11 +157,12 @@ Distribution stockDistribution(Tfm_DM& dm, const QString& condition, const QStri
 
 // The form and the view right of a document kind as the ledgers open it;
 // nullptr for kinds they never open (0, 5, unknown).
+// (the kind's declaration on the data floor says both).
 struct DocumentOpening {
-    int billType;
-    const char* form;
-    const char* viewRight;
+    TBillType billType;
+    QString form;
+    QString viewRight;
 };
-const DocumentOpening* documentOpening(int billType);
+std::optional<DocumentOpening> documentOpening(int billType);
 
 }  // namespace lnjxc::ledger

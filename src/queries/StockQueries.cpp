@@ -76,9 +76,9 @@ QueryDefinition otherDetails() {
 
 // ---------------------------------------------------------------- transfers, stocktaking, re-pricing
 
-QueryFamily single(int billType, const char* entry, const char* shortText, const char* form, const char* rights) {
+QueryFamily single(TBillType kind, const char16_t* shortText) {
     QueryFamily f;
-    f.kinds = {{billType, QString::fromUtf8(entry), QString::fromUtf8(shortText), QString::fromLatin1(form), QString::fromLatin1(rights)}};
+    f.kinds = {queryKind(kind, shortText)};
     f.choosable = false;
     return f;
 }
@@ -149,14 +149,14 @@ void appendStockQueries(std::vector<QueryDefinition>& out) {
     out.push_back(otherDocuments());
     out.push_back(otherDetails());
 
-    const Single transfer{single(4, "库存调拨单", "调拨", "Tfm_DBGLEdit", "0606"), QStringLiteral("出库仓库"), true,
+    const Single transfer{single(TBillType::btDB, u"调拨"), QStringLiteral("出库仓库"), true,
                           QStringLiteral("总数量"), QStringLiteral("总金额")};
     out.push_back(singleDocuments(transfer, {"Tfm_DBDJCX", "fm_DBDJCX", "库存调拨单据查询", "0615"}));
     out.push_back(singleDetails(transfer, {"Tfm_DBMXCX", "fm_DBMXCX", "库存调拨明细查询", "0616"}, QString(),
                                 {quantity(QStringLiteral("sl"), QStringLiteral("数量")), money(QStringLiteral("dj"), QStringLiteral("单价"), false),
                                  money(QStringLiteral("je"), QStringLiteral("金额"))}));
 
-    const Single count{single(14, "库存盘点单", "盘点", "Tfm_PDGLEdit", "0607"), QStringLiteral("盘点仓库"), false,
+    const Single count{single(TBillType::btPD, u"盘点"), QStringLiteral("盘点仓库"), false,
                        QStringLiteral("盈亏数量"), QStringLiteral("盈亏金额")};
     out.push_back(singleDocuments(count, {"Tfm_PDDJCX", "fm_PDDJCX", "库存盘点单据查询", "0617"}));
     out.push_back(singleDetails(count, {"Tfm_PDMXCX", "fm_PDMXCX", "库存盘点明细查询", "0618"}, QStringLiteral(", B.kcsl AS kcsl, B.yksl AS yksl"),
@@ -164,7 +164,7 @@ void appendStockQueries(std::vector<QueryDefinition>& out) {
                                  quantity(QStringLiteral("yksl"), QStringLiteral("盈亏数量")), money(QStringLiteral("dj"), QStringLiteral("成本价"), false),
                                  money(QStringLiteral("je"), QStringLiteral("盈亏金额"))}));
 
-    const Single reprice{single(15, "库存调价单", "调价", "Tfm_KCTJEdit", "0608"), QStringLiteral("调价仓库"), false,
+    const Single reprice{single(TBillType::btTJ, u"调价"), QStringLiteral("调价仓库"), false,
                          QStringLiteral("数量"), QStringLiteral("调价差额")};
     out.push_back(singleDocuments(reprice, {"Tfm_TJDJCX", "fm_TJDJCX", "库存调价单据查询", "0619"}));
     QueryDefinition tj = singleDetails(reprice, {"Tfm_TJMXCX", "fm_TJMXCX", "库存调价明细查询", "0620"},

@@ -5,7 +5,7 @@
 #include "frameworks/QueryTexts.h"
 #include "frameworks/SqlFilter.h"
 #include "stock/DocumentService.h"
-#include "stock/StockKinds.h"
+#include "documents/StockKinds.h"
 
 #include <algorithm>
 

@@ -118,19 +118,12 @@ void Tfm_JXCMXB::gd_ListCellDblClick() {
     if (!grid()->isOpen()) return;
     const std::optional<Row> row = grid()->currentRecord();
     if (!row) return;
-    const int billType = row->integer(QStringLiteral("BillType"));
-    const ledger::DocumentOpening* opening = ledger::documentOpening(billType);
+    const std::optional<ledger::DocumentOpening> opening = ledger::documentOpening(row->integer(QStringLiteral("BillType")));
     if (!opening) return;  // opening and closing rows, kinds without a document
-    if (!ctx().hasRight(QString::fromLatin1(opening->viewRight))) {
-        info(noRightMessage());
-        return;
-    }
     // Every kind's form by its class, once its subsystem installed it (the
     // service documents may not be).
-    const QString form = QString::fromLatin1(opening->form);
-    const TRecordId id(row->id(QStringLiteral("BillID")));
-    if (!FormRegistry::contains(form) || !ctx().shell.OpenDocument(ctx(), form, TOpenMode::View, id, this))
-        info(queryText::noDocumentForm(billCaption(TBillType(billType))));
+    ctx().shell.OpenRowDocument(ctx(), opening->form, opening->viewRight, billCaption(opening->billType), TOpenMode::View,
+                                TRecordId(row->id(QStringLiteral("BillID"))), this);
 }
 
 // ---------------------------------------------------------------- 进销存汇总表
@@ -146,15 +139,8 @@ RowSet Tfm_JXCHZB::fetch() {
 }
 
 Tfm_JXCMXB* Tfm_JXCHZB::drillRow() {
-    if (!ctx().hasRight(QStringLiteral("062304"))) {
-        info(noRightMessage());
-        return nullptr;
-    }
-    const std::optional<Row> row = grid()->isOpen() ? grid()->currentRecord() : std::nullopt;
-    if (!row || row->id(QStringLiteral("spid")) == 0) {
-        info(stockReportText::noGoods());
-        return nullptr;
-    }
+    const std::optional<Row> row = drillFrom(QStringLiteral("062304"), QStringLiteral("spid"), stockReportText::noGoods());
+    if (!row) return nullptr;
     // The row's own store (the receiving store of a transfer in), goods and
     // condition under the filter of the last load: the movements it sums.
     auto* detail = new Tfm_JXCMXB(ctx(), this);

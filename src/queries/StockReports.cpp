@@ -23,7 +23,7 @@ std::vector<QueryFilter> goodsFilters(const QString& alias) {
     classTree.picker = QStringLiteral("fm_ProductClass");
     QueryFilter brand = text(QStringLiteral("edt_PP"), QStringLiteral("物品品牌："), alias + QStringLiteral(".sppp"));
     brand.picker = QStringLiteral("fm_Dictionary");
-    brand.pick = PickFilter::ofKind(3);
+    brand.pick = PickFilter::ofKind(TDictKind::Brand);
     return {text(QStringLiteral("edt_Code"), QStringLiteral("物品编码："), alias + QStringLiteral(".Code")),
             name,
             text(QStringLiteral("edt_PY"), QStringLiteral("物品助记码："), alias + QStringLiteral(".PY")),
@@ -204,10 +204,8 @@ QueryDefinition movementSummary() {
 
 QueryFamily salesFamily() {
     QueryFamily f;
-    f.kinds = {{3, QStringLiteral("零售出库单"), QStringLiteral("零出"), QStringLiteral("Tfm_LSGLEdit"), QStringLiteral("0501")},
-               {12, QStringLiteral("零售退货单"), QStringLiteral("零退"), QStringLiteral("Tfm_LSTHEdit"), QStringLiteral("0502")},
-               {2, QStringLiteral("批发出库单"), QStringLiteral("批出"), QStringLiteral("Tfm_XSGLEdit"), QStringLiteral("0503")},
-               {13, QStringLiteral("批发退货单"), QStringLiteral("批退"), QStringLiteral("Tfm_XSTHEdit"), QStringLiteral("0504")}};
+    f.kinds = {queries::queryKind(TBillType::btLS, u"零出"), queries::queryKind(TBillType::btLT, u"零退"), queries::queryKind(TBillType::btPF, u"批出"),
+               queries::queryKind(TBillType::btPT, u"批退")};
     return f;
 }
 

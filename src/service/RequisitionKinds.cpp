@@ -109,8 +109,8 @@ std::vector<ReportAlias> lineFields(const char16_t* quantity, bool money) {
 
 // What the four kinds share: a store, the employee who takes or brings the
 // parts, the service ticket's number; no partner and no payment.
-DocumentKind partsKind(TBillType kind, const char* name, const char* prefix, int autoApproveRow) {
-    DocumentKind d = kindWithoutPartner(kind, name, prefix, autoApproveRow);
+DocumentKind partsKind(TBillType kind, int autoApproveRow) {
+    DocumentKind d = kindWithoutPartner(kind, autoApproveRow);
     d.parts = hpPerson | hpTicketNo;
     d.personLabel = QStringLiteral("领 用 人：");
     d.ticketLabel = QStringLiteral("接件单号：");

@@ -15,7 +15,7 @@
 #include "masterdata/Tfm_SMS.h"
 #include "queries/QueryForms.h"
 #include "service/RequisitionForms.h"
-#include "stock/StockKinds.h"
+#include "documents/StockKinds.h"
 #include "reports/ListReportPrinting.h"
 #include "service/ServiceForms.h"
 

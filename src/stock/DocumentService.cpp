@@ -94,7 +94,7 @@ BillState DocumentService::state(qint64 id) {
     BillState s;
     try {
         const std::optional<stockcore::Header> h = stockcore::readHeader(dm_, id, false);
-        s.readOk = true;
+        s.ok = true;
         s.exists = h.has_value();
         s.approved = h && h->approved;
     } catch (const DbError& e) {
@@ -366,36 +366,6 @@ StockFigures DocumentService::balance(qint64 storeId, qint64 spid, const QString
                           .rows({storeId, spid, status.trimmed()});
     if (rs.isEmpty()) return {};
     return {rs.first().decimal(QStringLiteral("sl")), rs.first().decimal(QStringLiteral("dj"))};
-}
-
-std::optional<qint64> DocumentService::browse(TBillType kind, BillStep step, qint64 currentId, QString* message) {
-    return browseDocuments(dm_, QStringLiteral("tRKMaster"), toInt(kind), step, currentId, message);
-}
-
-std::optional<qint64> browseDocuments(Tfm_DM& dm, const QString& table, int billType, BillStep step, qint64 currentId, QString* message) {
-    const bool backwards = step == BillStep::Last || step == BillStep::Previous;
-    // A billType of 0 browses a table of one kind, which has no BillType (the service tickets).
-    QString where = QStringLiteral("1=1");
-    QVariantList params;
-    if (billType > 0) {
-        where = QStringLiteral("BillType = ?");
-        params << billType;
-    }
-    if (step == BillStep::Previous || step == BillStep::Next) {
-        where += step == BillStep::Previous ? QStringLiteral(" AND AutoID < ?") : QStringLiteral(" AND AutoID > ?");
-        params << currentId;
-    }
-    const QString sql = QStringLiteral("SELECT AutoID FROM %1 WHERE %2 ORDER BY AutoID%3 LIMIT 1")
-                            .arg(table, where, backwards ? QStringLiteral(" DESC") : QString());
-    try {
-        const QVariant v = dm.scalar(sql, params);
-        if (v.isValid() && !v.isNull()) return v.toLongLong();
-        if (message && step == BillStep::Previous) *message = QStringLiteral("当前已是第一条记录!");
-        if (message && step == BillStep::Next) *message = QStringLiteral("当前已是最后一条记录!");
-    } catch (const DbError& e) {
-        if (message) *message = failure(Text::ReadFailed, e);
-    }
-    return std::nullopt;
 }
 
 }  // namespace lnjxc

@@ -1,5 +1,6 @@
 #pragma once
 #include "data/Decimal.h"
+#include "data/Messages.h"
 #include "data/Vocabulary.h"
 #include "stock/BillKinds.h"
 #include "stock/StockMessages.h"
@@ -54,10 +55,7 @@ using BillMode = TOpenMode;
 // success: "保存成功!", "审核成功!", ...). `id` is the header's AutoID after a
 // save; `version` the row version taken by beginEdit; `refusal` why the stock
 // core refused an approval or un-approval.
-struct BillOutcome {
-    bool ok = false;
-    QString message;
-    qint64 id = 0;
+struct BillOutcome : WriteOutcome {
     QString version;
     std::optional<StockRefusal> refusal;
 };
@@ -70,22 +68,12 @@ struct NewBill {
     QString message;
 };
 
-// The approval state of one document as the forms read it before an operation.
-struct BillState {
-    bool readOk = false;   // false: `message` holds the read failure
+// The approval state of one document as the forms read it before an operation
+// (not ok: `message` holds the read failure).
+struct BillState : Outcome {
     bool exists = false;
     bool approved = false;
-    QString message;
 };
-
-enum class BillStep { First, Previous, Next, Last };
-
-// The document of `billType` in `table` (a header table with AutoID and
-// BillType) that `step` leads to from `currentId`: none at either end
-// ("当前已是第一条记录!" / "当前已是最后一条记录!") or on a failed read, with
-// the text in `message`. The stock and finance documents browse alike.
-std::optional<qint64> browseDocuments(Tfm_DM& dm, const QString& table, int billType, BillStep step, qint64 currentId,
-                                      QString* message = nullptr);
 
 // Quantity and unit cost of one stock key as its balance row holds them.
 struct StockFigures {
@@ -137,9 +125,6 @@ public:
     Decimal currentStock(qint64 storeId, qint64 spid, const QString& status);
     // Quantity and cost of one key; 0 and 0 when it has no row.
     StockFigures balance(qint64 storeId, qint64 spid, const QString& status);
-    // Browsing within a kind in order of AutoID; nullopt when there is none
-    // (for Previous/Next: "当前已是第一条记录!" / "当前已是最后一条记录!" in `message`).
-    std::optional<qint64> browse(TBillType kind, BillStep step, qint64 currentId, QString* message = nullptr);
 
     // zje, zsl and wfje from the lines, and the money columns some kinds set
     // themselves (consumption: cash, nothing paid; return: booked as paid;

@@ -310,7 +310,7 @@ TEST_P(DocumentModelTest, RightsAndStateRefusals) {
         ScriptPrompter q;
         auto m = model(q);
         ASSERT_TRUE(m->loadBill(TRecordId()));
-        for (auto op : {&DocumentModel::edit, &DocumentModel::remove, &DocumentModel::approve, &DocumentModel::unapprove}) {
+        for (auto op : std::initializer_list<bool (DocumentModel::*)()>{&DocumentModel::edit, &DocumentModel::remove, &DocumentModel::approve, &DocumentModel::unapprove}) {
             EXPECT_FALSE(((*m).*op)());
             EXPECT_EQ(q.last(), QStringLiteral("对不起,当前无数据!"));
         }
@@ -332,7 +332,7 @@ TEST_P(DocumentModelTest, RightsAndStateRefusals) {
     EXPECT_EQ(q.last(), QStringLiteral("对不起,该单据未审核,不能弃审!"));
     // Deleted by another operator.
     ASSERT_TRUE(DocumentService(dm()).remove(id).ok);
-    for (auto op : {&DocumentModel::edit, &DocumentModel::remove, &DocumentModel::approve, &DocumentModel::unapprove}) {
+    for (auto op : std::initializer_list<bool (DocumentModel::*)()>{&DocumentModel::edit, &DocumentModel::remove, &DocumentModel::approve, &DocumentModel::unapprove}) {
         q.clear();
         q.answers = {true};
         EXPECT_FALSE(((*m).*op)());

@@ -2,7 +2,7 @@
 // The document fixture for the stock documents: an operator holding every
 // right of the five kinds, their kinds known to the program, a second store.
 #include "DocFixture.h"
-#include "stock/StockKinds.h"
+#include "documents/StockKinds.h"
 
 namespace lnjxc::test {
 

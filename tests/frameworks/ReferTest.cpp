@@ -73,8 +73,8 @@ TEST_P(ReferTest, LookupCases) {
         {"blank type passes the filter", "fm_Units", u"U00", PickFilter::ofTypes({QStringLiteral("供应商")}), 1, TModalResult::Cancel, true, u"", nullptr},
         {"filtered unique", "fm_Units", u"乙", PickFilter::ofTypes({QStringLiteral("客户")}), 1, TModalResult::Ok, false, u"乙客户", nullptr},
         {"filter excludes", "fm_Units", u"乙", PickFilter::ofTypes({QStringLiteral("供应商")}), 0, TModalResult::Ok, false, u"乙", nullptr},
-        {"dictionary kind and extra filter", "fm_Dictionary", u"换", PickFilter::ofKind(20, phones), 1, TModalResult::Ok, false, u"换屏", "120.5"},
-        {"dictionary several", "fm_Dictionary", u"换", PickFilter::ofKind(20), 1, TModalResult::Cancel, true, u"", nullptr},
+        {"dictionary kind and extra filter", "fm_Dictionary", u"换", PickFilter::ofKind(TDictKind::RepairItem, phones), 1, TModalResult::Ok, false, u"换屏", "120.5"},
+        {"dictionary several", "fm_Dictionary", u"换", PickFilter::ofKind(TDictKind::RepairItem), 1, TModalResult::Cancel, true, u"", nullptr},
         {"quote is a character", "fm_Dept", u"O'", {}, 1, TModalResult::Cancel, true, u"", nullptr},
         {"empty text", "fm_Employee", u"  ", {}, 1, TModalResult::Ok, false, u"", nullptr},
         {"unknown form", "fm_Nothing", u"E001", {}, 1, TModalResult::Cancel, false, u"", nullptr},
@@ -103,11 +103,11 @@ TEST_P(ReferTest, LookupCases) {
     EXPECT_EQ(r.AutoID, TRecordId(zhang));
     EXPECT_TRUE(r.Code.isEmpty()) << "a lookup does not set Code";
     TRefer d(ctx());
-    ASSERT_EQ(d.LookupRecord(QStringLiteral("fm_Dictionary"), QStringLiteral("HP"), PickFilter::ofKind(20)), TModalResult::Ok);
+    ASSERT_EQ(d.LookupRecord(QStringLiteral("fm_Dictionary"), QStringLiteral("HP"), PickFilter::ofKind(TDictKind::RepairItem)), TModalResult::Ok);
     EXPECT_EQ(d.AutoID, TRecordId(repair));
     EXPECT_EQ(d.ChargeItem, QStringLiteral("材料费"));
     TRefer free(ctx());
-    ASSERT_EQ(free.LookupRecord(QStringLiteral("fm_Dictionary"), QStringLiteral("别的"), PickFilter::ofKind(20), 0), TModalResult::Ok);
+    ASSERT_EQ(free.LookupRecord(QStringLiteral("fm_Dictionary"), QStringLiteral("别的"), PickFilter::ofKind(TDictKind::RepairItem), 0), TModalResult::Ok);
     EXPECT_TRUE(free.AutoID.isNone()) << "free text names no row";
     EXPECT_EQ(free.ChargeItem, QStringLiteral("维修费"));
     EXPECT_EQ(free.Rate, Decimal());
@@ -128,7 +128,7 @@ TEST_P(ReferTest, PickerResultAndValuesOfTheChosenRow) {
     opener.row.reset();
     opener.result = TModalResult::Cancel;
     TRefer none(ctx());
-    EXPECT_EQ(none.SelectRecord(QStringLiteral("fm_Dictionary"), PickFilter::ofKind(20)), TModalResult::Cancel);
+    EXPECT_EQ(none.SelectRecord(QStringLiteral("fm_Dictionary"), PickFilter::ofKind(TDictKind::RepairItem)), TModalResult::Cancel);
     EXPECT_TRUE(none.AutoID.isNone());
     EXPECT_EQ(none.ChargeItem, QStringLiteral("维修费"));
     EXPECT_EQ(TRefer(ctx()).SelectRecord(QStringLiteral("fm_Nothing")), TModalResult::Cancel);

@@ -78,7 +78,7 @@ TEST_P(PickerTest, GoodsPartnersEmployeesAndStoresRoundTrip) {
         {"employee of grade C", "fm_Employee", {}, "E004", {"E001", "E002", "E004", "E009"}, u"赵六", "2", "E004"},
         {"employee without grade", "fm_Employee", {}, "E009", {"E001", "E002", "E004", "E009"}, u"孙七", "1", "E009"},
         {"technicians", "fm_Employee", PickFilter::ofTypes({QStringLiteral("维修工")}), "E002", {"E001", "E002", "E004"}, u"李四", "3", "E002"},
-        {"stores", "fm_Dictionary", PickFilter::ofKind(1), "002", {"000", "001", "002", "003", "004"}, u"二号库", "0", ""},
+        {"stores", "fm_Dictionary", PickFilter::ofKind(TDictKind::Store), "002", {"000", "001", "002", "003", "004"}, u"二号库", "0", ""},
         {"department", "fm_Dept", {}, "001001001", {"001", "001001", "001001001", "002"}, u"上门服务组", nullptr, ""},
     };
     for (const Case& c : cases) {
@@ -129,7 +129,7 @@ TEST_P(PickerTest, DictionaryPickerShowsItsKindOnly) {
         Operator op;
         op.chooseNext(QStringLiteral("002"));
         TRefer r(ctx());
-        ASSERT_EQ(r.SelectRecord(QStringLiteral("fm_Dictionary"), PickFilter::ofKind(2)), TModalResult::Ok);
+        ASSERT_EQ(r.SelectRecord(QStringLiteral("fm_Dictionary"), PickFilter::ofKind(TDictKind::GoodsCategory)), TModalResult::Ok);
         EXPECT_EQ(op.shown, QStringList({"001", "002"}));
         EXPECT_FALSE(op.selectorEnabled);
         EXPECT_TRUE(op.selectorText.isEmpty());
@@ -141,7 +141,7 @@ TEST_P(PickerTest, DictionaryPickerShowsItsKindOnly) {
         Operator op;
         op.chooseNext(QStringLiteral("101"));
         TRefer r(ctx());
-        ASSERT_EQ(r.SelectRecord(QStringLiteral("fm_Dictionary"), PickFilter::ofKind(20)), TModalResult::Ok);
+        ASSERT_EQ(r.SelectRecord(QStringLiteral("fm_Dictionary"), PickFilter::ofKind(TDictKind::RepairItem)), TModalResult::Ok);
         EXPECT_EQ(op.shown, QStringList({"001", "002", "003", "101"}));
         EXPECT_TRUE(op.columnsShown.contains(QStringLiteral("spdl")));
         EXPECT_TRUE(op.columnsShown.contains(QStringLiteral("sfbz")));
@@ -153,7 +153,7 @@ TEST_P(PickerTest, DictionaryPickerShowsItsKindOnly) {
         Operator op;
         op.chooseNext(QStringLiteral("001"));
         TRefer r(ctx());
-        ASSERT_EQ(r.SelectRecord(QStringLiteral("fm_Dictionary"), PickFilter::ofKind(1)), TModalResult::Ok);
+        ASSERT_EQ(r.SelectRecord(QStringLiteral("fm_Dictionary"), PickFilter::ofKind(TDictKind::Store)), TModalResult::Ok);
         EXPECT_EQ(op.selectorText, QStringLiteral("仓库设置"));
         EXPECT_FALSE(op.selectorEnabled);
         EXPECT_EQ(r.AutoID, TRecordId(id("K1-001")));

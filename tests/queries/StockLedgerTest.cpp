@@ -439,12 +439,12 @@ TEST(LedgerDocuments, EachKindOpensItsFormUnderItsViewRight) {
     };
     for (const Case& c : {Case{1, "Tfm_CGGLEdit", "040104"}, Case{6, "Tfm_LYGLEdit", "060104"}, Case{7, "Tfm_HYGLEdit", "060204"},
                           Case{8, "Tfm_GFGLEdit", "060304"}, Case{13, "Tfm_XSTHEdit", "050404"}, Case{16, "Tfm_JJRKEdit", "062504"}}) {
-        const auto* o = ledger::documentOpening(c.kind);
-        ASSERT_NE(o, nullptr) << c.kind;
-        EXPECT_STREQ(o->form, c.form);
-        EXPECT_STREQ(o->viewRight, c.right);
+        const auto o = ledger::documentOpening(c.kind);
+        ASSERT_TRUE(o.has_value()) << c.kind;
+        EXPECT_EQ(o->form, QString::fromLatin1(c.form));
+        EXPECT_EQ(o->viewRight, QString::fromLatin1(c.right));
     }
-    for (int none : {0, 5, 17}) EXPECT_EQ(ledger::documentOpening(none), nullptr);
+    for (int none : {0, 5, 17}) EXPECT_FALSE(ledger::documentOpening(none).has_value());
 }
 
 }  // namespace

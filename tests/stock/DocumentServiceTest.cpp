@@ -1,6 +1,7 @@
 // Bill numbering and the document service: saving, row version, approval
 // state guards and deletion.
 #include "StockFixture.h"
+#include "documents/DocumentStore.h"
 #include "stock/BillNumbering.h"
 
 using namespace lnjxc;
@@ -20,26 +21,14 @@ protected:
 };
 
 TEST_P(DocumentServiceTest, NumberingPerKindAndDay) {
+    // The digit rule is held by the numbering suite; here: each kind counts its own numbers.
     const QDate day(2024, 3, 5);
-    EXPECT_EQ(NextBillNoForDay(dm(), K::btCG, day), QStringLiteral("CG20240305-0001"));
-    addNumber(QStringLiteral("CG20240305-0999"), 1);
-    EXPECT_EQ(NextBillNoForDay(dm(), K::btCG, day), QStringLiteral("CG20240305-1000"));
     addNumber(QStringLiteral("CG20240305-1000"), 1);
-    EXPECT_EQ(NextBillNoForDay(dm(), K::btCG, day), QStringLiteral("CG20240305-1001"));
-    // Numbers typed by hand off the pattern, other kinds, NULL kinds and other days do not count.
-    addNumber(QStringLiteral("CG20240305-77777X"), 1);
-    addNumber(QStringLiteral("CG20240305-12"), 1);
     addNumber(QStringLiteral("CG20240305-5000"), 0);
     addNumber(QStringLiteral("CG20240305-6000"), 9);
-    addNumber(QStringLiteral("CG20240306-7000"), 1);
     EXPECT_EQ(NextBillNoForDay(dm(), K::btCG, day), QStringLiteral("CG20240305-1001"));
     EXPECT_EQ(NextBillNoForDay(dm(), K::btRK, day), QStringLiteral("RK20240305-0001"));
     EXPECT_EQ(NextBillNoForDay(dm(), K::btCG, day.addDays(2)), QStringLiteral("CG20240307-0001"));
-    // Past 9999 the sequence grows instead of repeating.
-    addNumber(QStringLiteral("CG20240305-9999"), 1);
-    EXPECT_EQ(NextBillNoForDay(dm(), K::btCG, day), QStringLiteral("CG20240305-10000"));
-    addNumber(QStringLiteral("CG20240305-10000"), 1);
-    EXPECT_EQ(NextBillNoForDay(dm(), K::btCG, day), QStringLiteral("CG20240305-10001"));
 
     // The number of a new document carries the server's date.
     const NewBill nb = DocumentService(dm()).newBill(K::btPD, QStringLiteral("张三"), QDate(2001, 1, 1));
@@ -286,21 +275,23 @@ TEST_P(DocumentServiceTest, BrowsingAndCurrentStock) {
     const qint64 s = addStore(QStringLiteral("一号仓"));
     const qint64 g = addGoods(QStringLiteral("G1"), QStringLiteral("货品"));
     DocumentService svc(dm());
+    // Browsing is the documents' store over the kind's rows of tRKMaster.
+    documents::DocumentStore cg(dm(), {QStringLiteral("tRKMaster"), QStringLiteral("tRKDetail"), toInt(K::btCG), billNumbering(K::btCG), {}});
     QString msg;
-    EXPECT_FALSE(svc.browse(K::btCG, BillStep::First, 0, &msg));
+    EXPECT_FALSE(cg.browse(BillStep::First, 0, &msg));
     const qint64 a = post(K::btCG, s, {line(g, "2", "1")});
     saveDoc(K::btRK, s, {line(g, "1", "1")});
     const qint64 b = saveDoc(K::btCG, s, {line(g, "1", "1")});
     const qint64 c = saveDoc(K::btCG, s, {line(g, "1", "1")});
     dm().exec(QStringLiteral("UPDATE tRKMaster SET BillType = NULL WHERE AutoID = ?"), {b});
-    EXPECT_EQ(svc.browse(K::btCG, BillStep::Previous, c), a) << "a header without kind belongs to no kind";
-    EXPECT_EQ(svc.browse(K::btCG, BillStep::First, 0), a);
-    EXPECT_EQ(svc.browse(K::btCG, BillStep::Last, 0), c);
-    EXPECT_EQ(svc.browse(K::btCG, BillStep::Next, a), c);
-    EXPECT_EQ(svc.browse(K::btCG, BillStep::Previous, c), a);
-    EXPECT_FALSE(svc.browse(K::btCG, BillStep::Next, c, &msg));
+    EXPECT_EQ(cg.browse(BillStep::Previous, c), a) << "a header without kind belongs to no kind";
+    EXPECT_EQ(cg.browse(BillStep::First, 0), a);
+    EXPECT_EQ(cg.browse(BillStep::Last, 0), c);
+    EXPECT_EQ(cg.browse(BillStep::Next, a), c);
+    EXPECT_EQ(cg.browse(BillStep::Previous, c), a);
+    EXPECT_FALSE(cg.browse(BillStep::Next, c, &msg));
     EXPECT_EQ(msg, QStringLiteral("当前已是最后一条记录!"));
-    EXPECT_FALSE(svc.browse(K::btCG, BillStep::Previous, a, &msg));
+    EXPECT_FALSE(cg.browse(BillStep::Previous, a, &msg));
     EXPECT_EQ(msg, QStringLiteral("当前已是第一条记录!"));
 
     EXPECT_EQ(svc.currentStock(s, g, statusSound()), D("2"));

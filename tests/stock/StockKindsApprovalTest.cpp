@@ -2,7 +2,7 @@
 // procedures: what each does to quantity and value, what is refused and with
 // which text, and re-pricing's stock check at approval.
 #include "StockFixture.h"
-#include "stock/StockKinds.h"
+#include "documents/StockKinds.h"
 #include "queries/StockQueryDocuments.h"
 
 using namespace lnjxc;

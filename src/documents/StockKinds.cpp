@@ -1,4 +1,4 @@
-#include "stock/StockKinds.h"
+#include "documents/StockKinds.h"
 
 #include "data/Database.h"
 #include "data/Messages.h"
@@ -165,7 +165,7 @@ ReportAlias alias(const char* field, const char16_t* caption) { return {QString:
 struct SourceTexts {
     const char16_t* direction;
     const char* priceColumn;
-    int listKind;
+    TDictKind listKind;
     const char16_t* source;  // "物品来源："
     const char16_t* partner;
     const char16_t* payMethod;
@@ -174,8 +174,8 @@ struct SourceTexts {
 };
 
 // The other receipt and the other issue: an item source or use in place of the partner.
-DocumentKind sourceKind(TBillType kind, const char* name, const char* prefix, int autoApproveRow, const SourceTexts& t) {
-    DocumentKind d = kindWithoutPartner(kind, name, prefix, autoApproveRow);
+DocumentKind sourceKind(TBillType kind, int autoApproveRow, const SourceTexts& t) {
+    DocumentKind d = kindWithoutPartner(kind, autoApproveRow);
     const QString dir = QString::fromUtf16(t.direction);
     const QString source = QString::fromUtf16(t.source);
     d.parts = hpSource | hpDiscount | hpTotals;
@@ -239,10 +239,10 @@ std::vector<ReportAlias> goodsFields() {
 
 // Stocktaking and re-pricing: one store chosen first, the kind's figures on
 // the lines; `word` (盘点, 调价) names the number, the store and the texts.
-DocumentKind countKind(TBillType kind, const char* name, const char* prefix, int autoApproveRow, const char16_t* word,
+DocumentKind countKind(TBillType kind, int autoApproveRow, const char16_t* word,
                        std::vector<LineColumn> figures, std::pair<const char16_t*, const char16_t*> totals,
                        std::initializer_list<ReportAlias> lineFields, const DocumentRules& rules) {
-    DocumentKind d = kindWithoutPartner(kind, name, prefix, autoApproveRow);
+    DocumentKind d = kindWithoutPartner(kind, autoApproveRow);
     const QString w = QString::fromUtf16(word);
     d.billNoLabel = w + QStringLiteral("单号：");
     d.storeLabel = w + QStringLiteral("仓库：");
@@ -261,20 +261,20 @@ DocumentKind countKind(TBillType kind, const char* name, const char* prefix, int
 }  // namespace
 
 const DocumentKind& otherReceipt() {
-    static const DocumentKind k = sourceKind(TBillType::btRK, "RKGLEdit", "0604", 10,
-                                             {u"入", "zxjj", 6, u"物品来源：", u"供 应 商：", u"付款方式：", u"付款金额：", u"应付金额："});
+    static const DocumentKind k = sourceKind(TBillType::btRK, 10,
+                                             {u"入", "zxjj", TDictKind::ItemSource, u"物品来源：", u"供 应 商：", u"付款方式：", u"付款金额：", u"应付金额："});
     return k;
 }
 
 const DocumentKind& otherIssue() {
-    static const DocumentKind k = sourceKind(TBillType::btCK, "CKGLEdit", "0605", 11,
-                                             {u"出", "lsj", 8, u"物品用途：", u"客户名称：", u"收款方式：", u"收款金额：", u"应收金额："});
+    static const DocumentKind k = sourceKind(TBillType::btCK, 11,
+                                             {u"出", "lsj", TDictKind::ItemUse, u"物品用途：", u"客户名称：", u"收款方式：", u"收款金额：", u"应收金额："});
     return k;
 }
 
 const DocumentKind& stockTransfer() {
     static const DocumentKind k = [] {
-        DocumentKind d = kindWithoutPartner(TBillType::btDB, "DBGLEdit", "0606", 12);
+        DocumentKind d = kindWithoutPartner(TBillType::btDB, 12);
         d.parts = hpSecondStore;
         d.billNoLabel = QStringLiteral("调拨单号：");
         d.storeLabel = QStringLiteral("出库仓库：");
@@ -298,7 +298,7 @@ const DocumentKind& stocktaking() {
     static const DocumentKind k = [] {
         // The recorded stock is part of the document: shown in every mode.
         DocumentKind d = countKind(
-            TBillType::btPD, "PDGLEdit", "0607", 13, u"盘点",
+            TBillType::btPD, 13, u"盘点",
             {figure("kcsl", u"库存数量", 70, "0.##", false, "0.##"), figure("sl", u"盘点数量", 70, "0.##", true, "0.##"),
              figure("yksl", u"盈亏数量", 70, "0.##", false, "0.##"), figure("dj", u"成本价", 70, "0.00", false),
              figure("je", u"盈亏金额", 78, "0.00", false, "0.00")},
@@ -316,7 +316,7 @@ const DocumentKind& costRepricing() {
     static const DocumentKind k = [] {
         LineColumn stock = figure("kcsl", u"当前库存", 70, "0.##", false);
         stock.entryOnly = true;
-        return countKind(TBillType::btTJ, "KCTJEdit", "0608", 14, u"调价",
+        return countKind(TBillType::btTJ, 14, u"调价",
                          {stock, figure("sl", u"数量", 61, "0.##", true, "0.##"), figure("kcdj", u"原成本价", 70, "0.00", false),
                           figure("dj", u"新成本价", 70, "0.00", true), figure("je", u"调后金额", 78, "0.00", false, "0.00"),
                           figure("TJCE", u"调价差额", 78, "0.00", false, "0.00")},
