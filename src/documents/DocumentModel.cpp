@@ -634,7 +634,7 @@ void DocumentModel::leaveLines() {
 bool DocumentModel::takeLines(std::vector<DocLine> lines) {
     if (!entering()) return false;
     for (DocLine& l : lines) l.autoid = 0;  // lines of this document once saved
-    dirty_ = true;
+    touched();
     replaceLines(std::move(lines));
     return true;
 }

@@ -63,9 +63,6 @@ protected:
     void fillReport(reports::ReportEngine& engine, bool design) override;
     reports::ReportTemplate defaultReport() const override;
 
-    // Hands pending typing (an open cell, a lookup box left unresolved) to the model.
-    void flushEditors();
-
 private:
     void buildHeader();
     void buildFoot();

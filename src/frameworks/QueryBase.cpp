@@ -349,11 +349,6 @@ void Tfm_BaseOperate::drill() {
     // The group's lines: the filter of the last load and the group's key.
     SqlFilter preset = CurrentWhere;
     preset.andWhere(d.condition + QStringLiteral(" = ?"), {row->id(d.keyField)});
-    // Every part of the group's key, so the window lists exactly the lines the group sums.
-    if (!d.partField.isEmpty()) {
-        if (row->isNull(d.partField)) preset.andWhere(d.partCondition + QStringLiteral(" IS NULL"));
-        else preset.andWhere(d.partCondition + QStringLiteral(" = ?"), {row->value(d.partField)});
-    }
     if (Tfm_BaseOperate* target = createDrillTarget(d.targetClass, d.targetForm)) target->showAsDrillTarget(preset, kindPosition());
 }
 

@@ -139,7 +139,7 @@ std::vector<LineColumn> drawnColumns(const char16_t* quantity, bool money) {
 
 const DocumentKind& repairRequisition() {
     static const DocumentKind k = [] {
-        DocumentKind d = partsKind(TBillType::btLY, "LYGLEdit", "0601", 7);
+        DocumentKind d = partsKind(TBillType::btLY, 7);
         d.priceColumn = QStringLiteral("lsj");
         d.billNoLabel = QStringLiteral("领用单号：");
         d.storeLabel = QStringLiteral("出库仓库：");
@@ -173,7 +173,7 @@ const DocumentKind& repairRequisition() {
 
 const DocumentKind& requisitionConsumption() {
     static const DocumentKind k = [] {
-        DocumentKind d = partsKind(TBillType::btHY, "HYGLEdit", "0602", 8);
+        DocumentKind d = partsKind(TBillType::btHY, 8);
         d.parts |= hpDrawn | hpDiscount | hpTotals;
         d.billNoLabel = QStringLiteral("耗用单号：");
         d.storeLabel = QStringLiteral("出库仓库：");
@@ -194,7 +194,7 @@ const DocumentKind& requisitionConsumption() {
 
 const DocumentKind& requisitionReturn() {
     static const DocumentKind k = [] {
-        DocumentKind d = partsKind(TBillType::btTH, "GFGLEdit", "0603", 9);
+        DocumentKind d = partsKind(TBillType::btTH, 9);
         d.parts |= hpDrawn | hpPaidKept;
         d.billNoLabel = QStringLiteral("退回单号：");
         d.storeLabel = QStringLiteral("入库仓库：");
@@ -215,7 +215,7 @@ const DocumentKind& requisitionReturn() {
 const DocumentKind& oldPartsIntake() {
     static const DocumentKind k = [] {
         // Never approved by saving: no automatic-approval row.
-        DocumentKind d = partsKind(TBillType::btRJ, "JJRKEdit", "0625", 0);
+        DocumentKind d = partsKind(TBillType::btRJ, 0);
         d.parts |= hpDiscount | hpTotals;
         d.priceColumn = QStringLiteral("zxjj");
         d.billNoLabel = QStringLiteral("入库单号：");

@@ -266,7 +266,9 @@ TicketState TicketService::state(qint64 id) {
 }
 
 std::optional<qint64> TicketService::browse(BillStep step, qint64 currentId, QString* message) {
-    return browseDocuments(dm_, QStringLiteral("tService"), 0, step, currentId, message);
+    // Tickets are one kind in a table of their own: browsed over every row.
+    documents::DocumentStore store(dm_, documents::DocumentFamily{QStringLiteral("tService"), QStringLiteral("tService_TC"), {}, {}, {}});
+    return store.browse(step, currentId, message);
 }
 
 // ---- the save's rules

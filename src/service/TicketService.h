@@ -5,6 +5,7 @@
 // completion rule) are checked inside it; outcomes carry the ticket's own
 // texts and no exception reaches the caller.
 #include "service/Ticket.h"
+#include "documents/DocumentStore.h"
 #include "stock/DocumentService.h"
 
 #include <QDateTime>
