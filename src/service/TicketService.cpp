@@ -143,30 +143,19 @@ bool TicketService::hasRight(const QString& code) const {
 // ---- numbering
 
 QString TicketService::formatNumber(const QDate& day, qint64 sequence) {
-    return QStringLiteral("JJ") + day.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('-') +
-           QStringLiteral("%1").arg(sequence, 4, 10, QLatin1Char('0'));
+    return formatDocumentNumber(QStringLiteral("JJ"), day, sequence);
 }
 
 QString TicketService::nextNumberForDay(Tfm_DM& dm, const QDate& day) {
-    // Numbers of the day sort between "JJ20240105-" and "JJ20240105." ('.'
-    // follows '-'): each place that names tickets answers it from its index.
-    const QString stem = QStringLiteral("JJ") + day.toString(QStringLiteral("yyyyMMdd"));
-    const QVariantList range{QString(stem + QLatin1Char('-')), QString(stem + QLatin1Char('.'))};
-    static const char* const kPlaces[][2] = {{"tService", "BillNo"}, {"tHF", "BillNo"}, {"tRecord", "BillNo"}, {"tRKMaster", "JJDH"}};
-    qint64 last = 0;
-    for (const auto& place : kPlaces) {
-        const QString column = QString::fromLatin1(place[1]);
-        const RowSet rs = dm.rows(QStringLiteral("SELECT DISTINCT %1 AS no FROM %2 WHERE %1 >= ? AND %1 < ?").arg(column, QString::fromLatin1(place[0])), range);
-        for (const Row& r : rs) {
-            const QString no = r.text(QStringLiteral("no"));
-            if (no.size() < stem.size() + 5 || no[stem.size()] != QLatin1Char('-')) continue;
-            const QString seq = no.mid(stem.size() + 1);
-            bool digits = seq.size() <= 15;
-            for (const QChar c : seq) digits = digits && c >= QLatin1Char('0') && c <= QLatin1Char('9');
-            if (digits) last = std::max(last, seq.toLongLong());
-        }
-    }
-    return formatNumber(day, last + 1);
+    // A ticket's number stays taken while a follow-up, a recording or a parts
+    // document still names it, even when the ticket itself is gone.
+    static const NumberingRule rule{QStringLiteral("JJ"),
+                                    {{QStringLiteral("tService")},
+                                     {QStringLiteral("tHF")},
+                                     {QStringLiteral("tRecord")},
+                                     {QStringLiteral("tRKMaster"), QStringLiteral("JJDH")}},
+                                    {}};
+    return nextDocumentNumberForDay(dm, rule, day);
 }
 
 TicketNumber TicketService::nextNumber() {
