@@ -77,14 +77,13 @@ bool isFee(const QString& column) {
 }  // namespace
 
 Tfm_JJLR::Tfm_JJLR(AppContext& ctx, QWidget* parent) : TDocumentFormBase(ctx, parent) {
-    describeForm(QStringLiteral("fm_JJLR"), QStringLiteral("接件单录入"), TicketModel::rightsPrefix());
+    describeForm(QStringLiteral("fm_JJLR"), QStringLiteral("接件单录入"), TicketModel::prefix());
     ModuleCaption = QStringLiteral("维修单");
     model_ = new TicketModel(ctx.dm, ctx.session, prompter(), *this, this);
+    attachModel(model_);
     // No approval: the close button takes its place. Printing belongs to the ticket's print templates.
     for (QToolButton* b : {btn_SP, btn_QS, btn_Report}) b->hide();
     build();
-    connect(model_, &TicketModel::documentChanged, this, &Tfm_JJLR::documentChanged);
-    connect(model_, &TicketModel::ticketChanged, this, &Tfm_JJLR::showTicket);
     connect(model_, &TicketModel::staffChanged, this, &Tfm_JJLR::showStaff);
 }
 
@@ -389,11 +388,9 @@ bool Tfm_JJLR::fillLists() {
     return true;
 }
 
-void Tfm_JJLR::documentChanged() {
-    BillID = model_->billId();
+void Tfm_JJLR::showHeader(bool all) {
     showTicket();
-    showStaff();
-    SetViewMode(!model_->entering());
+    if (all) showStaff();
 }
 
 void Tfm_JJLR::showTicket() {
@@ -580,25 +577,6 @@ std::optional<qint64> Tfm_JJLR::pickHistory(const QString& field, const QString&
 }
 
 // ---------------------------------------------------------------- toolbar
-
-bool Tfm_JJLR::entering() const { return model_->entering(); }
-bool Tfm_JJLR::hasDocument() const { return model_->hasDocument(); }
-bool Tfm_JJLR::hasUnsavedChanges() const { return model_->dirty(); }
-
-void Tfm_JJLR::LoadBill() { model_->loadBill(BillID); }
-void Tfm_JJLR::act_FirstExecute() { model_->browse(BillStep::First); }
-void Tfm_JJLR::act_PreExecute() { model_->browse(BillStep::Previous); }
-void Tfm_JJLR::act_NextExecute() { model_->browse(BillStep::Next); }
-void Tfm_JJLR::act_EndExecute() { model_->browse(BillStep::Last); }
-void Tfm_JJLR::act_AddExecute() { model_->add(); }
-void Tfm_JJLR::act_EditExecute() { model_->edit(); }
-void Tfm_JJLR::act_DeleteExecute() { model_->remove(); }
-void Tfm_JJLR::act_CancelExecute() { model_->cancel(); }
-
-void Tfm_JJLR::act_SaveExecute() {
-    flushEditors();
-    model_->save();
-}
 
 void Tfm_JJLR::fillReport(reports::ReportEngine&, bool) {}
 reports::ReportTemplate Tfm_JJLR::defaultReport() const { return {}; }

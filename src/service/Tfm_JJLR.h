@@ -57,24 +57,10 @@ public:
 
 protected:
     bool fillLists() override;
-    void LoadBill() override;
-    void act_FirstExecute() override;
-    void act_PreExecute() override;
-    void act_NextExecute() override;
-    void act_EndExecute() override;
-    void act_AddExecute() override;
-    void act_EditExecute() override;
-    void act_DeleteExecute() override;
-    void act_SaveExecute() override;
-    void act_CancelExecute() override;
-    // A ticket is closed, never approved: the approval buttons are hidden.
-    void act_SHExecute() override {}
-    void act_QSExecute() override {}
+    void showHeader(bool all) override;
     void applyViewMode(bool viewOnly) override;
-    bool entering() const override;
-    bool hasDocument() const override;
-    bool approved() const override { return false; }
-    bool hasUnsavedChanges() const override;
+    // Typed text of a lookup box that the model has not seen yet goes through its lookup.
+    void flushEditors() override;
     void fillReport(reports::ReportEngine& engine, bool design) override;
     reports::ReportTemplate defaultReport() const override;
 
@@ -88,14 +74,11 @@ private:
     QLineEdit* moneyBox(const QString& column, QWidget* parent, bool rate);
     void dateTimePair(QDateEdit*& date, QTimeEdit*& time, const char* dateName, const char* timeName, TicketTime which, QWidget* parent);
     QDateEdit* dateEditor(const char* name, QWidget* parent);
-    void documentChanged();
     void showTicket();
     void showStaff();
     void showModeButtons();
     void moneyEdited(const QString& column);
     void staffEdited(int row, int column);
-    // Typed text of a lookup box that the model has not seen yet goes through its lookup.
-    void flushEditors();
 
     TicketModel* model_ = nullptr;
     QHash<QString, QLineEdit*> texts_;
