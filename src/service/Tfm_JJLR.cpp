@@ -8,7 +8,9 @@
 #include "frameworks/DecimalInput.h"
 #include "frameworks/DisplayFormat.h"
 #include "frameworks/Refer.h"
+#include "service/RequisitionForms.h"
 #include "service/Tfm_SelectJJ.h"
+#include "service/TicketLinksPanel.h"
 #include "service/TicketTexts.h"
 
 #include <QApplication>
@@ -81,6 +83,7 @@ Tfm_JJLR::Tfm_JJLR(AppContext& ctx, QWidget* parent) : TDocumentFormBase(ctx, pa
     ModuleCaption = QStringLiteral("维修单");
     model_ = new TicketModel(ctx.dm, ctx.session, prompter(), *this, this);
     attachModel(model_);
+    links_ = new TicketLinks(*model_, *this, this);
     // No approval: the close button takes its place. Printing belongs to the ticket's print templates.
     for (QToolButton* b : {btn_SP, btn_QS, btn_Report}) b->hide();
     build();
@@ -341,6 +344,10 @@ void Tfm_JJLR::build() {
     fl->addWidget(note, 6, 4, 1, 2);
     for (int c : {1, 3, 5}) fl->setColumnStretch(c, 1);
     grid->addWidget(fees, 1, 1);
+    auto [linkBox, ll] = group(QStringLiteral("耗用及旧件"));
+    pnl_Links = new TicketLinksPanel(*links_, linkBox);
+    ll->addWidget(pnl_Links, 0, 0);
+    grid->addWidget(linkBox, 2, 0, 1, 2);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
 
@@ -355,7 +362,7 @@ void Tfm_JJLR::build() {
     addPair(footLayout, 0, 1, label(QStringLiteral("制 单 员："), Panel2), edt_OptName);
     footLayout->setColumnStretch(1, 1);
 
-    setFixedSize(1180, 760);
+    setFixedSize(1180, 900);
 }
 
 // ---------------------------------------------------------------- showing
@@ -488,6 +495,7 @@ void Tfm_JJLR::applyViewMode(bool viewOnly) {
         e->setReadOnly(viewOnly);
     N3->setVisible(!viewOnly);
     N4->setVisible(!viewOnly);
+    pnl_Links->setButtonsEnabled(model_->mode() != TOpenMode::Add);
     // Navigation, add, edit and delete belong to view mode; the close button too.
     showModeButtons();
 }
@@ -577,6 +585,12 @@ std::optional<qint64> Tfm_JJLR::pickHistory(const QString& field, const QString&
 }
 
 // ---------------------------------------------------------------- toolbar
+
+// ---------------------------------------------------------------- linked documents
+
+int Tfm_JJLR::openLinked(TBillType kind, TOpenMode mode, TRecordId id, const QString& ticketNo, bool toolbar) {
+    return openFromTicket(ctx(), kind, mode, id, ticketNo, toolbar, this);
+}
 
 void Tfm_JJLR::fillReport(reports::ReportEngine&, bool) {}
 reports::ReportTemplate Tfm_JJLR::defaultReport() const { return {}; }

@@ -4,6 +4,7 @@
 // shipping and settlement, browsed by AutoID and closed when finished. A thin
 // form over the ticket model on the shared document form.
 #include "documents/DocumentFormBase.h"
+#include "service/TicketLinks.h"
 #include "service/TicketModel.h"
 
 #include <QHash>
@@ -23,13 +24,16 @@ class TButtonEdit;
 
 namespace lnjxc::service {
 
-class Tfm_JJLR : public documents::TDocumentFormBase, private TicketPickers {
+class TicketLinksPanel;
+
+class Tfm_JJLR : public documents::TDocumentFormBase, private TicketPickers, private LinkedDocumentOpener {
     Q_OBJECT
 public:
     explicit Tfm_JJLR(AppContext& ctx, QWidget* parent = nullptr);
     ~Tfm_JJLR() override;
 
     TicketModel& model() const { return *model_; }
+    TicketLinks& links() const { return *links_; }
 
     // ---- components (named as the form names them)
     QLineEdit *edt_BillNo = nullptr, *edt_HF = nullptr, *edt_OptName = nullptr;
@@ -44,6 +48,8 @@ public:
     QDateEdit *edt_BuyDate = nullptr, *edt_fhdate = nullptr;
     QTimeEdit *edt_JJTime = nullptr, *edt_YYBeginTime = nullptr, *edt_YYEndTime = nullptr, *edt_pgtime = nullptr, *edt_wgtime = nullptr;
     QLineEdit* edt_BuyQuatity = nullptr;
+    // The linked documents (consumption and old-parts intake).
+    TicketLinksPanel* pnl_Links = nullptr;
     // Text editors by column ("CusName" → edt_CusName), lookups and plain ones.
     QLineEdit* textEditor(const QString& column) const { return texts_.value(column.toLower()); }
     // Money and rate editors by column ("wxf" → edt_wxf).
@@ -68,6 +74,8 @@ private:
     // TicketPickers: the catalogue picker and the history picker, owned by the form.
     std::optional<ReferValues> pick(const QString& formName, const PickFilter& filter) override;
     std::optional<qint64> pickHistory(const QString& field, const QString& value) override;
+    // LinkedDocumentOpener: the consumption or intake form in ticket mode, modal, owned by the form.
+    int openLinked(TBillType kind, TOpenMode mode, TRecordId id, const QString& ticketNo, bool toolbar) override;
 
     void build();
     QLineEdit* textBox(const QString& column, QWidget* parent, bool lookup);
@@ -81,6 +89,7 @@ private:
     void staffEdited(int row, int column);
 
     TicketModel* model_ = nullptr;
+    TicketLinks* links_ = nullptr;
     QHash<QString, QLineEdit*> texts_;
     QHash<QString, QLineEdit*> amounts_;
     bool refreshing_ = false;
