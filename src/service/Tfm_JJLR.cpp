@@ -8,6 +8,7 @@
 #include "frameworks/DecimalInput.h"
 #include "frameworks/DisplayFormat.h"
 #include "frameworks/Refer.h"
+#include "service/MediaRecordingPlayer.h"
 #include "service/RequisitionForms.h"
 #include "service/Tfm_SelectJJ.h"
 #include "service/TicketLinksPanel.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -27,6 +29,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTimeEdit>
 #include <QToolButton>
@@ -76,7 +79,14 @@ bool isFee(const QString& column) {
     return false;
 }
 
+Tfm_JJLR::PlayerFactory& playerFactory() {
+    static Tfm_JJLR::PlayerFactory factory;
+    return factory;
+}
+
 }  // namespace
+
+void Tfm_JJLR::setPlayerFactory(PlayerFactory factory) { playerFactory() = std::move(factory); }
 
 Tfm_JJLR::Tfm_JJLR(AppContext& ctx, QWidget* parent) : TDocumentFormBase(ctx, parent) {
     describeForm(QStringLiteral("fm_JJLR"), QStringLiteral("接件单录入"), TicketModel::prefix());
@@ -84,9 +94,13 @@ Tfm_JJLR::Tfm_JJLR(AppContext& ctx, QWidget* parent) : TDocumentFormBase(ctx, pa
     model_ = new TicketModel(ctx.dm, ctx.session, prompter(), *this, this);
     attachModel(model_);
     links_ = new TicketLinks(*model_, *this, this);
+    player_ = playerFactory() ? playerFactory()() : std::make_unique<MediaRecordingPlayer>();
+    playback_ = new TicketPlayback(*model_, *player_, this);
     // No approval: the close button takes its place. Printing belongs to the ticket's print templates.
     for (QToolButton* b : {btn_SP, btn_QS, btn_Report}) b->hide();
     build();
+    connect(playback_, &TicketPlayback::stateChanged, this, &Tfm_JJLR::showPlayButton);
+    showPlayButton();
     connect(model_, &TicketModel::staffChanged, this, &Tfm_JJLR::showStaff);
 }
 
@@ -187,6 +201,12 @@ void Tfm_JJLR::build() {
     addPair(headerLayout, 0, 0, label(QStringLiteral("接件单号："), Panel1, true), edt_BillNo);
     addPair(headerLayout, 0, 1, label(QStringLiteral("服务评价："), Panel1), edt_HF);
     headerLayout->addWidget(btn_FZ, 0, 4);
+    btn_Play = new QToolButton(Panel1);
+    btn_Play->setObjectName(QStringLiteral("btn_Play"));
+    btn_Play->setFocusPolicy(Qt::NoFocus);
+    btn_Play->setAutoRaise(true);
+    connect(btn_Play, &QToolButton::clicked, this, &Tfm_JJLR::btn_PlayClick);
+    headerLayout->addWidget(btn_Play, 0, 5, Qt::AlignLeft);
     headerLayout->setColumnStretch(1, 2);
     headerLayout->setColumnStretch(3, 2);
     headerLayout->setColumnStretch(5, 3);
@@ -586,10 +606,25 @@ std::optional<qint64> Tfm_JJLR::pickHistory(const QString& field, const QString&
 
 // ---------------------------------------------------------------- toolbar
 
-// ---------------------------------------------------------------- linked documents
+// ---------------------------------------------------------------- linked documents, playback
 
 int Tfm_JJLR::openLinked(TBillType kind, TOpenMode mode, TRecordId id, const QString& ticketNo, bool toolbar) {
     return openFromTicket(ctx(), kind, mode, id, ticketNo, toolbar, this);
+}
+
+void Tfm_JJLR::showPlayButton() {
+    const bool playing = playback_->playing();
+    btn_Play->setIcon(style()->standardIcon(playing ? QStyle::SP_MediaStop : QStyle::SP_MediaPlay));
+    btn_Play->setToolTip(playback_->hint());
+    btn_Play->setEnabled(playback_->enabled());
+}
+
+void Tfm_JJLR::btn_PlayClick() { playback_->click(); }
+
+void Tfm_JJLR::closeEvent(QCloseEvent* e) {
+    // Leaving stops a recording that is playing.
+    playback_->stop();
+    TDocumentFormBase::closeEvent(e);
 }
 
 void Tfm_JJLR::fillReport(reports::ReportEngine&, bool) {}

@@ -6,8 +6,11 @@
 #include "documents/DocumentFormBase.h"
 #include "service/TicketLinks.h"
 #include "service/TicketModel.h"
+#include "service/TicketPlayback.h"
 
 #include <QHash>
+#include <functional>
+#include <memory>
 
 class QButtonGroup;
 class QCheckBox;
@@ -17,6 +20,7 @@ class QGroupBox;
 class QPushButton;
 class QTableWidget;
 class QTimeEdit;
+class QToolButton;
 
 namespace lnjxc {
 class TButtonEdit;
@@ -34,6 +38,11 @@ public:
 
     TicketModel& model() const { return *model_; }
     TicketLinks& links() const { return *links_; }
+    TicketPlayback& playback() const { return *playback_; }
+
+    // The recording player of new ticket forms (tests: a stand-in; empty: the platform's).
+    using PlayerFactory = std::function<std::unique_ptr<RecordingPlayer>()>;
+    static void setPlayerFactory(PlayerFactory factory);
 
     // ---- components (named as the form names them)
     QLineEdit *edt_BillNo = nullptr, *edt_HF = nullptr, *edt_OptName = nullptr;
@@ -48,8 +57,9 @@ public:
     QDateEdit *edt_BuyDate = nullptr, *edt_fhdate = nullptr;
     QTimeEdit *edt_JJTime = nullptr, *edt_YYBeginTime = nullptr, *edt_YYEndTime = nullptr, *edt_pgtime = nullptr, *edt_wgtime = nullptr;
     QLineEdit* edt_BuyQuatity = nullptr;
-    // The linked documents (consumption and old-parts intake).
+    // The linked documents (consumption and old-parts intake) and the playback button.
     TicketLinksPanel* pnl_Links = nullptr;
+    QToolButton* btn_Play = nullptr;
     // Text editors by column ("CusName" → edt_CusName), lookups and plain ones.
     QLineEdit* textEditor(const QString& column) const { return texts_.value(column.toLower()); }
     // Money and rate editors by column ("wxf" → edt_wxf).
@@ -60,6 +70,7 @@ public:
     void gd_EmpEmpNamePropertiesButtonClick(int row);
     void N3Click();
     void N4Click();
+    void btn_PlayClick();
 
 protected:
     bool fillLists() override;
@@ -69,6 +80,7 @@ protected:
     void flushEditors() override;
     void fillReport(reports::ReportEngine& engine, bool design) override;
     reports::ReportTemplate defaultReport() const override;
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     // TicketPickers: the catalogue picker and the history picker, owned by the form.
@@ -76,6 +88,7 @@ private:
     std::optional<qint64> pickHistory(const QString& field, const QString& value) override;
     // LinkedDocumentOpener: the consumption or intake form in ticket mode, modal, owned by the form.
     int openLinked(TBillType kind, TOpenMode mode, TRecordId id, const QString& ticketNo, bool toolbar) override;
+    void showPlayButton();
 
     void build();
     QLineEdit* textBox(const QString& column, QWidget* parent, bool lookup);
@@ -90,6 +103,8 @@ private:
 
     TicketModel* model_ = nullptr;
     TicketLinks* links_ = nullptr;
+    std::unique_ptr<RecordingPlayer> player_;
+    TicketPlayback* playback_ = nullptr;
     QHash<QString, QLineEdit*> texts_;
     QHash<QString, QLineEdit*> amounts_;
     bool refreshing_ = false;

@@ -2,12 +2,13 @@
 // The ticket with its linked documents: an operator with the ticket's and the
 // parts documents' rights, a saved ticket, an approved requisition to draw
 // on, builders of consumptions and intakes that name the ticket, and
-// stand-ins for the document forms the ticket opens and for a question
-// answered while another workstation acts.
+// stand-ins for the document forms the ticket opens, for a question answered
+// while another workstation acts, and for the sound player.
 #include "PartsFixture.h"
 #include "TicketFixture.h"
 
 #include "service/TicketLinks.h"
+#include "service/TicketPlayback.h"
 
 #include <functional>
 
@@ -50,6 +51,22 @@ public:
         return ScriptPrompter::ask(text);
     }
     std::function<void()> beforeAnswer;
+};
+
+// Answers like a player: `stopped` until play() and after stop(); finish() ends a playback.
+class StandInPlayer : public service::RecordingPlayer {
+public:
+    void close() override { ++closes; }
+    void play(const QString& file) override {
+        played << file;
+        running = true;
+    }
+    void stop() override { running = false; }
+    bool stopped() const override { return !running; }
+    void finish() { running = false; }
+    QStringList played;
+    int closes = 0;
+    bool running = false;
 };
 
 class LinkedTicketTest : public PartsTest {
@@ -103,6 +120,11 @@ protected:
         EXPECT_TRUE(s->model->loadBill(TRecordId(id)));
         return s;
     }
+
+    qint64 record(const QString& billNo, const QVariant& wav) {
+        return dm().insert(QStringLiteral("INSERT INTO tRecord (BillNo, Record) VALUES (?, ?)"), {billNo, wav});
+    }
+    static QByteArray wav(char fill, int size) { return QByteArray("RIFF") + QByteArray(size, fill); }
 
     qint64 ticketId = 0;
     QString ticketNo;

@@ -1,5 +1,6 @@
-// The ticket form's linked documents on screen: the panel's lists, texts and
-// colours and its buttons by mode; the documents opened modally in ticket mode.
+// The ticket form's linked documents and playback on screen: the panel's
+// lists, texts and colours and its buttons by mode; the documents opened
+// modally in ticket mode; the play button.
 #include "FormHelpers.h"
 #include "TicketLinksFixture.h"
 
@@ -33,10 +34,16 @@ protected:
         LinkedTicketTest::SetUp();
         service::registerServiceForms();
         service::registerRequisitionForms();
+        Tfm_JJLR::setPlayerFactory([this] {
+            auto p = std::make_unique<StandInPlayer>();
+            player = p.get();
+            return p;
+        });
     }
     void TearDown() override {
         for (QPointer<QWidget>& f : forms_) delete f.data();
         forms_.clear();
+        Tfm_JJLR::setPlayerFactory({});
         LinkedTicketTest::TearDown();
     }
     Tfm_JJLR* open(TOpenMode mode, TRecordId id) {
@@ -46,6 +53,7 @@ protected:
     }
 
     ScriptedNotifier notes;
+    StandInPlayer* player = nullptr;
     std::vector<QPointer<QWidget>> forms_;
 };
 
@@ -123,6 +131,28 @@ TEST_P(TicketLinksForm, PanelListsAndTheDocumentsItOpens) {
     EXPECT_FALSE(p->btn_RJ->isEnabled());
     EXPECT_EQ(p->cmb_HYD->count(), 0);
     EXPECT_EQ(p->lbl_SH->text(), QStringLiteral("【未审核】优惠后金额：0.00"));
+}
+
+TEST_P(TicketLinksForm, PlayButtonAndLeaving) {
+    record(ticketNo, wav('r', 100));
+    Tfm_JJLR* f = open(TOpenMode::View, TRecordId(ticketId));
+    ASSERT_NE(f, nullptr);
+    ASSERT_NE(player, nullptr);
+    EXPECT_TRUE(f->btn_Play->isEnabled());
+    EXPECT_EQ(f->btn_Play->toolTip(), QStringLiteral("播放录音"));
+    f->btn_Play->click();
+    ASSERT_EQ(player->played.size(), 1);
+    EXPECT_EQ(f->btn_Play->toolTip(), QStringLiteral("停止播放"));
+    EXPECT_TRUE(player->running);
+    // The exit button stops the recording first.
+    f->btn_Exit->click();
+    EXPECT_FALSE(player->running);
+
+    // A ticket without a recording: the button is off.
+    const qint64 none = newTicket(QStringLiteral("JJ20240105-0002"));
+    Tfm_JJLR* g = open(TOpenMode::View, TRecordId(none));
+    ASSERT_NE(g, nullptr);
+    EXPECT_FALSE(g->btn_Play->isEnabled());
 }
 
 LNJXC_DB_SUITE(TicketLinksForm);

@@ -1,9 +1,15 @@
 // What hangs on a ticket's number: its consumption and old-parts documents
 // (lists, texts, colours, buttons with their rights and the closed ticket's
-// refusals, the delete and its race with an approval).
+// refusals, the delete and its race with an approval), and the playback of its
+// newest recording.
 #include "TicketLinksFixture.h"
 
+#include "data/Paths.h"
 #include "service/TicketTexts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
 
 namespace lnjxc::test {
 namespace {
@@ -194,7 +200,82 @@ TEST_P(TicketLinksTest, ADeleteThatLosesToAnApprovalRefusesAndLeavesStockAlone) 
     EXPECT_EQ(s->links->statusText(), QStringLiteral("【已审核】优惠后金额：60.00"));
 }
 
+class TicketPlaybackTest : public LinkedTicketTest {};
+
+TEST_P(TicketPlaybackTest, PlaysTheNewestRecordingFromTheRecordFolder) {
+    const QByteArray older = wav('a', 3000), newest = wav('\xB7', 70000);
+    record(ticketNo, older);
+    record(ticketNo, newest);
+    record(QStringLiteral("JJ20240105-0009"), wav('z', 10));
+    auto s = show(ticketId);
+    StandInPlayer player;
+    service::TicketPlayback play(*s->model, player);
+    EXPECT_TRUE(play.enabled());
+    EXPECT_EQ(play.hint(), QStringLiteral("播放录音"));
+
+    play.click();
+    ASSERT_EQ(player.played.size(), 1);
+    EXPECT_EQ(player.closes, 1);
+    const QFileInfo file(player.played[0]);
+    EXPECT_EQ(file.absolutePath(), QFileInfo(Paths::file(QStringLiteral("Record"))).absoluteFilePath());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^tmp\\d{14}\\.wav$")).match(file.fileName()).hasMatch()) << file.fileName().toStdString();
+    QFile f(file.absoluteFilePath());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll() == newest);
+    EXPECT_TRUE(play.playing());
+    EXPECT_EQ(play.hint(), QStringLiteral("停止播放"));
+    EXPECT_TRUE(play.timer().isActive());
+    EXPECT_EQ(play.timer().interval(), 1000);
+    // The timer turns the button back once the player has stopped.
+    play.tick();
+    EXPECT_TRUE(play.playing());
+    player.finish();
+    play.tick();
+    EXPECT_FALSE(play.playing());
+    EXPECT_FALSE(play.timer().isActive());
+    // A click while playing stops it.
+    play.click();
+    ASSERT_TRUE(play.playing());
+    play.click();
+    EXPECT_FALSE(play.playing());
+    EXPECT_FALSE(player.running);
+    EXPECT_TRUE(s->p.notices.isEmpty());
+}
+
+TEST_P(TicketPlaybackTest, TheMessagesWhenThereIsNoRecording) {
+    const qint64 none = newTicket(QStringLiteral("JJ20240105-0002"));
+    const qint64 empty = newTicket(QStringLiteral("JJ20240105-0003"));
+    record(QStringLiteral("JJ20240105-0003"), QVariant(QMetaType(QMetaType::QByteArray)));
+    auto s = show(none);
+    StandInPlayer player;
+    service::TicketPlayback play(*s->model, player);
+    // No recording: the button is off; clicked all the same, the message.
+    EXPECT_FALSE(play.enabled());
+    play.click();
+    EXPECT_EQ(s->p.last(), QStringLiteral("对不起,没找到录音文件!"));
+    EXPECT_FALSE(play.playing());
+    // While a new ticket is entered: the message, and the button keeps its state.
+    ASSERT_TRUE(s->model->loadBill(TRecordId(empty)));
+    EXPECT_TRUE(play.enabled());
+    ASSERT_TRUE(s->model->add());
+    EXPECT_TRUE(play.enabled());
+    s->p.clear();
+    play.click();
+    EXPECT_EQ(s->p.last(), QStringLiteral("对不起,没找到录音文件!"));
+    // A null recording: the button turns to stop without playing; the next tick turns it back.
+    s->model->cancel();
+    ASSERT_TRUE(s->model->loadBill(TRecordId(empty)));
+    s->p.clear();
+    play.click();
+    EXPECT_TRUE(play.playing());
+    EXPECT_TRUE(player.played.isEmpty());
+    play.tick();
+    EXPECT_FALSE(play.playing());
+    EXPECT_TRUE(s->p.notices.isEmpty());
+}
+
 LNJXC_DB_SUITE(TicketLinksTest);
+LNJXC_DB_SUITE(TicketPlaybackTest);
 
 }  // namespace
 }  // namespace lnjxc::test
