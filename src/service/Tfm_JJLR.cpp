@@ -12,6 +12,7 @@
 #include "service/RequisitionForms.h"
 #include "service/Tfm_SelectJJ.h"
 #include "service/TicketLinksPanel.h"
+#include "service/TicketReport.h"
 #include "service/TicketTexts.h"
 
 #include <QApplication>
@@ -96,8 +97,9 @@ Tfm_JJLR::Tfm_JJLR(AppContext& ctx, QWidget* parent) : TDocumentFormBase(ctx, pa
     links_ = new TicketLinks(*model_, *this, this);
     player_ = playerFactory() ? playerFactory()() : std::make_unique<MediaRecordingPlayer>();
     playback_ = new TicketPlayback(*model_, *player_, this);
-    // No approval: the close button takes its place. Printing belongs to the ticket's print templates.
-    for (QToolButton* b : {btn_SP, btn_QS, btn_Report}) b->hide();
+    // No approval: the close button takes its place; every saved ticket prints.
+    for (QToolButton* b : {btn_SP, btn_QS}) b->hide();
+    printsWhenSaved();
     build();
     connect(playback_, &TicketPlayback::stateChanged, this, &Tfm_JJLR::showPlayButton);
     showPlayButton();
@@ -606,7 +608,7 @@ std::optional<qint64> Tfm_JJLR::pickHistory(const QString& field, const QString&
 
 // ---------------------------------------------------------------- toolbar
 
-// ---------------------------------------------------------------- linked documents, playback
+// ---------------------------------------------------------------- linked documents, playback, printing
 
 int Tfm_JJLR::openLinked(TBillType kind, TOpenMode mode, TRecordId id, const QString& ticketNo, bool toolbar) {
     return openFromTicket(ctx(), kind, mode, id, ticketNo, toolbar, this);
@@ -627,7 +629,21 @@ void Tfm_JJLR::closeEvent(QCloseEvent* e) {
     TDocumentFormBase::closeEvent(e);
 }
 
-void Tfm_JJLR::fillReport(reports::ReportEngine&, bool) {}
-reports::ReportTemplate Tfm_JJLR::defaultReport() const { return {}; }
+void Tfm_JJLR::fillReport(reports::ReportEngine& engine, bool design) {
+    std::vector<StaffRow> staff;
+    for (int r = 0; r < model_->staffCount(); ++r) staff.push_back(model_->staff(r));
+    try {
+        ticketReport::fill(engine, ctx().dm, ctx().session, model_->billId().value(), staff, links_->lines(), design);
+    } catch (const DbError& e) {
+        info(failure(Text::ReadFailed, e));
+    }
+}
+
+reports::ReportTemplate Tfm_JJLR::defaultReport() const { return ticketReport::defaultTemplate(); }
+
+void Tfm_JJLR::reportPrinted() {
+    const Outcome o = ticketReport::countPrint(ctx().dm, model_->ticket().BillNo);
+    if (!o.ok) info(o.message);
+}
 
 }  // namespace lnjxc::service

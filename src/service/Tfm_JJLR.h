@@ -80,6 +80,7 @@ protected:
     void flushEditors() override;
     void fillReport(reports::ReportEngine& engine, bool design) override;
     reports::ReportTemplate defaultReport() const override;
+    void reportPrinted() override;
     void closeEvent(QCloseEvent* e) override;
 
 private:

@@ -1,10 +1,11 @@
 // What hangs on a ticket's number: its consumption and old-parts documents
 // (lists, texts, colours, buttons with their rights and the closed ticket's
-// refusals, the delete and its race with an approval), and the playback of its
-// newest recording.
+// refusals, the delete and its race with an approval), the playback of its
+// newest recording, and its print data with the print count.
 #include "TicketLinksFixture.h"
 
 #include "data/Paths.h"
+#include "service/TicketReport.h"
 #include "service/TicketTexts.h"
 
 #include <QDir>
@@ -272,6 +273,57 @@ TEST_P(TicketPlaybackTest, TheMessagesWhenThereIsNoRecording) {
     play.tick();
     EXPECT_FALSE(play.playing());
     EXPECT_TRUE(s->p.notices.isEmpty());
+}
+
+TEST_P(TicketLinksTest, PrintDataAndTheCount) {
+    const qint64 hy = consumption("2", false);
+    auto s = show(ticketId);
+    ASSERT_EQ(s->links->consumptions()[0].id, hy);
+    std::vector<service::StaffRow> staff(2);
+    staff[0].EmpCode = QStringLiteral("E01");
+    staff[0].EmpName = QStringLiteral("张师傅");
+    staff[0].tcxs = D("1.5");
+    staff[0].tcje = D("30");
+    reports::ReportEngine e;
+    service::ticketReport::fill(e, dm(), Session::current(), ticketId, staff, s->links->lines(), false);
+    const reports::ReportDataSet* master = e.dataSet(QStringLiteral("报表字段"));
+    const reports::ReportDataSet* people = e.dataSet(QStringLiteral("报表明细服务人员"));
+    const reports::ReportDataSet* materials = e.dataSet(QStringLiteral("报表明细材料"));
+    ASSERT_TRUE(master && people && materials);
+    ASSERT_EQ(master->rowCount(), 1);
+    // Fields by caption; the three without a caption by their names.
+    struct Field {
+        const reports::ReportDataSet* ds;
+        const char16_t* name;
+        QVariant value;
+    };
+    const Field fields[] = {
+        {master, u"接件单号", ticketNo},           {master, u"服务类型", QStringLiteral("上门维修")},
+        {master, u"打单次数", 0},                  {master, u"AutoID", ticketId},
+        {people, u"服务人员", QStringLiteral("张师傅")}, {people, u"编号", QStringLiteral("E01")},
+        {people, u"系数", QVariant::fromValue(D("1.5"))}, {people, u"提成金额", QVariant::fromValue(D("30"))},
+        {materials, u"物品编码", QStringLiteral("G001")}, {materials, u"耗用数量", QVariant::fromValue(D("2"))},
+        {materials, u"金额", QVariant::fromValue(D("40"))}, {materials, u"单位", QVariant()},
+    };
+    for (const Field& f : fields) {
+        SCOPED_TRACE(QString::fromUtf16(f.name).toStdString());
+        const int i = f.ds->fieldIndex(QString::fromUtf16(f.name));
+        ASSERT_GE(i, 0);
+        if (f.value.isValid()) {
+            EXPECT_EQ(f.ds->value(0, i).toString(), f.value.toString());
+        }
+    }
+    EXPECT_EQ(people->rowCount(), 2);
+    EXPECT_EQ(materials->rowCount(), 1);
+    EXPECT_EQ(e.variable(QStringLiteral("操作员")).toString(), QStringLiteral("测试员"));
+
+    // The count: one more per print; a ticket that is gone is a failure.
+    EXPECT_TRUE(service::ticketReport::countPrint(dm(), QStringLiteral(" JJ20240105-0001 ")).ok);
+    EXPECT_TRUE(service::ticketReport::countPrint(dm(), ticketNo).ok);
+    EXPECT_EQ(dm().scalar(QStringLiteral("SELECT PrtNum FROM tService WHERE AutoID = ?"), {ticketId}).toInt(), 2);
+    const Outcome gone = service::ticketReport::countPrint(dm(), QStringLiteral("JJ19990101-0001"));
+    EXPECT_FALSE(gone.ok);
+    EXPECT_TRUE(gone.message.startsWith(QStringLiteral("对不起,更新打印次数失败\r\r"))) << gone.message.toStdString();
 }
 
 LNJXC_DB_SUITE(TicketLinksTest);
