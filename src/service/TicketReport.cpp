@@ -101,14 +101,7 @@ void fill(ReportEngine& engine, Tfm_DM& dm, const Session& session, qint64 ticke
 
 namespace {
 
-ReportObject plain(int x, int y, int w, int h, const QString& text, double points = 10, bool bold = false, int align = 0) {
-    ReportObject o = textBox(x, y, w, h, text);
-    o.font.pointSize = points;
-    o.font.bold = bold;
-    o.hAlign = align;
-    o.wordWrap = false;
-    return o;
-}
+using documents::textObject;
 
 struct Column {
     const char16_t* caption;
@@ -125,7 +118,7 @@ void addGrid(ReportTemplate& t, const QString& dataSet, const QString& bandName,
     head.kind = BandKind::ColumnHeader;
     head.dataBand = bandName;
     head.height = 130;
-    head.objects.push_back(plain(0, 0, usable, 60, title, 10, true));
+    head.objects.push_back(textObject(0, 0, usable, 60, title, 10, true));
     ReportBand rows;
     rows.kind = BandKind::DetailData;
     rows.name = bandName;
@@ -178,8 +171,8 @@ ReportTemplate defaultTemplate() {
     ReportBand title;
     title.kind = BandKind::ReportTitle;
     title.height = 190;
-    title.objects.push_back(plain(0, 0, usable, 70, QStringLiteral("[单位名称]"), 12, true, 1));
-    title.objects.push_back(plain(0, 70, usable, 100, QStringLiteral("维修单"), 18, true, 1));
+    title.objects.push_back(textObject(0, 0, usable, 70, QStringLiteral("[单位名称]"), 12, true, 1));
+    title.objects.push_back(textObject(0, 70, usable, 100, QStringLiteral("维修单"), 18, true, 1));
     t.bands.push_back(title);
 
     // The ticket's fields, three to a row; free texts take a row of their own.
@@ -209,7 +202,7 @@ ReportTemplate defaultTemplate() {
     for (const Field& f : fields) {
         if (f.wide && col != 0) ++row, col = 0;
         const QString caption = QString::fromUtf16(f.caption);
-        ReportObject o = plain(col * w, row * rowHeight, f.wide ? usable : w, rowHeight,
+        ReportObject o = textObject(col * w, row * rowHeight, f.wide ? usable : w, rowHeight,
                                caption + QStringLiteral("：") + fieldTag(masterName(), caption));
         o.format = QString::fromLatin1(f.format);
         // A free text takes the whole width and as many lines as it needs.
@@ -231,7 +224,7 @@ ReportTemplate defaultTemplate() {
     ReportBand footer;
     footer.kind = BandKind::PageFooter;
     footer.height = 60;
-    footer.objects.push_back(plain(0, 0, usable, 60, QStringLiteral("第[PAGE]页 共[PAGES]页"), 9, false, 1));
+    footer.objects.push_back(textObject(0, 0, usable, 60, QStringLiteral("第[PAGE]页 共[PAGES]页"), 9, false, 1));
     t.bands.push_back(footer);
     return t;
 }

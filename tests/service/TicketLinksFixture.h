@@ -81,14 +81,7 @@ protected:
     }
 
     qint64 newTicket(const QString& billNo) {
-        service::Ticket t;
-        t.BillNo = billNo;
-        t.wxtype = QStringLiteral("上门维修");
-        t.spdl = QStringLiteral("空调");
-        t.sppp = QStringLiteral("格力");
-        t.jjdate = QDateTime(QDate(2024, 1, 5), QTime(9, 30));
-        t.OptName = QStringLiteral("测试员");
-        const service::TicketOutcome o = service::TicketService(dm(), Session::current()).save(t, true);
+        const service::TicketOutcome o = service::TicketService(dm(), Session::current()).save(validTicket(billNo), true);
         EXPECT_TRUE(o.ok) << o.message.toStdString();
         return o.id;
     }
