@@ -107,7 +107,10 @@ Tfm_JJLR::Tfm_JJLR(AppContext& ctx, QWidget* parent) : TDocumentFormBase(ctx, pa
 }
 
 Tfm_JJLR::~Tfm_JJLR() {
-    disconnect(model_, nullptr, this, nullptr);
+    // Closing down hides the window, and the box that had the focus reports
+    // being left: by then the form's members are gone, so nothing of the form
+    // may answer any more.
+    for (QObject* child : findChildren<QObject*>()) disconnect(child, nullptr, this, nullptr);
 }
 
 // ---------------------------------------------------------------- building
