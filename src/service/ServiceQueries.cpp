@@ -260,6 +260,15 @@ std::vector<GridColumn> ticketColumns() {
 
 const QStringList kNoApproval = {QStringLiteral("act_Auth")};
 
+// The columns of `from` named, in the order named.
+std::vector<GridColumn> picked(const std::vector<GridColumn>& from, std::initializer_list<const char*> fields) {
+    std::vector<GridColumn> out;
+    for (const char* field : fields)
+        for (const GridColumn& c : from)
+            if (c.field == QLatin1String(field)) out.push_back(c);
+    return out;
+}
+
 QueryDefinition ticketQuery() {
     QueryDefinition d = named("Tfm_JJCX", "fm_JJCX", u"接件单查询", "0302");
     d.family = ticketFamily();
@@ -292,38 +301,12 @@ QueryDefinition appointmentQuery() {
                  contains("edt_Phone", u"联系电话：", "A.Phone"),
                  contains("edt_Address", u"用户地址：", "A.Address"),
                  shop()};
-    d.columns = {text("BillNo", u"接件单号", 100).count(),
-                 at("yybegin", u"预约起始时间"),
-                 at("yyend", u"预约结束时间"),
-                 text("wxtype", u"服务类型", 80),
-                 text("CusName", u"用户单位", 100),
-                 text("Mobile", u"用户姓名", 80),
-                 text("Phone", u"联系电话", 80),
-                 text("Address", u"用户地址", 100),
-                 day("BuyDate", u"购机日期"),
-                 text("BuyUnit", u"购机商场", 80),
-                 text("spdl", u"商品大类", 80),
-                 text("sppp", u"商品品牌", 80),
-                 text("spxh", u"规格型号", 80),
-                 whole("BuyQuatity", u"购机数量"),
-                 amount("BuyPrice", u"购机价格"),
-                 text("InvoiceNo", u"发票号", 80),
-                 text("BXCard", u"保修卡号", 80),
-                 text("njm", u"机身码", 100),
-                 text("BXGZ", u"报修故障", 100),
-                 at("jjdate", u"接单时间"),
-                 text("jjy", u"接件员", 80),
-                 text("jjdept", u"接件部门", 80),
-                 text("xxly", u"信息来源", 80),
-                 text("fwxz", u"服务性质", 80),
-                 text("fwfs", u"服务方式", 80),
-                 text("yhlx", u"用户类型", 80),
-                 text("shy", u"收货员", 80),
-                 text("OptName", u"制单员", 80),
-                 text("memo", u"备注", 120),
-                 whole("PrtNum", u"打单次数").sum(QStringLiteral("0")),
-                 hiddenField("AutoID"),
-                 hiddenField("wjm")};
+    d.columns = picked(ticketColumns(), {"BillNo", "yybegin", "yyend", "wxtype", "CusName", "Mobile", "Phone", "Address", "BuyDate",
+                                         "BuyUnit", "spdl", "sppp", "spxh", "BuyQuatity", "BuyPrice", "InvoiceNo", "BXCard", "njm", "BXGZ",
+                                         "jjdate", "jjy", "jjdept", "xxly", "fwxz", "fwfs", "yhlx", "shy", "OptName", "memo", "PrtNum",
+                                         "AutoID", "wjm"});
+    for (GridColumn& c : d.columns)
+        if (c.field == QStringLiteral("Mobile")) c.width = 80;
     d.hiddenActions = kNoApproval;
     return d;
 }

@@ -5,6 +5,7 @@
 // drill; the commission detail and summary and the repair gross profit against
 // hand computations; and hostile text in every filter box.
 #include "PartsFixture.h"
+#include "QueryProbe.h"
 
 #include "frameworks/AppContext.h"
 #include "frameworks/Grid.h"
@@ -28,6 +29,7 @@
 using namespace lnjxc;
 using namespace lnjxc::test;
 using namespace lnjxc::service;
+using namespace lnjxc::test::probe;
 
 namespace {
 
@@ -64,7 +66,6 @@ protected:
         today = QDate::currentDate();
     }
     void TearDown() override {
-        for (QPointer<QWidget>& f : forms_) delete f.data();
         forms_.clear();
         installRecordingPlayer(nullptr);
         PartsTest::TearDown();
@@ -106,27 +107,7 @@ protected:
 
     template <class Form>
     Form* open() {
-        auto* f = new Form(ctx());
-        forms_.emplace_back(f);
-        f->setObjectName(Form::definition().formName + QStringLiteral("child"));
-        f->resize(1280, 720);
-        f->show();
-        QApplication::processEvents();
-        return f;
-    }
-    static QString cell(Tfm_BaseOperate* f, int row, const QString& field, int role = Qt::DisplayRole) {
-        TGridModel* m = f->flatGrid()->model();
-        return m->data(m->index(m->viewRow(row), f->grid()->columnIndex(field)), role).toString();
-    }
-    static QVariant colour(Tfm_BaseOperate* f, int row) {
-        TGridModel* m = f->flatGrid()->model();
-        return m->data(m->index(m->viewRow(row), 0), Qt::ForegroundRole);
-    }
-    static QString footer(Tfm_BaseOperate* f, const QString& field) { return f->flatGrid()->footerText(f->grid()->columnIndex(field)); }
-    static QStringList column(Tfm_BaseOperate* f, const QString& field) {
-        QStringList out;
-        for (int r = 0; r < f->grid()->rowCount(); ++r) out << f->grid()->rows().at(r).text(field);
-        return out;
+        return forms_.open<Form>(ctx());
     }
     // Types into a filter box (a line edit or an editable combo).
     static void type(Tfm_BaseOperate* f, const QString& name, const QString& text) {
@@ -134,24 +115,13 @@ protected:
         else if (auto* c = f->filterEditor<QComboBox>(name)) c->setEditText(text);
         else ADD_FAILURE() << "no text box " << name.toStdString();
     }
-    static void choose(Tfm_BaseOperate* f, const QString& name, int position) {
-        f->filterEditor<QComboBox>(name)->setCurrentIndex(position);
-        if (name == QStringLiteral("cmb_BillType")) f->cmb_BillTypeClick(position);
-    }
     static void dates(Tfm_BaseOperate* f, const QString& begin, const QDate& b, const QDate& e) {
         f->filterEditor<TOptionalDateEdit>(begin)->setValue(b);
         f->filterEditor<TOptionalDateEdit>(QString(begin).replace(QStringLiteral("Begin"), QStringLiteral("End")))->setValue(e);
     }
-    static void shoot(QWidget* w, const char* name) {
-        const QString dir = qEnvironmentVariable("LNJXC_SHOTS");
-        if (dir.isEmpty()) return;
-        QDir().mkpath(dir);
-        w->grab().save(QDir(dir).filePath(QLatin1String(name) + QStringLiteral(".png")));
-    }
-
     QDate today;
     ScriptedNotifier notes;
-    std::vector<QPointer<QWidget>> forms_;
+    OpenForms forms_;
 };
 LNJXC_DB_SUITE(ServiceQueryTest);
 

@@ -707,7 +707,7 @@ private:
             const int state = below(10);  // 0 taken in, 1 dispatched, else completed
             const Partner& customer = customers_[size_t(below(int(customers_.size())))];
             const QStringList contact = customer.contact.split(QLatin1Char(','));
-            QVariantList v{billNo, pickText(rng_, types), contact.value(1) + QStringLiteral("家"), contact.value(1), contact.value(2),
+            QVariantList v{billNo, pickText(rng_, types), QString(contact.value(1) + QStringLiteral("家")), contact.value(1), contact.value(2),
                            contact.value(0), pickText(rng_, categories), pickText(rng_, kBrands),
                            QStringLiteral("KF-%1").arg(between(20, 120) * 10), pickText(rng_, faults), intake};
             // An appointment for most tickets: the next day, two hours.
