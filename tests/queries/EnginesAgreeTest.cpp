@@ -66,7 +66,9 @@ QStringList footerOf(const std::vector<GridColumn>& columns, const RowSet& rows)
         if (c.summary != SummaryKind::Sum) continue;
         const int at = rows.columns() ? rows.columns()->indexOf(c.field) : -1;
         Decimal sum;
-        for (int r = 0; at >= 0 && r < rows.size(); ++r) sum += rows.decimal(r, at);
+        // A whole-number column (a count) is summed as the grid sums it.
+        for (int r = 0; at >= 0 && r < rows.size(); ++r)
+            sum += c.kind == ColumnKind::Integer ? Decimal::fromVariant(rows.value(r, at)) : rows.decimal(r, at);
         out << c.field + QLatin1Char('=') + sum.toString(4);
     }
     return out;
