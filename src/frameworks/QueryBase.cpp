@@ -59,7 +59,7 @@ Tfm_BaseOperate::Tfm_BaseOperate(AppContext& ctx, const QueryDefinition& definit
     // No separator stands beside a group whose actions are all hidden.
     const bool documentActions = act_Add->isVisible() || act_Edit->isVisible() || act_Del->isVisible();
     afterDocuments->setVisible(documentActions);
-    afterApproval->setVisible(act_Auth->isVisible() || documentActions);
+    afterApproval->setVisible(act_Auth->isVisible());
 
     Panel1 = new TQueryFilterPanel(ctx, def_, this);
     connect(Panel1, &TQueryFilterPanel::queryRequested, this, &Tfm_BaseOperate::act_QueryExecute);

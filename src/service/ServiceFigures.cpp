@@ -21,7 +21,8 @@ std::optional<Decimal> optionalDecimal(const Row& r, const QString& c) {
 
 // Completed tickets of the whole days [begin, end] (an empty date leaves its side open).
 SqlFilter completedIn(const QDate& begin, const QDate& end) {
-    SqlFilter f(QStringLiteral("COALESCE(A.wgflag, 0) = 1"), {});
+    // wgflag = 1 leaves out NULL as well (plainly written, the planner estimates it).
+    SqlFilter f(QStringLiteral("A.wgflag = 1"), {});
     if (begin.isValid()) f.andWhere(QStringLiteral("A.wgdate >= ?"), {begin.startOfDay()});
     if (end.isValid()) f.andWhere(QStringLiteral("A.wgdate < ?"), {end.addDays(1).startOfDay()});
     return f;
@@ -30,6 +31,9 @@ SqlFilter completedIn(const QDate& begin, const QDate& end) {
 // The staff of the filter: contained in the name, or the very name (and code).
 SqlFilter staffOf(const CommissionFilter& f) {
     const QString staff = f.staff.trimmed();
+    // An empty box: every employee with a name (a pattern of "%%" would say
+    // the same and mislead the planner into nested loops).
+    if (!f.exactName && staff.isEmpty()) return SqlFilter(QStringLiteral("C.Name IS NOT NULL"), {});
     if (!f.exactName) return SqlFilter::containsLiteral({QStringLiteral("C.Name")}, staff);
     SqlFilter s(QStringLiteral("C.Name = ?"), {staff});
     if (!f.code.trimmed().isEmpty()) s.andWhere(QStringLiteral("C.Code = ?"), {f.code.trimmed()});
