@@ -1,6 +1,7 @@
 #include "service/ServiceForms.h"
 
 #include "frameworks/Shell.h"
+#include "service/ServiceQueryForms.h"
 #include "service/Tfm_JJLR.h"
 #include "service/Tfm_SelectJJ.h"
 #include "service/TicketService.h"
@@ -15,6 +16,7 @@ void registerServiceForms() {
     FormRegistry::registerForm(QStringLiteral("Tfm_SelectJJ"),
                                [](AppContext& ctx, QWidget* parent) -> QWidget* { return new Tfm_SelectJJ(ctx, parent); });
     installTicketQueryDocuments();
+    registerServiceQueryForms();
 }
 
 }  // namespace lnjxc::service
