@@ -19,24 +19,22 @@ void MediaRecordingPlayer::make() {
     player_->setAudioOutput(output_.get());
 }
 
-void MediaRecordingPlayer::close() {
+void MediaRecordingPlayer::stop() {
     if (!player_) return;
+    // The file is let go, so it can be moved to the trash.
     player_->stop();
     player_->setSource(QUrl());
 }
 
-void MediaRecordingPlayer::play(const QString& file) {
+void MediaRecordingPlayer::play(const QString& wavFile) {
     make();
-    player_->setSource(QUrl::fromLocalFile(file));
+    player_->stop();
+    player_->setSource(QUrl::fromLocalFile(wavFile));
     player_->play();
 }
 
-void MediaRecordingPlayer::stop() {
-    if (player_) player_->stop();
-}
-
-bool MediaRecordingPlayer::stopped() const {
-    return !player_ || player_->playbackState() == QMediaPlayer::StoppedState || player_->error() != QMediaPlayer::NoError;
+bool MediaRecordingPlayer::playing() const {
+    return player_ && player_->playbackState() != QMediaPlayer::StoppedState && player_->error() == QMediaPlayer::NoError;
 }
 
 }  // namespace lnjxc::service

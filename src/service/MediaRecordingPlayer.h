@@ -1,6 +1,7 @@
 #pragma once
-// The recording player of the ticket form on the platform's multimedia.
-#include "service/TicketPlayback.h"
+// The recording player on the platform's multimedia (installed by the
+// service forms' registration).
+#include "service/RecordingPlayer.h"
 
 #include <memory>
 
@@ -13,10 +14,9 @@ class MediaRecordingPlayer : public RecordingPlayer {
 public:
     MediaRecordingPlayer();
     ~MediaRecordingPlayer() override;
-    void close() override;
-    void play(const QString& file) override;
     void stop() override;
-    bool stopped() const override;
+    void play(const QString& wavFile) override;
+    bool playing() const override;
 
 private:
     // Made on the first play: a form that never plays opens no sound device.

@@ -1,6 +1,8 @@
 #include "service/ServiceForms.h"
 
 #include "frameworks/Shell.h"
+#include "service/MediaRecordingPlayer.h"
+#include "service/ServiceQueryForms.h"
 #include "service/Tfm_JJLR.h"
 #include "service/Tfm_SelectJJ.h"
 #include "service/TicketService.h"
@@ -15,6 +17,11 @@ void registerServiceForms() {
     FormRegistry::registerForm(QStringLiteral("Tfm_SelectJJ"),
                                [](AppContext& ctx, QWidget* parent) -> QWidget* { return new Tfm_SelectJJ(ctx, parent); });
     installTicketQueryDocuments();
+    registerServiceQueryForms();
+    // The recordings sound through the platform's multimedia; the player
+    // lives as long as the program.
+    static MediaRecordingPlayer* player = new MediaRecordingPlayer;
+    installRecordingPlayer(player);
 }
 
 }  // namespace lnjxc::service

@@ -8,7 +8,6 @@
 #include "frameworks/DecimalInput.h"
 #include "frameworks/DisplayFormat.h"
 #include "frameworks/Refer.h"
-#include "service/MediaRecordingPlayer.h"
 #include "service/RequisitionForms.h"
 #include "service/Tfm_SelectJJ.h"
 #include "service/TicketLinksPanel.h"
@@ -80,14 +79,7 @@ bool isFee(const QString& column) {
     return false;
 }
 
-Tfm_JJLR::PlayerFactory& playerFactory() {
-    static Tfm_JJLR::PlayerFactory factory;
-    return factory;
-}
-
 }  // namespace
-
-void Tfm_JJLR::setPlayerFactory(PlayerFactory factory) { playerFactory() = std::move(factory); }
 
 Tfm_JJLR::Tfm_JJLR(AppContext& ctx, QWidget* parent) : TDocumentFormBase(ctx, parent) {
     describeForm(QStringLiteral("fm_JJLR"), QStringLiteral("接件单录入"), TicketModel::prefix());
@@ -95,8 +87,7 @@ Tfm_JJLR::Tfm_JJLR(AppContext& ctx, QWidget* parent) : TDocumentFormBase(ctx, pa
     model_ = new TicketModel(ctx.dm, ctx.session, prompter(), *this, this);
     attachModel(model_);
     links_ = new TicketLinks(*model_, *this, this);
-    player_ = playerFactory() ? playerFactory()() : std::make_unique<MediaRecordingPlayer>();
-    playback_ = new TicketPlayback(*model_, *player_, this);
+    playback_ = new TicketPlayback(*model_, recordingPlayer(), this);
     // No approval: the close button takes its place; every saved ticket prints.
     for (QToolButton* b : {btn_SP, btn_QS}) b->hide();
     printsWhenSaved();

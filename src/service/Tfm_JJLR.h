@@ -9,8 +9,6 @@
 #include "service/TicketPlayback.h"
 
 #include <QHash>
-#include <functional>
-#include <memory>
 
 class QButtonGroup;
 class QCheckBox;
@@ -39,10 +37,6 @@ public:
     TicketModel& model() const { return *model_; }
     TicketLinks& links() const { return *links_; }
     TicketPlayback& playback() const { return *playback_; }
-
-    // The recording player of new ticket forms (tests: a stand-in; empty: the platform's).
-    using PlayerFactory = std::function<std::unique_ptr<RecordingPlayer>()>;
-    static void setPlayerFactory(PlayerFactory factory);
 
     // ---- components (named as the form names them)
     QLineEdit *edt_BillNo = nullptr, *edt_HF = nullptr, *edt_OptName = nullptr;
@@ -104,7 +98,6 @@ private:
 
     TicketModel* model_ = nullptr;
     TicketLinks* links_ = nullptr;
-    std::unique_ptr<RecordingPlayer> player_;
     TicketPlayback* playback_ = nullptr;
     QHash<QString, QLineEdit*> texts_;
     QHash<QString, QLineEdit*> amounts_;

@@ -3,29 +3,23 @@
 #include "data/Database.h"
 #include "data/Messages.h"
 #include "data/Paths.h"
+#include "service/ServiceFigures.h"
 #include "service/TicketModel.h"
 
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 
 namespace lnjxc::service {
 
 namespace recording {
 
-std::optional<QByteArray> newest(Tfm_DM& dm, const QString& billNo) {
-    const RowSet rs = dm.rows(QStringLiteral("SELECT Record FROM tRecord WHERE BillNo = ? ORDER BY AutoID DESC LIMIT 1"), {billNo.trimmed()});
-    if (rs.isEmpty()) return std::nullopt;
-    const Row r = rs.first();
-    if (r.isNull(QStringLiteral("Record"))) return QByteArray();
-    return r.value(QStringLiteral("Record")).toByteArray();
+std::optional<qint64> newest(Tfm_DM& dm, const QString& billNo) {
+    const QVariant id = dm.scalar(QStringLiteral("SELECT MAX(AutoID) FROM tRecord WHERE BillNo = ?"), {billNo.trimmed()});
+    if (!id.isValid() || id.isNull()) return std::nullopt;
+    return id.toLongLong();
 }
 
-QString folder() { return Paths::dir(QStringLiteral("Record"), true); }
-
-QString tempFile(const QDateTime& at) {
-    return QDir(folder()).filePath(QStringLiteral("tmp") + at.toString(QStringLiteral("yyyyMMddhhmmss")) + QStringLiteral(".wav"));
-}
+QString folder() { return Paths::file(QStringLiteral("Record")); }
 
 }  // namespace recording
 
@@ -59,35 +53,40 @@ void TicketPlayback::click() {
         stop();
         return;
     }
-    recording::folder();
+    QDir().mkpath(recording::folder());
     if (ticket_.mode() == TOpenMode::Add || !ticket_.hasDocument()) {
         ticket_.notice(recording::noRecording());
         return;
     }
-    std::optional<QByteArray> wav;
+    std::optional<qint64> id;
     try {
-        wav = recording::newest(ticket_.dm(), ticket_.ticket().BillNo);
+        id = recording::newest(ticket_.dm(), ticket_.ticket().BillNo);
     } catch (const DbError& e) {
         ticket_.notice(failure(Text::ReadFailed, e));
         return;
     }
-    if (!wav) {
+    if (!id) {
         ticket_.notice(recording::noRecording());
         return;
     }
-    player_.close();
-    // A null recording turns the button to stop without playing: the next
-    // click or tick turns it back.
-    if (!wav->isEmpty()) {
-        const QString file = recording::tempFile(QDateTime::currentDateTime());
-        QFile out(file);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(*wav) != wav->size() || !out.flush()) {
-            ticket_.notice(QStringLiteral("对不起,写录音文件失败\r\r") + out.errorString());
-            return;
-        }
-        out.close();
-        lastFile_ = file;
-        player_.play(file);
+    const RecordingFile file = writeRecording(ticket_.dm(), *id, recording::folder(), QDateTime::currentDateTime());
+    switch (file.state) {
+    case RecordingFile::State::Failed:
+        ticket_.notice(file.message);
+        return;
+    case RecordingFile::State::Missing:
+        // Deleted between the two reads.
+        ticket_.notice(recording::noRecording());
+        return;
+    case RecordingFile::State::Empty:
+        // A null recording turns the button to stop without playing: the next
+        // click or tick turns it back.
+        player_.stop();
+        break;
+    case RecordingFile::State::Written:
+        lastFile_ = file.path;
+        player_.play(file.path);
+        break;
     }
     setPlaying(true);
 }
@@ -103,7 +102,7 @@ void TicketPlayback::tick() {
         Timer_Play.stop();
         return;
     }
-    if (player_.stopped()) setPlaying(false);
+    if (!player_.playing()) setPlaying(false);
 }
 
 }  // namespace lnjxc::service

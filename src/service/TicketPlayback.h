@@ -3,8 +3,8 @@
 // temporary WAV file in the program folder's `Record` folder (the main window
 // sends that folder to the trash at exit) and handed to a player; a timer
 // watches the player and turns the button back to play when it stops.
-#include <QByteArray>
-#include <QDateTime>
+#include "service/RecordingPlayer.h"
+
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -18,27 +18,11 @@ namespace lnjxc::service {
 
 class TicketModel;
 
-// What playback needs of a sound player (the form's uses the platform's
-// multimedia; tests a stand-in, CI has no sound device).
-class RecordingPlayer {
-public:
-    virtual ~RecordingPlayer() = default;
-    // Lets go of the file played before.
-    virtual void close() = 0;
-    virtual void play(const QString& file) = 0;
-    virtual void stop() = 0;
-    // The player reports the mode "stopped" (finished, stopped or failed).
-    virtual bool stopped() const = 0;
-};
-
 namespace recording {
-// The newest recording of a ticket number (nullopt: none stored; a null
-// recording gives an empty array). Throws DbError.
-std::optional<QByteArray> newest(Tfm_DM& dm, const QString& billNo);
-// The folder of the temporary copies, created when missing.
+// The AutoID of the newest recording of a ticket number (nullopt: none stored). Throws DbError.
+std::optional<qint64> newest(Tfm_DM& dm, const QString& billNo);
+// The folder of the temporary copies (the program folder's `Record`).
 QString folder();
-// "tmp" + yyyyMMddhhmmss + ".wav" in the folder.
-QString tempFile(const QDateTime& at);
 inline QString noRecording() { return QStringLiteral("对不起,没找到录音文件!"); }
 inline QString playHint() { return QStringLiteral("播放录音"); }
 inline QString stopHint() { return QStringLiteral("停止播放"); }

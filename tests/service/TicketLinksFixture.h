@@ -53,19 +53,21 @@ public:
     std::function<void()> beforeAnswer;
 };
 
-// Answers like a player: `stopped` until play() and after stop(); finish() ends a playback.
+// Answers like a player: playing from play() until stop() or finish().
 class StandInPlayer : public service::RecordingPlayer {
 public:
-    void close() override { ++closes; }
+    void stop() override {
+        ++stops;
+        running = false;
+    }
     void play(const QString& file) override {
         played << file;
         running = true;
     }
-    void stop() override { running = false; }
-    bool stopped() const override { return !running; }
+    bool playing() const override { return running; }
     void finish() { running = false; }
     QStringList played;
-    int closes = 0;
+    int stops = 0;
     bool running = false;
 };
 

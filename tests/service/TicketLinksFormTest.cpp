@@ -40,16 +40,12 @@ protected:
         LinkedTicketTest::SetUp();
         service::registerServiceForms();
         service::registerRequisitionForms();
-        Tfm_JJLR::setPlayerFactory([this] {
-            auto p = std::make_unique<StandInPlayer>();
-            player = p.get();
-            return p;
-        });
+        service::installRecordingPlayer(&player);
     }
     void TearDown() override {
         for (QPointer<QWidget>& f : forms_) delete f.data();
         forms_.clear();
-        Tfm_JJLR::setPlayerFactory({});
+        service::installRecordingPlayer(nullptr);
         reports::ReportFlows::setHooks({});
         LinkedTicketTest::TearDown();
     }
@@ -61,7 +57,7 @@ protected:
     qint64 prints() { return dm().scalar(QStringLiteral("SELECT PrtNum FROM tService WHERE AutoID = ?"), {ticketId}).toLongLong(); }
 
     ScriptedNotifier notes;
-    StandInPlayer* player = nullptr;
+    StandInPlayer player;
     std::vector<QPointer<QWidget>> forms_;
 };
 
@@ -145,16 +141,15 @@ TEST_P(TicketLinksForm, PlayButtonAndLeaving) {
     record(ticketNo, wav('r', 100));
     Tfm_JJLR* f = open(TOpenMode::View, TRecordId(ticketId));
     ASSERT_NE(f, nullptr);
-    ASSERT_NE(player, nullptr);
     EXPECT_TRUE(f->btn_Play->isEnabled());
     EXPECT_EQ(f->btn_Play->toolTip(), QStringLiteral("播放录音"));
     f->btn_Play->click();
-    ASSERT_EQ(player->played.size(), 1);
+    ASSERT_EQ(player.played.size(), 1);
     EXPECT_EQ(f->btn_Play->toolTip(), QStringLiteral("停止播放"));
-    EXPECT_TRUE(player->running);
+    EXPECT_TRUE(player.running);
     // The exit button stops the recording first.
     f->btn_Exit->click();
-    EXPECT_FALSE(player->running);
+    EXPECT_FALSE(player.running);
 
     // A ticket without a recording: the button is off.
     const qint64 none = newTicket(QStringLiteral("JJ20240105-0002"));

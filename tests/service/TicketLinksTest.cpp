@@ -216,7 +216,6 @@ TEST_P(TicketPlaybackTest, PlaysTheNewestRecordingFromTheRecordFolder) {
 
     play.click();
     ASSERT_EQ(player.played.size(), 1);
-    EXPECT_EQ(player.closes, 1);
     const QFileInfo file(player.played[0]);
     EXPECT_EQ(file.absolutePath(), QFileInfo(Paths::file(QStringLiteral("Record"))).absoluteFilePath());
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^tmp\\d{14}\\.wav$")).match(file.fileName()).hasMatch()) << file.fileName().toStdString();
