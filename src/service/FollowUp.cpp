@@ -1,18 +1,13 @@
 #include "service/FollowUp.h"
 
 #include "data/Database.h"
-#include "data/Rights.h"
 #include "data/Session.h"
-#include "service/TicketModel.h"
 #include "service/TicketService.h"
 #include "service/TicketTexts.h"
 
 namespace lnjxc::service {
 
 namespace {
-
-// The follow-up right: operation 10 of the ticket's item.
-QString followUpRight() { return TicketModel::rightsPrefix() + QStringLiteral("10"); }
 
 // A refusal found inside a transaction: its text, shown as it is.
 struct Refused {
@@ -27,15 +22,9 @@ QStringList followUpRatings() {
 
 FollowUpService::FollowUpService(Tfm_DM& dm, const Session& session) : dm_(dm), session_(session) {}
 
-FollowUpService::Check FollowUpService::check(qint64 ticketId, const QString& billNo) {
-    TicketService tickets(dm_, session_);
-    if (!tickets.hasRight(followUpRight())) return {false, noRightMessage()};
-    if (billNo.trimmed().isEmpty()) return {false, {}};
-    if (ticketId <= 0) return {false, text(Text::NoData)};
-    const TicketState s = tickets.state(ticketId);
-    if (!s.read || !s.exists) return {false, s.message};
-    if (s.closed) return {false, ticketText::closedNoFollowUp()};
-    return {true, {}};
+TicketGuard FollowUpService::check(qint64 ticketId, const QString& billNo) {
+    // Operation 10 of the ticket is the follow-up visit.
+    return guardOpenTicket(dm_, session_, TRightOp::roUnapprove, ticketId, billNo, ticketText::closedNoFollowUp());
 }
 
 Outcome FollowUpService::addItems(const QString& billNo) {

@@ -3,6 +3,7 @@
 // dictionary kind 21 added to the ticket once each (tHF), their ratings and
 // the overall rating (tService.HF) written together.
 #include "data/Messages.h"
+#include "service/TicketGuard.h"
 
 #include <QString>
 #include <QStringList>
@@ -37,13 +38,8 @@ public:
     FollowUpService(Tfm_DM& dm, const Session& session);
 
     // What holds before the dialog opens: the right (030110), a number, the
-    // ticket stored and open. `go` false with an empty refusal: nothing
-    // happens and nothing is said (no number).
-    struct Check {
-        bool go = false;
-        QString refusal;
-    };
-    Check check(qint64 ticketId, const QString& billNo);
+    // ticket stored and open.
+    TicketGuard check(qint64 ticketId, const QString& billNo);
 
     // Adds to the ticket, in code order, every follow-up item (non-stopped
     // kind 21 entries with a name) it does not have yet, compared by name. The

@@ -1,10 +1,8 @@
 #include "service/ServiceSms.h"
 
 #include "data/Database.h"
-#include "data/Rights.h"
 #include "data/Session.h"
 #include "masterdata/GroupSms.h"
-#include "service/TicketModel.h"
 #include "service/TicketService.h"
 #include "service/TicketTexts.h"
 
@@ -42,14 +40,10 @@ QString servSmsMessage(const QString& text, const Ticket& shown, const QString& 
 
 TicketSms::TicketSms(Tfm_DM& dm, const Session& session) : dm_(dm), session_(session) {}
 
-TicketSms::Check TicketSms::check(const Ticket& shown) {
-    TicketService tickets(dm_, session_);
-    if (!tickets.hasRight(rightCode(TicketModel::rightsPrefix(), TRightOp::roApprove))) return {false, noRightMessage()};
-    if (shown.BillNo.trimmed().isEmpty()) return {false, {}};
-    if (shown.AutoID <= 0) return {false, text(Text::NoData)};
-    const TicketState s = tickets.state(shown.AutoID);
-    if (!s.read || !s.exists) return {false, s.message};
-    if (s.closed) return {false, ticketText::closedNoSms()};
+TicketGuard TicketSms::check(const Ticket& shown) {
+    // Operation 09 of the ticket sends the SMS.
+    const TicketGuard g = guardOpenTicket(dm_, session_, TRightOp::roApprove, shown.AutoID, shown.BillNo, ticketText::closedNoSms());
+    if (!g.go) return g;
     if (shown.staff.empty()) return {false, servSmsText::noStaff()};
     return {true, {}};
 }

@@ -5,6 +5,7 @@
 // all or nothing for the outside sender.
 #include "data/Messages.h"
 #include "service/Ticket.h"
+#include "service/TicketGuard.h"
 
 #include <QString>
 #include <QStringList>
@@ -39,14 +40,9 @@ class TicketSms {
 public:
     TicketSms(Tfm_DM& dm, const Session& session);
 
-    // What holds before the template dialog opens: the right, a number, the
-    // ticket stored and open, at least one staff row. `go` false with an empty
-    // refusal: nothing happens and nothing is said (no number).
-    struct Check {
-        bool go = false;
-        QString refusal;
-    };
-    Check check(const Ticket& shown);
+    // What holds before the template dialog opens: the right (030109), a
+    // number, the ticket stored and open, at least one staff row.
+    TicketGuard check(const Ticket& shown);
 
     // Queues one message per staff row whose employee has a mobile number
     // (trimmed), in one transaction; rows without an employee or a number are

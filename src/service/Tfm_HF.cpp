@@ -60,7 +60,9 @@ Tfm_HF::Tfm_HF(AppContext& ctx, QWidget* parent)
     gd_HF->setEditTriggers(QAbstractItemView::NoEditTriggers);
     root->addWidget(gd_HF, 1);
 
-    auto* foot = new QHBoxLayout;
+    btn_Save = pushButton(this, "btn_Save", QStringLiteral("保存"));
+    btn_Exit = pushButton(this, "btn_Exit", QStringLiteral("退出"));
+    QHBoxLayout* foot = buttonRow({btn_Save, btn_Exit});
     auto* overall = new QLabel(QStringLiteral("总体评价："), this);
     cmb_HF = new QComboBox(this);
     cmb_HF->setObjectName(QStringLiteral("cmb_HF"));
@@ -72,15 +74,9 @@ Tfm_HF::Tfm_HF(AppContext& ctx, QWidget* parent)
     cmb_HF->setCurrentIndex(-1);
     cmb_HF->setMinimumWidth(180);
     overall->setBuddy(cmb_HF);
-    foot->addWidget(overall);
-    foot->addWidget(cmb_HF, 1);
-    foot->addStretch(1);
-    btn_Save = new QPushButton(QStringLiteral("保存"), this);
-    btn_Save->setObjectName(QStringLiteral("btn_Save"));
-    btn_Exit = new QPushButton(QStringLiteral("退出"), this);
-    btn_Exit->setObjectName(QStringLiteral("btn_Exit"));
-    foot->addWidget(btn_Save);
-    foot->addWidget(btn_Exit);
+    // The overall rating at the left of the buttons.
+    foot->insertWidget(0, overall);
+    foot->insertWidget(1, cmb_HF, 1);
     root->addLayout(foot);
     connect(btn_Save, &QPushButton::clicked, this, &Tfm_HF::btn_SaveClick);
     connect(btn_Exit, &QPushButton::clicked, this, &Tfm_HF::btn_ExitClick);
@@ -161,7 +157,7 @@ void Tfm_HF::btn_ExitClick() { done(toInt(TModalResult::Cancel)); }
 
 bool followUpTicket(AppContext& ctx, QWidget* owner, qint64 ticketId, const QString& billNo, const QString& cusName) {
     FollowUpService svc(ctx.dm, ctx.session);
-    const FollowUpService::Check c = svc.check(ticketId, billNo);
+    const TicketGuard c = svc.check(ticketId, billNo);
     if (!c.go) {
         if (!c.refusal.isEmpty()) ctx.notifier.showInfo(owner, c.refusal);
         return false;

@@ -7,7 +7,6 @@
 #include "masterdata/GroupSms.h"
 #include "service/ServiceSms.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -37,15 +36,9 @@ Tfm_ServSMS::Tfm_ServSMS(AppContext& ctx, QWidget* parent)
     edt_SMS->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     root->addWidget(edt_SMS, 1);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    btn_Save = new QPushButton(QStringLiteral("保存(&S)"), this);
-    btn_Save->setObjectName(QStringLiteral("btn_Save"));
-    btn_Exit = new QPushButton(QStringLiteral("退出(&X)"), this);
-    btn_Exit->setObjectName(QStringLiteral("btn_Exit"));
-    buttons->addWidget(btn_Save);
-    buttons->addWidget(btn_Exit);
-    root->addLayout(buttons);
+    btn_Save = pushButton(this, "btn_Save", QStringLiteral("保存(&S)"));
+    btn_Exit = pushButton(this, "btn_Exit", QStringLiteral("退出(&X)"));
+    root->addLayout(buttonRow({btn_Save, btn_Exit}));
     connect(btn_Save, &QPushButton::clicked, this, &Tfm_ServSMS::btn_SaveClick);
     connect(btn_Exit, &QPushButton::clicked, this, &Tfm_ServSMS::btn_ExitClick);
     setFixedSize(600, 360);
@@ -81,7 +74,7 @@ void Tfm_ServSMS::btn_ExitClick() { done(toInt(TModalResult::Cancel)); }
 
 void sendTicketSms(AppContext& ctx, QWidget* owner, const Ticket& shown) {
     TicketSms sms(ctx.dm, ctx.session);
-    const TicketSms::Check c = sms.check(shown);
+    const TicketGuard c = sms.check(shown);
     if (!c.go) {
         if (!c.refusal.isEmpty()) ctx.notifier.showInfo(owner, c.refusal);
         return;

@@ -6,7 +6,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QBoxLayout>
 #include <QLineEdit>
 #include <QStyle>
 #include <QToolButton>
@@ -22,20 +21,6 @@ void finishTyping(Tfm_JJLR& form) {
     if (box && box->window() == &form && !box->isReadOnly()) emit box->editingFinished();
 }
 
-QToolButton* toolButton(Tfm_JJLR& form, QAction* a, const char* name) {
-    auto* b = new QToolButton(form.pnl_Tool);
-    b->setObjectName(QLatin1String(name));
-    b->setDefaultAction(a);
-    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    b->setAutoRaise(true);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setMinimumWidth(52);
-    auto* lay = static_cast<QBoxLayout*>(form.pnl_Tool->layout());
-    const int at = lay->indexOf(form.btn_Report);
-    lay->insertWidget(at >= 0 ? at : lay->count(), b);
-    return b;
-}
-
 }  // namespace
 
 void addSmsAndFollowUp(Tfm_JJLR& form) {
@@ -44,8 +29,8 @@ void addSmsAndFollowUp(Tfm_JJLR& form) {
     act_HF->setObjectName(QStringLiteral("act_HF"));
     auto* act_SMS = new QAction(s->standardIcon(QStyle::SP_MessageBoxInformation), QStringLiteral("短信"), &form);
     act_SMS->setObjectName(QStringLiteral("act_SMS"));
-    toolButton(form, act_HF, "btn_HF");
-    toolButton(form, act_SMS, "btn_SMS");
+    form.button("btn_HF", act_HF, form.btn_Report);
+    form.button("btn_SMS", act_SMS, form.btn_Report);
 
     Tfm_JJLR* f = &form;
     QObject::connect(act_HF, &QAction::triggered, f, [f] {

@@ -5,6 +5,7 @@
 #include "TicketFixture.h"
 #include "FormHelpers.h"
 #include "../masterdata/FailingWrites.h"
+#include "../masterdata/SmsOutbox.h"
 
 #include "data/Paths.h"
 #include "frameworks/Notifier.h"
@@ -117,16 +118,7 @@ protected:
     }
     void closeTicket(qint64 id) { dm().exec(QStringLiteral("UPDATE tService SET FZFlag=1 WHERE AutoID=?"), {id}); }
     // The outbox as "phone|message|operator|flag|count".
-    QStringList outbox() {
-        QStringList out;
-        for (const Row& r : dm().rows(QStringLiteral("SELECT PHONE, MSG, OPTNAME, SENDFLAG, SENDCOUNT, DTDATE FROM TSMSTASK ORDER BY AutoID"))) {
-            EXPECT_TRUE(r.dateTime(QStringLiteral("DTDATE")).isValid()) << "queued at the server's time";
-            out << QStringList{r.text(QStringLiteral("PHONE")), r.text(QStringLiteral("MSG")), r.text(QStringLiteral("OPTNAME")),
-                               r.text(QStringLiteral("SENDFLAG")), r.text(QStringLiteral("SENDCOUNT"))}
-                       .join(QLatin1Char('|'));
-        }
-        return out;
-    }
+    QStringList outbox() { return smsOutbox(dm()); }
     // The follow-up items of a ticket as "name=result".
     QStringList items(const QString& billNo) {
         QStringList out;
@@ -185,7 +177,7 @@ TEST_P(SmsFollowUpTest, SmsIsCheckedBeforeTheTemplateOpens) {
     };
     for (const Case& c : cases) {
         login(c.rights);
-        const TicketSms::Check got = TicketSms(dm(), Session::current()).check(c.shown);
+        const service::TicketGuard got = TicketSms(dm(), Session::current()).check(c.shown);
         EXPECT_EQ(got.go, c.go) << c.name;
         EXPECT_EQ(got.refusal, c.refusal) << c.name;
     }
@@ -344,7 +336,7 @@ TEST_P(SmsFollowUpTest, TheFollowUpIsCheckedAndSavedTogether) {
     };
     for (const Check& c : checks) {
         login(c.rights);
-        const FollowUpService::Check got = FollowUpService(dm(), Session::current()).check(c.id, c.billNo);
+        const service::TicketGuard got = FollowUpService(dm(), Session::current()).check(c.id, c.billNo);
         EXPECT_EQ(got.go, c.go) << c.name;
         EXPECT_EQ(got.refusal, c.refusal) << c.name;
     }
