@@ -12,6 +12,7 @@
 #include "service/Tfm_SelectJJ.h"
 #include "service/TicketLinksPanel.h"
 #include "service/TicketReport.h"
+#include "service/TicketSmsAndFollowUp.h"
 #include "service/TicketTexts.h"
 
 #include <QApplication>
@@ -95,6 +96,7 @@ Tfm_JJLR::Tfm_JJLR(AppContext& ctx, QWidget* parent) : TDocumentFormBase(ctx, pa
     connect(playback_, &TicketPlayback::stateChanged, this, &Tfm_JJLR::showPlayButton);
     showPlayButton();
     connect(model_, &TicketModel::staffChanged, this, &Tfm_JJLR::showStaff);
+    addSmsAndFollowUp(*this);
 }
 
 Tfm_JJLR::~Tfm_JJLR() {
