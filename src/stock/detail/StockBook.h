@@ -96,6 +96,8 @@ public:
 
     // Keys changed so far, in the order first changed.
     const std::vector<Key>& changed() const { return order_; }
+    // What move() and takeOut() added to a changed key so far (quantity, value).
+    std::pair<Decimal, Decimal> movedOn(const Key& k) const { return moves_.at(k); }
 
     // Writes the changed balances.
     void write();
