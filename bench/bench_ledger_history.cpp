@@ -108,12 +108,18 @@ ledger::LedgerFilter monthOf(const QDate& first) {
     return f;
 }
 
-qint64 readBare(Tfm_DM& dm, const ledger::LedgerFilter& f) {
+// The summary's statements read bare; each one's time into `each` when given.
+qint64 readBare(Tfm_DM& dm, const ledger::LedgerFilter& f, std::vector<std::vector<double>>* each = nullptr) {
     qint64 rows = 0;
-    for (const ledger::LedgerStatement& st : ledger::summaryStatements(dm.dialect(), f)) {
-        const std::optional<RowSet> rs = NativeFetch::rows(dm.ado_Con(), dm.dialect(), st.text, st.values);
+    const std::vector<ledger::LedgerStatement> statements = ledger::summaryStatements(dm.dialect(), f);
+    if (each) each->resize(statements.size());
+    for (size_t i = 0; i < statements.size(); ++i) {
+        QElapsedTimer t;
+        t.start();
+        const std::optional<RowSet> rs = NativeFetch::rows(dm.ado_Con(), dm.dialect(), statements[i].text, statements[i].values);
         if (!rs) throw std::runtime_error("no native handle on the connection");
         rows += rs->size();
+        if (each) (*each)[i].push_back(double(t.nsecsElapsed()) / 1e6);
     }
     return rows;
 }
@@ -123,6 +129,7 @@ struct Case {
     Tfm_DM* dm;
     ledger::LedgerFilter filter;
     std::vector<double> bare, summary, form;
+    std::vector<std::vector<double>> statements;  // the bare time of each statement
     size_t rows = 0;
     double ownBytes = 0, rssBytes = 0;
 };
@@ -156,7 +163,7 @@ void BM_LedgerHistory_Ratio(benchmark::State& state) {
             for (Case& c : cases) {
                 QElapsedTimer t;
                 t.start();
-                benchmark::DoNotOptimize(readBare(*c.dm, c.filter));
+                benchmark::DoNotOptimize(readBare(*c.dm, c.filter, &c.statements));
                 c.bare.push_back(double(t.nsecsElapsed()) / 1e6);
                 t.restart();
                 benchmark::DoNotOptimize(ledger::movementSummary(*c.dm, c.filter).size());
@@ -178,6 +185,8 @@ void BM_LedgerHistory_Ratio(benchmark::State& state) {
         state.counters[n + "_over_short"] = bench::median(c.summary) / base;
         state.counters[n + "_own_bytes_per_row"] = c.ownBytes;
         state.counters[n + "_rss_bytes_per_row"] = c.rssBytes;
+        const char* names[] = {"_openings_ms", "_moves_ms", "_consumption_ms"};
+        for (size_t i = 0; i < c.statements.size() && i < std::size(names); ++i) state.counters[n + names[i]] = bench::median(c.statements[i]);
     }
 }
 BENCHMARK(BM_LedgerHistory_Ratio)->Unit(benchmark::kMillisecond)->Iterations(1);

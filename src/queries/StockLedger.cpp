@@ -313,9 +313,12 @@ namespace {
 QDate monthStart(const LedgerFilter& f) { return QDate(f.begin.year(), f.begin.month(), 1); }
 int monthNumber(const QDate& d) { return d.year() * 100 + d.month(); }
 
-// Per key under the filter, with its names: its stock at the end of the
-// month before the period's (sl, je; NULL for a key that had not moved by
-// then). Each key's nearest month end is one step down the month table's key.
+// Per key under the filter that had moved by the period's end, with its
+// names: its stock at the end of the month before the period's (sl, je). A
+// key that has not moved since before that month holds it still; for the
+// others it is their nearest month end before it, one step down the month
+// table's key (NULL when the key had not moved by then). Keys that hold
+// nothing and did not move since are left out.
 Bound summaryOpenings(const Dialect& d, const LedgerFilter& f) {
     const SqlFilter where = f.where + keyCondition(f, QStringLiteral("S.StoreID"), QStringLiteral("S.SPID"), QStringLiteral("S.Status"));
     const QString from = QStringLiteral(
@@ -324,14 +327,19 @@ Bound summaryOpenings(const Dialect& d, const LedgerFilter& f) {
     const QString nearest = QStringLiteral(
         " FROM tStockMonth U WHERE U.StoreID = S.StoreID AND U.SPID = S.SPID AND U.Status = S.Status AND U.Month < ? "
         "ORDER BY U.Month DESC LIMIT 1");
-    const int month = monthNumber(monthStart(f));
+    const QString moved = QStringLiteral(" WHERE S.FirstMonth <= ? AND (S.LastMonth >= ? OR S.sl <> 0 OR S.je <> 0)");
+    const int month = monthNumber(monthStart(f)), last = monthNumber(f.end);
     if (d.isPostgres())
-        return {QStringLiteral("SELECT S.StoreID, S.SPID, S.Status, T.sl, T.je, ") + nameColumns() + from +
-                    QStringLiteral(" LEFT JOIN LATERAL (SELECT U.sl, U.je") + nearest + QStringLiteral(") T ON TRUE WHERE 1=1") + where.sql(d),
-                QVariantList{month} + where.values()};
-    return {QStringLiteral("SELECT S.StoreID, S.SPID, S.Status, (SELECT U.sl") + nearest + QStringLiteral(") AS sl, (SELECT U.je") + nearest +
-                QStringLiteral(") AS je, ") + nameColumns() + from + QStringLiteral(" WHERE 1=1") + where.sql(d),
-            QVariantList{month, month} + where.values()};
+        return {QStringLiteral("SELECT S.StoreID, S.SPID, S.Status, CASE WHEN S.LastMonth < ? THEN S.sl ELSE T.sl END AS sl, "
+                               "CASE WHEN S.LastMonth < ? THEN S.je ELSE T.je END AS je, ") +
+                    nameColumns() + from + QStringLiteral(" LEFT JOIN LATERAL (SELECT U.sl, U.je") +
+                    QString(nearest).replace(QStringLiteral(" WHERE "), QStringLiteral(" WHERE S.LastMonth >= ? AND ")) +
+                    QStringLiteral(") T ON TRUE") + moved + where.sql(d),
+                QVariantList{month, month, month, month, last, month} + where.values()};
+    return {QStringLiteral("SELECT S.StoreID, S.SPID, S.Status, CASE WHEN S.LastMonth < ? THEN S.sl ELSE (SELECT U.sl") + nearest +
+                QStringLiteral(") END AS sl, CASE WHEN S.LastMonth < ? THEN S.je ELSE (SELECT U.je") + nearest +
+                QStringLiteral(") END AS je, ") + nameColumns() + from + moved + where.sql(d),
+            QVariantList{month, month, month, month, last, month} + where.values()};
 }
 
 // The movements from the first day of the period's month to the period's

@@ -161,6 +161,12 @@ void createMonthTable(Tfm_DM& dm) {
                     "je {NUM:18,4} NOT NULL DEFAULT 0, "
                     "PRIMARY KEY (StoreID, SPID, Status, Month))"));
     }
+    // The first and the last month each key moved in, beside its stock: a key
+    // that had not moved by a period's end, or has not moved since before
+    // its start, needs no month end read.
+    dm.exec(QStringLiteral("ALTER TABLE tStoreBalance ADD COLUMN FirstMonth INTEGER NOT NULL DEFAULT %1").arg(kNoMonthYet));
+    dm.exec(QStringLiteral("ALTER TABLE tStoreBalance ADD COLUMN LastMonth INTEGER NOT NULL DEFAULT 0"));
+
     // The month ends of a database that already holds approved documents,
     // from their movement record.
     const QString month = dm.dialect().isSQLite()
@@ -175,6 +181,12 @@ void createMonthTable(Tfm_DM& dm) {
                 "FROM tStockMove M JOIN tRKMaster A ON A.AutoID = M.BillID WHERE M.StoreID IS NOT NULL "
                 "GROUP BY M.StoreID, M.SPID, M.Status, %1) X")
                 .arg(month));
+    const QString ofKey = QStringLiteral("FROM tStockMonth T WHERE T.StoreID = tStoreBalance.StoreID AND T.SPID = tStoreBalance.SPID "
+                                         "AND T.Status = tStoreBalance.Status");
+    dm.exec(QStringLiteral("UPDATE tStoreBalance SET FirstMonth = COALESCE((SELECT MIN(T.Month) %1), %2), "
+                           "LastMonth = COALESCE((SELECT MAX(T.Month) %1), 0)")
+                .arg(ofKey)
+                .arg(kNoMonthYet));
 }
 
 }  // namespace

@@ -404,6 +404,8 @@ TEST_P(LedgerReconciliationTest, ClosingAlwaysEqualsTheBalance) {
     const ledger::LedgerFilter later = period(first.addDays(40), first.addDays(130));
     const auto kept = ledger::movementSummary(dm(), later);
     dm().exec(QStringLiteral("DROP TABLE tStockMonth"));
+    dm().exec(QStringLiteral("ALTER TABLE tStoreBalance DROP COLUMN FirstMonth"));
+    dm().exec(QStringLiteral("ALTER TABLE tStoreBalance DROP COLUMN LastMonth"));
     const auto steps = ProgramSchema::steps();
     const auto step = std::find_if(steps.begin(), steps.end(), [](const Migration& m) { return m.id == QStringLiteral("04-004"); });
     ASSERT_NE(step, steps.end());

@@ -276,7 +276,7 @@ void approveDocument(Tfm_DM& dm, const Header& h, TBillType kind, const QString&
     for (const Key& k : book.changed()) book.checkValue(k);
 
     // Every rule holds: write.
-    book.write();
+    book.write(monthOf(h.date));
     int seq = book.recordMoves(h.id, 0);
     std::vector<KeyMove> monthMoves;
     for (const Key& k : book.changed()) {
@@ -359,7 +359,7 @@ void undoDocument(Tfm_DM& dm, const Header& h, TBillType kind) {
         if (m.lyDetailId <= 0) book.checkValue(m.key, [&] { return laterBills(dm, m.key, h.id, m.autoId); });
     }
 
-    book.write();
+    book.write(monthOf(h.date));
     // The month ends lose what the document added, per key.
     std::map<Key, std::pair<Decimal, Decimal>> taken;
     for (const Move& m : moves) {
