@@ -105,6 +105,7 @@ struct DocumentKind {
     QStringList partnerTypes;  // partner types offered by the partner box
     TDictKind sourceKind = TDictKind::ItemSource;  // dictionary kind listed in cmb_LY (item sources or uses)
     unsigned parts = 0;    // HeaderPart bits
+    bool numberFixed = false;  // the proposed number cannot be changed, not even while adding
 
     // Labels of the header and foot editors.
     QString billNoLabel, storeLabel, store2Label, partnerLabel, sourceLabel;

@@ -246,7 +246,7 @@ void TStockDocumentForm::applyViewMode(bool viewOnly) {
         e->setReadOnly(viewOnly);
     if (edt_StoreName2) edt_StoreName2->setReadOnly(viewOnly);
     // The number may be overtyped only while a new document is entered.
-    edt_BillNo->setReadOnly(model_->mode() != TOpenMode::Add);
+    edt_BillNo->setReadOnly(kind_.numberFixed || model_->mode() != TOpenMode::Add);
     edt_Date->setReadOnly(viewOnly);
     cmb_LY->setEnabled(!viewOnly);
     cmb_FKFS->setEnabled(!viewOnly);

@@ -180,10 +180,18 @@ void TGridView::showColumns(const std::vector<GridColumn>& cols) {
             fit_[i] = 1;
             w = fm.horizontalAdvance(cols[i].caption) + 16;
             widths_[i] = w;
+        } else if (holdsDocumentNumbers(cols[i].field)) {
+            // A document number is never cut: its given width grows to fit.
+            fit_[i] = 2;
         }
         h->resizeSection(int(i), w);
         h->setSectionHidden(int(i), !cols[i].visible);
     }
+}
+
+// Columns of document and ticket numbers, by their field names.
+bool TGridView::holdsDocumentNumbers(const QString& field) {
+    return field.endsWith(QLatin1String("BillNo"), Qt::CaseInsensitive) || field.compare(QLatin1String("JJDH"), Qt::CaseInsensitive) == 0;
 }
 
 void TGridView::fitColumns(const QAbstractItemModel* model) {
@@ -195,7 +203,7 @@ void TGridView::fitColumns(const QAbstractItemModel* model) {
     programmatic_ = true;
     for (size_t c = 0; c < fit_.size() && int(c) < model->columnCount(); ++c) {
         if (!fit_[c]) continue;
-        int w = head.horizontalAdvance(model->headerData(int(c), Qt::Horizontal).toString()) + 16;
+        int w = fit_[c] == 2 ? widths_[c] : head.horizontalAdvance(model->headerData(int(c), Qt::Horizontal).toString()) + 16;
         for (int r = 0; r < rows; ++r)
             w = std::max(w, cells.horizontalAdvance(model->index(r, int(c)).data(Qt::DisplayRole).toString()) + 12);
         w = std::min(w, 480);

@@ -67,11 +67,12 @@ protected:
     // Columns declared without a width (0) take the width of the values they
     // show, each time rows are loaded, until the operator or a stored layout sizes them.
     void fitColumns(const QAbstractItemModel* model);
+    static bool holdsDocumentNumbers(const QString& field);
     // Declared widths and visibility onto the header.
     void showColumns(const std::vector<GridColumn>& columns);
     std::vector<int> widths_;
     std::vector<char> formHidden_;    // hidden by the form, per column
-    std::vector<char> fit_;           // sized to its values, per column
+    std::vector<char> fit_;           // per column: 1 sized to its values, 2 given width grown to fit them
     std::vector<char> operatorHidden_;  // for those: the operator's own choice underneath
 };
 

@@ -90,14 +90,23 @@ bool ReportFlows::print(ReportHost& host, const PrintRequest& request) {
             tell(host, msg);
             return false;
         }
-        if (rows.empty() && request.fallback) {
-            // No template yet: the built-in report, nothing to choose or cache.
+        if (rows.empty() && contextOf(host).session.OperatorIsAdmin) {
+            // No template yet: the administrator gets the manager, whose "新建"
+            // makes the first one from the form's built-in report.
+            if (!chooseTemplate(host, true, request.fallback)) return false;
+        } else if (rows.empty() && request.fallback) {
+            // No template yet and nobody here to make one: the built-in report,
+            // so that a clerk can still print.
             engine.setTemplate(request.fallback());
-            code.clear();
             break;
+        } else if (!chooseTemplate(host, false)) {
+            return false;
         }
-        if (!chooseTemplate(host, false)) return false;
         code = host.ReportCode;
+        if (code.isEmpty()) {
+            tell(host, QStringLiteral("对不起,报表编码不能为空!"));
+            return false;
+        }
         break;
     }
     }

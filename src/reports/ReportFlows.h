@@ -50,8 +50,9 @@ public:
     struct PrintRequest {
         // Data sets and variables (the form's FillReportVariables).
         EngineFiller fill;
-        // The built-in report used when the form has no template at all (lists:
-        // defaultListTemplate); empty: the chooser opens as for any other form.
+        // The form's built-in report (lists: defaultListTemplate). When the form
+        // has no template at all, an administrator's manager offers it as the
+        // content of the first one ("新建"); other operators print with it.
         std::function<ReportTemplate()> fallback;
         // Called each time the report is really sent to the printer.
         std::function<void()> onPrinted;

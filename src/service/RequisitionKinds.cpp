@@ -218,6 +218,7 @@ const DocumentKind& oldPartsIntake() {
         DocumentKind d = partsKind(TBillType::btRJ, 0);
         d.parts |= hpDiscount | hpTotals;
         d.priceColumn = QStringLiteral("zxjj");
+        d.numberFixed = true;
         d.billNoLabel = QStringLiteral("入库单号：");
         d.storeLabel = QStringLiteral("入库仓库：");
         d.personLabel = QStringLiteral("退 件 人：");

@@ -122,6 +122,26 @@ TEST(TreeModelTest, LinksRowsByKeyAndParentAndSurvivesBadLinks) {
     EXPECT_EQ(m.displayOrder(), (std::vector<int>{0, 1, 5, 2, 3, 4}));
 }
 
+// A declared width is kept, except that a column of document numbers grows so
+// that no number is cut; a column declared without width takes its values' width.
+TEST(GridWidthTest, DeclaredWidthsKeptButNumbersNeverCut) {
+    TDataGrid g;
+    g.setColumns({GridColumn::text(QStringLiteral("BillNo"), QStringLiteral("单据编号"), 40),
+                  GridColumn::text(QStringLiteral("YWBillNo"), QStringLiteral("业务单号"), 300),
+                  GridColumn::text(QStringLiteral("Name"), QStringLiteral("名称"), 40),
+                  GridColumn::text(QStringLiteral("memo"), QStringLiteral("备注"), 0)});
+    const QString number = QStringLiteral("LS20240305-10002");
+    const QString name = QStringLiteral("一个很长很长很长的客户名称");
+    g.setRows(makeRows({QStringLiteral("BillNo"), QStringLiteral("YWBillNo"), QStringLiteral("Name"), QStringLiteral("memo")},
+                       {{number, number, name, name}}));
+    const QHeaderView* h = g.table()->horizontalHeader();
+    const QFontMetrics fm(g.table()->font());
+    EXPECT_GT(h->sectionSize(0), fm.horizontalAdvance(number)) << "a number is not cut";
+    EXPECT_EQ(h->sectionSize(1), 300) << "a wide enough number column keeps its width";
+    EXPECT_EQ(h->sectionSize(2), 40) << "other declared widths are kept";
+    EXPECT_GT(h->sectionSize(3), fm.horizontalAdvance(name));
+}
+
 class LayoutFileTest : public ::testing::Test {
 protected:
     void SetUp() override { Paths::overrideProgramDir(dir.path()); }

@@ -96,6 +96,11 @@ protected:
         s.CompanyName = QStringLiteral("测试商贸公司");
         Session::assign(s);
     }
+    // An operator who is no administrator, with the list's print right.
+    void clerkWhoPrints() {
+        setOperator(false);
+        dm().exec(QStringLiteral("INSERT INTO TRUAUTH (PID, AUTHCODE, STATEINDEX, FLAG) VALUES ('U01', '020105', 2, 2)"));
+    }
     void uploadTemplate(const QString& code, const QString& title, bool isDefault, int version = 1) {
         ReportTemplate t;
         t.title = title;
@@ -156,6 +161,7 @@ protected:
 }  // namespace
 
 TEST_P(ReportFlowsTest, ListWithoutTemplatePrintsTheGridReport) {
+    clerkWhoPrints();  // who cannot make templates
     printTimes = 2;
     ASSERT_TRUE(printList(70));
     EXPECT_EQ(chooserRuns, 0);
@@ -335,6 +341,51 @@ TEST_P(ReportFlowsTest, FirstTemplateIsCreatedInTheManagerFromTheFormsReport) {
     ASSERT_TRUE(ReportFlows::prepareDesign(host, again, request));
     EXPECT_EQ(dm().scalar(QStringLiteral("SELECT COUNT(*) FROM tReport")).toInt(), 1);
     EXPECT_EQ(again.reportTemplate().title, QStringLiteral("员工列表"));
+}
+
+// An administrator printing a form that has no template gets the manager: left,
+// nothing prints; "新建" makes the first template of the form's own report,
+// which is then printed and is the form's template from then on.
+TEST_P(ReportFlowsTest, AdministratorsFirstPrintMakesTheFirstTemplate) {
+    chooseRow = -1;
+    EXPECT_FALSE(printList());
+    EXPECT_EQ(chooserRuns, 1);
+    EXPECT_TRUE(chooserCanManage);
+    EXPECT_EQ(previews, 0) << "the built-in report is not printed behind the administrator's back";
+
+    ReportFlows::Hooks h;
+    h.preview = [this](ReportPreview& p) {
+        ++previews;
+        texts.clear();
+        for (int i = 0; i < p.document().pageCount(); ++i) texts << p.document().pageTexts(i);
+    };
+    h.chooser = [this](Tfm_ReportGL& d) {
+        ++chooserRuns;
+        chooserCanManage = d.CanManage;
+        if (d.rows().empty() && d.btn_New->isEnabled()) d.btn_NewClick();
+        if (d.rows().empty()) return 2;
+        d.gd_List->setCurrentCell(0, 0);
+        d.btn_SelectClick();
+        return d.result();
+    };
+    h.uploadDialog = [](Tfm_UpReport& u) {
+        u.btn_UpClick();
+        return u.result();
+    };
+    ReportFlows::setHooks(h);
+    ASSERT_TRUE(printList()) << notes.infos.join(u'|').toStdString();
+    EXPECT_EQ(previews, 1);
+    EXPECT_TRUE(texts.contains(QStringLiteral("员工列表"))) << "the new template holds the list's own report";
+    EXPECT_EQ(host.ReportCode, QStringLiteral("001"));
+    EXPECT_EQ(dm().scalar(QStringLiteral("SELECT FrmName FROM tReport WHERE code='001'")).toString(), QStringLiteral("fm_Employee"));
+
+    // From now on the clerk chooses among the form's templates.
+    clerkWhoPrints();
+    ASSERT_TRUE(printList());
+    EXPECT_EQ(chooserRuns, 3);
+    EXPECT_FALSE(chooserCanManage);
+    EXPECT_EQ(previews, 2);
+    EXPECT_EQ(dm().scalar(QStringLiteral("SELECT COUNT(*) FROM tReport")).toInt(), 1);
 }
 
 TEST_P(ReportFlowsTest, ManagerListsMarksAndDeletes) {

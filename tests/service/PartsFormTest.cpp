@@ -88,12 +88,12 @@ TEST_P(PartsForms, EachFormOpensByItsClassNameWithItsEditors) {
         const char* className;
         const char16_t *title, *billNo, *store, *person, *memo, *quantity;
         qint64 viewed;
-        bool totals, drawn, priced;
+        bool totals, drawn, priced, numberFixed;
     } cases[] = {
-        {K::btLY, "Tfm_LYGLEdit", u"维修领用单", u"领用单号：", u"出库仓库：", u"领 用 人：", u"备    注：", u"数量", ly, false, false, false},
-        {K::btHY, "Tfm_HYGLEdit", u"领用转耗用单", u"耗用单号：", u"出库仓库：", u"领 用 人：", u"备注信息：", u"耗用数量", hy, true, true, true},
-        {K::btTH, "Tfm_GFGLEdit", u"领用退回单", u"退回单号：", u"入库仓库：", u"领 用 人：", u"备    注：", u"数量", th, false, true, false},
-        {K::btRJ, "Tfm_JJRKEdit", u"旧件入库单", u"入库单号：", u"入库仓库：", u"退 件 人：", u"备注信息：", u"数量", rj, true, false, true},
+        {K::btLY, "Tfm_LYGLEdit", u"维修领用单", u"领用单号：", u"出库仓库：", u"领 用 人：", u"备    注：", u"数量", ly, false, false, false, false},
+        {K::btHY, "Tfm_HYGLEdit", u"领用转耗用单", u"耗用单号：", u"出库仓库：", u"领 用 人：", u"备注信息：", u"耗用数量", hy, true, true, true, false},
+        {K::btTH, "Tfm_GFGLEdit", u"领用退回单", u"退回单号：", u"入库仓库：", u"领 用 人：", u"备    注：", u"数量", th, false, true, false, false},
+        {K::btRJ, "Tfm_JJRKEdit", u"旧件入库单", u"入库单号：", u"入库仓库：", u"退 件 人：", u"备注信息：", u"数量", rj, true, false, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.className);
@@ -112,6 +112,7 @@ TEST_P(PartsForms, EachFormOpensByItsClassNameWithItsEditors) {
         for (QLabel* l : f->findChildren<QLabel*>()) memoLabel |= l->text() == QString::fromUtf16(c.memo);
         EXPECT_TRUE(memoLabel);
         EXPECT_TRUE(f->edt_BillNo->text().startsWith(billPrefix(c.kind)));
+        EXPECT_EQ(f->edt_BillNo->isReadOnly(), c.numberFixed) << "only the intake's proposed number cannot be changed";
         EXPECT_TRUE(f->edt_LYR->isVisible());
         EXPECT_FALSE(f->edt_Unit->isVisible());
         EXPECT_FALSE(f->edt_fkje->isVisible());

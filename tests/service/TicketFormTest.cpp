@@ -255,8 +255,9 @@ TEST_P(TicketFormTest, TheServiceMenuNeverShowsButItsActionsOpenWithTheirRights)
     QMenu* menu = main.menuBar()->findChild<QMenu*>(QStringLiteral("【维修管理】"));
     ASSERT_NE(menu, nullptr);
     EXPECT_FALSE(menu->menuAction()->isVisible());
-    for (QAction* a : main.menuBar()->actions())
+    for (QAction* a : main.menuBar()->actions()) {
         if (a->isVisible()) EXPECT_NE(a->text(), QStringLiteral("【维修管理】"));
+    }
     QAction* act = main.action(QStringLiteral("act_JJLR"));
     ASSERT_NE(act, nullptr);
     EXPECT_TRUE(act->isEnabled());
