@@ -124,11 +124,34 @@ qint64 readBare(Tfm_DM& dm, const ledger::LedgerFilter& f, std::vector<std::vect
     return rows;
 }
 
+// For scale, what the summary read before it kept month ends: every balance
+// with its names, and every movement from the period's first day on (taken
+// back from the balance for the opening) per key and class; read bare.
+qint64 readFromBalances(Tfm_DM& dm, const ledger::LedgerFilter& f) {
+    const QString balances = QStringLiteral(
+        "SELECT S.StoreID, S.SPID, S.Status, S.sl, S.je, C.Code, C.Name, D.Code, D.Name, D.PY, D.prop, D.spdl, D.sppp, D.spxh, D.spdw, "
+        "F.Name FROM tStoreBalance S JOIN tBase C ON C.AutoID = S.StoreID JOIN tProduct D ON D.AutoID = S.SPID "
+        "LEFT JOIN tProductClass F ON F.AutoID = D.TypeID");
+    const QString since = QStringLiteral(
+        "SELECT X.StoreID, X.SPID, X.Status, X.cls, SUM(X.sl), SUM(X.je) FROM (SELECT M.StoreID, M.SPID, M.Status, M.sl, M.je, "
+        "CASE WHEN A.dtDate >= ? THEN 0 WHEN A.BillType = 4 AND M.StoreID <> A.StoreID THEN 104 ELSE A.BillType END AS cls "
+        "FROM tRKMaster A CROSS JOIN tStockMove M WHERE M.BillID = A.AutoID AND M.StoreID IS NOT NULL AND A.dtDate >= ?) X "
+        "GROUP BY X.StoreID, X.SPID, X.Status, X.cls");
+    qint64 rows = 0;
+    for (const auto& [sql, values] : {std::pair{balances, QVariantList{}},
+                                      std::pair{since, QVariantList{f.end.addDays(1).startOfDay(), f.begin.startOfDay()}}}) {
+        const std::optional<RowSet> rs = NativeFetch::rows(dm.ado_Con(), dm.dialect(), sql, values);
+        if (!rs) throw std::runtime_error("no native handle on the connection");
+        rows += rs->size();
+    }
+    return rows;
+}
+
 struct Case {
     const char* name;
     Tfm_DM* dm;
     ledger::LedgerFilter filter;
-    std::vector<double> bare, summary, form;
+    std::vector<double> bare, summary, form, fromBalances;
     std::vector<std::vector<double>> statements;  // the bare time of each statement
     size_t rows = 0;
     double ownBytes = 0, rssBytes = 0;
@@ -159,7 +182,7 @@ void BM_LedgerHistory_Ratio(benchmark::State& state) {
         }
     }
     for (auto _ : state) {
-        for (int round = 0; round < 9; ++round) {
+        for (int round = 0; round < 21; ++round) {
             for (Case& c : cases) {
                 QElapsedTimer t;
                 t.start();
@@ -171,10 +194,13 @@ void BM_LedgerHistory_Ratio(benchmark::State& state) {
                 t.restart();
                 benchmark::DoNotOptimize(stockReports::summaryRows(ledger::movementSummary(*c.dm, c.filter)).size());
                 c.form.push_back(double(t.nsecsElapsed()) / 1e6);
+                t.restart();
+                benchmark::DoNotOptimize(readFromBalances(*c.dm, c.filter));
+                c.fromBalances.push_back(double(t.nsecsElapsed()) / 1e6);
             }
         }
     }
-    const double base = bench::median(cases[0].summary);
+    const double base = bench::median(cases[0].summary), baseBefore = bench::median(cases[0].fromBalances);
     for (const Case& c : cases) {
         const std::string n = c.name;
         state.counters[n + "_rows"] = double(c.rows);
@@ -183,6 +209,8 @@ void BM_LedgerHistory_Ratio(benchmark::State& state) {
         state.counters[n + "_over_bare"] = bench::median(c.summary) / bench::median(c.bare);
         state.counters[n + "_form_over_bare"] = bench::median(c.form) / bench::median(c.bare);
         state.counters[n + "_over_short"] = bench::median(c.summary) / base;
+        state.counters[n + "_from_balances_bare_ms"] = bench::median(c.fromBalances);
+        state.counters[n + "_from_balances_over_short"] = bench::median(c.fromBalances) / baseBefore;
         state.counters[n + "_own_bytes_per_row"] = c.ownBytes;
         state.counters[n + "_rss_bytes_per_row"] = c.rssBytes;
         const char* names[] = {"_openings_ms", "_moves_ms", "_consumption_ms"};

@@ -55,6 +55,8 @@ public:
         int store = -1, goods = -1;
     };
     Places add(const RowSet& rs, const Positions& at, int row);
+    // Room for the names of `keys` keys.
+    void reserve(size_t keys);
     KeyNames names(const RowSet& rs, const Positions& at, int row);
     // The names read so far, shared with the results that point into them.
     std::shared_ptr<const NameTable> table() const { return table_; }

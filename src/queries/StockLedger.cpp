@@ -380,18 +380,11 @@ KeyNames NameTable::keyNames(const LedgerKey& key, int store, int goodsAt) const
     KeyNames n;
     n.key = key;
     const StoreNames& s = stores[size_t(store)];
-    n.storeCode = s.code;
-    n.storeName = s.name;
+    n.storeCode = s.text(0);
+    n.storeName = s.text(1);
     const GoodsNames& g = goods[size_t(goodsAt)];
-    n.code = g.code;
-    n.name = g.name;
-    n.py = g.py;
-    n.prop = g.prop;
-    n.spdl = g.spdl;
-    n.sppp = g.sppp;
-    n.spxh = g.spxh;
-    n.spdw = g.spdw;
-    n.typeName = g.typeName;
+    QString* fields[] = {&n.code, &n.name, &n.py, &n.prop, &n.spdl, &n.sppp, &n.spxh, &n.spdw, &n.typeName};
+    for (int i = 0; i < GoodsNames::kCount; ++i) *fields[i] = g.text(i);
     return n;
 }
 
@@ -492,14 +485,17 @@ Summary movementSummary(Tfm_DM& dm, const LedgerFilter& f) {
     // The keys with anything to show, named and in the ledgers' order.
     const NameBook::Positions consumedAt(consumed.columns().get());
     std::vector<std::pair<size_t, NameBook::Places>> listed;
+    std::vector<size_t> shown;
     for (size_t i = 0; i < entries.size(); ++i) {
         const Entry& e = entries[i];
-        const bool shown = !e.opening.isZero() || !e.consumed.isZero() ||
-                           (e.moved >= 0 && std::any_of(byClass[size_t(e.moved)].begin(), byClass[size_t(e.moved)].end(),
-                                                        [](const Figures& x) { return !x.isZero(); }));
-        if (!shown) continue;
-        listed.emplace_back(i, book.add(*e.named, e.named == &keys ? keyAt : consumedAt, e.row));
+        if (!e.opening.isZero() || !e.consumed.isZero() ||
+            (e.moved >= 0 && std::any_of(byClass[size_t(e.moved)].begin(), byClass[size_t(e.moved)].end(),
+                                         [](const Figures& x) { return !x.isZero(); })))
+            shown.push_back(i);
     }
+    book.reserve(shown.size());
+    listed.reserve(shown.size());
+    for (size_t i : shown) listed.emplace_back(i, book.add(*entries[i].named, entries[i].named == &keys ? keyAt : consumedAt, entries[i].row));
     const NameBook::Order order = book.order();
     std::vector<std::pair<std::array<int, 3>, size_t>> sorted;
     sorted.reserve(listed.size());

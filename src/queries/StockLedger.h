@@ -17,6 +17,8 @@
 #include "data/Vocabulary.h"
 #include "frameworks/SqlFilter.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -57,12 +59,33 @@ struct KeyNames {
 };
 
 // The names of the stores and goods a result lists, each once; its rows
-// point into them by place.
-struct StoreNames {
-    QString code, name;
+// point into them by place. The texts are kept as the engines hand them over
+// (UTF-8, trimmed), one after the other, and made QStrings when asked for.
+template <int N>
+class NameTexts {
+public:
+    static constexpr int kCount = N;
+    QByteArrayView utf8(int i) const { return QByteArrayView(bytes_).sliced(at_[size_t(i)], at_[size_t(i) + 1] - at_[size_t(i)]); }
+    QString text(int i) const { return QString::fromUtf8(utf8(i)); }
+    // Appends the next text (N in all).
+    void append(QByteArrayView v) {
+        bytes_.append(v);
+        at_[size_t(++filled_)] = int(bytes_.size());
+    }
+
+private:
+    QByteArray bytes_;
+    std::array<int, N + 1> at_{};
+    int filled_ = 0;
 };
-struct GoodsNames {
-    QString code, name, py, prop, spdl, sppp, spxh, spdw, typeName;
+struct StoreNames : NameTexts<2> {
+    QString code() const { return text(0); }
+    QString name() const { return text(1); }
+};
+struct GoodsNames : NameTexts<9> {
+    // In this order: code, name, py, prop, spdl, sppp, spxh, spdw, typeName.
+    QString code() const { return text(0); }
+    QString name() const { return text(1); }
 };
 struct NameTable {
     std::vector<StoreNames> stores;

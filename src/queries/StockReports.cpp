@@ -269,10 +269,8 @@ public:
         return *this;
     }
     // A text of many rows, kept once (keep() gives its handle).
-    quint64 keep(const QString& s) {
-        const QByteArray u = s.toUtf8();
-        return b_.keepText(u.constData(), u.size());
-    }
+    quint64 keep(QByteArrayView u) { return b_.keepText(u.data(), u.size()); }
+    quint64 keep(const QString& s) { return keep(QByteArrayView(s.toUtf8())); }
     Cells& kept(quint64 handle) {
         b_.addKeptText(col_++, handle);
         return *this;
@@ -360,13 +358,12 @@ RowSet summaryRows(const ledger::Summary& summary) {
     for (const ledger::SummaryRow& r : summary) {
         if (!storeKept[size_t(r.store)]) {
             const ledger::StoreNames& n = summary.store(r);
-            stores[size_t(r.store)] = {c.keep(n.code), c.keep(n.name)};
+            stores[size_t(r.store)] = {c.keep(n.utf8(0)), c.keep(n.utf8(1))};
             storeKept[size_t(r.store)] = true;
         }
         if (!goodsKept[size_t(r.goods)]) {
             const ledger::GoodsNames& n = summary.goods(r);
-            goods[size_t(r.goods)] = {c.keep(n.code), c.keep(n.name), c.keep(n.py), c.keep(n.prop), c.keep(n.spdl),
-                                      c.keep(n.sppp), c.keep(n.spxh), c.keep(n.spdw), c.keep(n.typeName)};
+            for (int i = 0; i < ledger::GoodsNames::kCount; ++i) goods[size_t(r.goods)][size_t(i)] = c.keep(n.utf8(i));
             goodsKept[size_t(r.goods)] = true;
         }
         auto status = std::find_if(statuses.begin(), statuses.end(), [&](const auto& s) { return s.first == r.key.status; });

@@ -196,8 +196,8 @@ TEST_P(LedgerFixtureTest, ConsumptionAloneIsListedWithItsKey) {
     const SqlFilter onlyG2 = SqlFilter::contains(QStringLiteral("D.Code"), QStringLiteral("G2"));
     const auto summary = ledger::movementSummary(dm(), period(kBegin, kEnd, onlyG2));
     ASSERT_EQ(summary.size(), 1u);
-    EXPECT_EQ(summary.goods(summary[0]).code, QStringLiteral("G2"));
-    EXPECT_EQ(summary.store(summary[0]).name, QStringLiteral("一号库"));
+    EXPECT_EQ(summary.goods(summary[0]).code(), QStringLiteral("G2"));
+    EXPECT_EQ(summary.store(summary[0]).name(), QStringLiteral("一号库"));
     EXPECT_EQ(summary[0].at(Col::hy).sl, D("1"));
     EXPECT_EQ(summary[0].at(Col::hy).je, D("3"));
     EXPECT_TRUE(summary[0].at(Col::qc).isZero());
