@@ -140,27 +140,18 @@ void createDocumentTables(Tfm_DM& dm) {
 // approves or un-approves, so an opening is the nearest month's end before
 // it plus the movements since.
 void createMonthTable(Tfm_DM& dm) {
-    if (dm.dialect().isSQLite()) {
-        ddl(dm, QStringLiteral(
-                    "CREATE TABLE tStockMonth ("
-                    "StoreID {BIGINT} NOT NULL, "
-                    "SPID {BIGINT} NOT NULL, "
-                    "Status {TEXT:10} NOT NULL, "
-                    "Month INTEGER NOT NULL, "
-                    "sl {NUM:18,4} NOT NULL DEFAULT 0, "
-                    "je {NUM:18,4} NOT NULL DEFAULT 0, "
-                    "PRIMARY KEY (StoreID, SPID, Status, Month)) WITHOUT ROWID"));
-    } else {
-        ddl(dm, QStringLiteral(
-                    "CREATE TABLE tStockMonth ("
-                    "StoreID {BIGINT} NOT NULL, "
-                    "SPID {BIGINT} NOT NULL, "
-                    "Status {TEXT:10} NOT NULL, "
-                    "Month INTEGER NOT NULL, "
-                    "sl {NUM:18,4} NOT NULL DEFAULT 0, "
-                    "je {NUM:18,4} NOT NULL DEFAULT 0, "
-                    "PRIMARY KEY (StoreID, SPID, Status, Month))"));
-    }
+    // On SQLite the rows live in the key's own tree (no row ids): a month end
+    // is one step down it.
+    ddl(dm, QStringLiteral(
+                "CREATE TABLE tStockMonth ("
+                "StoreID {BIGINT} NOT NULL, "
+                "SPID {BIGINT} NOT NULL, "
+                "Status {TEXT:10} NOT NULL, "
+                "Month INTEGER NOT NULL, "
+                "sl {NUM:18,4} NOT NULL DEFAULT 0, "
+                "je {NUM:18,4} NOT NULL DEFAULT 0, "
+                "PRIMARY KEY (StoreID, SPID, Status, Month))") +
+                (dm.dialect().isSQLite() ? QStringLiteral(" WITHOUT ROWID") : QString()));
     // The first and the last month each key moved in, beside its stock: a key
     // that had not moved by a period's end, or has not moved since before
     // its start, needs no month end read.
