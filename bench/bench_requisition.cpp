@@ -220,7 +220,30 @@ void bareSql(benchmark::State& state, bool consumption) {
         dm.exec(QStringLiteral("UPDATE tRKMaster SET SHName = 'bench', SHDate = ") + dm.dialect().now() + QStringLiteral(" WHERE AutoID = ?"), {id});
         dm.rows(QStringLiteral("SELECT * FROM tRKMaster WHERE AutoID = ?"), {id});
         dm.rows(QStringLiteral("SELECT * FROM tRKDetail WHERE BillNo = ?"), {billNo});
-        tx.rollback();  // everything as it was
+        tx.commit();  // the pages reach the log as the model's commit does
+        state.PauseTiming();
+        {
+            // Everything as it was, outside the timing.
+            Transaction undo(dm);
+            if (consumption) {
+                dm.exec(QStringLiteral("UPDATE tRKDetail SET hys = COALESCE(hys, 0) - (SELECT SUM(sl) FROM tStockMove S "
+                                       "WHERE S.BillID = ? AND S.LYDetailID = tRKDetail.autoid) "
+                                       "WHERE autoid IN (SELECT LYDetailID FROM tStockMove WHERE BillID = ?)"),
+                        {id, id});
+            } else {
+                dm.exec(QStringLiteral("UPDATE tStoreBalance SET sl = sl + (SELECT SUM(sl) FROM tStockMove S WHERE S.BillID = ? "
+                                       "AND S.SPID = tStoreBalance.SPID AND S.Status = tStoreBalance.Status), "
+                                       "je = je + (SELECT SUM(je) FROM tStockMove S WHERE S.BillID = ? "
+                                       "AND S.SPID = tStoreBalance.SPID AND S.Status = tStoreBalance.Status) "
+                                       "WHERE StoreID = ? AND SPID IN (SELECT SPID FROM tStockMove WHERE BillID = ?)"),
+                        {id, id, b->store, id});
+            }
+            dm.exec(QStringLiteral("DELETE FROM tStockMove WHERE BillID = ?"), {id});
+            dm.exec(QStringLiteral("DELETE FROM tRKDetail WHERE BillNo = ?"), {billNo});
+            dm.exec(QStringLiteral("DELETE FROM tRKMaster WHERE AutoID = ?"), {id});
+            undo.commit();
+        }
+        state.ResumeTiming();
     }
 }
 

@@ -118,7 +118,7 @@ QAction* TDocumentFormBase::action(const char* name, const QString& caption, con
     return a;
 }
 
-QToolButton* TDocumentFormBase::button(const char* name, QAction* a) {
+QToolButton* TDocumentFormBase::button(const char* name, QAction* a, QWidget* before) {
     auto* b = new QToolButton(pnl_Tool);
     b->setObjectName(QLatin1String(name));
     b->setDefaultAction(a);
@@ -126,7 +126,9 @@ QToolButton* TDocumentFormBase::button(const char* name, QAction* a) {
     b->setAutoRaise(true);
     b->setFocusPolicy(Qt::NoFocus);
     b->setMinimumWidth(52);
-    pnl_Tool->layout()->addWidget(b);
+    auto* lay = static_cast<QBoxLayout*>(pnl_Tool->layout());
+    const int at = before ? lay->indexOf(before) : -1;
+    lay->insertWidget(at >= 0 ? at : lay->count(), b);
     return b;
 }
 

@@ -95,6 +95,8 @@ public:
 
     // The label that names an editor.
     QLabel* labelOf(QWidget* editor) const;
+    // A toolbar button for `action`, placed before `before` (nullptr: at the end).
+    QToolButton* button(const char* name, QAction* action, QWidget* before = nullptr);
 
     // ---- handlers
     void FormShow() override;
@@ -185,7 +187,6 @@ private:
     void focusFirstEditor();
     void buildToolbar();
     QAction* action(const char* name, const QString& caption, const QKeySequence& key, void (TDocumentFormBase::*handler)());
-    QToolButton* button(const char* name, QAction* action);
     class Prompter;
     std::unique_ptr<Prompter> prompter_;
     DocumentModelBase* model_ = nullptr;

@@ -28,6 +28,7 @@ struct GridColumn {
     std::function<QString(const QVariant&)> display;
     bool tickable = false;  // Check: the operator ticks rows (marks kept in the grid, never written)
     bool blankZero = false; // Number: a zero shows as an empty cell (the footer still sums it)
+    bool plainSum = false;  // Sum: the rows' summary sign is not applied (money of one kind only)
 
     static GridColumn text(QString field, QString caption, int width = 90) {
         GridColumn c;
@@ -66,6 +67,7 @@ struct GridColumn {
     GridColumn& label(QString t) { summary = SummaryKind::Label; summaryFormat = std::move(t); return *this; }
     GridColumn& named(QString n) { name = std::move(n); return *this; }
     GridColumn& zeroBlank() { blankZero = true; return *this; }
+    GridColumn& unsignedSum() { plainSum = true; return *this; }
     GridColumn& shownAs(std::function<QString(const QVariant&)> fn) { display = std::move(fn); return *this; }
     static GridColumn dateTime(QString field, QString caption, int width = 140) {
         GridColumn c = date(std::move(field), std::move(caption), QStringLiteral("yyyy-MM-dd HH:mm:ss"), width);

@@ -234,7 +234,7 @@ QString TGridModel::computeSummary(int column) const {
             const int n = rows_.size();
             for (int i = 0; i < n; ++i) {
                 const Decimal v = cells_.number(rows_, i, column);
-                if (summarySign_ && summarySign_(rows_, i) < 0) sum -= v;
+                if (summarySign_ && !c.plainSum && summarySign_(rows_, i) < 0) sum -= v;
                 else sum += v;
             }
             return DisplayFormat::number(sum, c.summaryFormat);

@@ -59,7 +59,7 @@ Tfm_BaseOperate::Tfm_BaseOperate(AppContext& ctx, const QueryDefinition& definit
     // No separator stands beside a group whose actions are all hidden.
     const bool documentActions = act_Add->isVisible() || act_Edit->isVisible() || act_Del->isVisible();
     afterDocuments->setVisible(documentActions);
-    afterApproval->setVisible(act_Auth->isVisible() || documentActions);
+    afterApproval->setVisible(act_Auth->isVisible());
 
     Panel1 = new TQueryFilterPanel(ctx, def_, this);
     connect(Panel1, &TQueryFilterPanel::queryRequested, this, &Tfm_BaseOperate::act_QueryExecute);
@@ -107,7 +107,7 @@ SqlFilter Tfm_BaseOperate::BuildWhere() const { return QuerySql::buildWhere(def_
 void Tfm_BaseOperate::LoadList() {
     CurrentWhere = UsePresetWhere ? PresetWhere : BuildWhere();
     MultiSelectOff off(gd_List_, true);
-    const bool signedSums = def_.family.negativeKind != 0 && kindPosition() == 0;
+    const bool signedSums = def_.family.hasNegative() && kindPosition() == 0;
     try {
         gd_List_->setRows(QuerySql::load(ctx().dm, def_, CurrentWhere, signedSums));
     } catch (const DbError& e) {
@@ -121,13 +121,13 @@ void Tfm_BaseOperate::LoadList() {
 void Tfm_BaseOperate::installSummarySign() {
     // Lines and documents keep their stored values; the footer subtracts the
     // negative kind while no kind is chosen. Groups are signed by their statement.
-    const int neg = def_.family.negativeKind;
+    const QueryFamily& family = def_.family;
     const int col = gd_List_->rows().columns() ? gd_List_->rows().columns()->indexOf(QStringLiteral("BillType")) : -1;
-    if (def_.shape == QueryShape::Groups || neg == 0 || col < 0 || kindPosition() != 0) {
+    if (def_.shape == QueryShape::Groups || !family.hasNegative() || col < 0 || kindPosition() != 0) {
         gd_List_->setSummarySign(nullptr);
         return;
     }
-    gd_List_->setSummarySign([col, neg](const RowSet& rs, int r) { return rs.integer(r, col) == neg ? -1 : 1; });
+    gd_List_->setSummarySign([col, family](const RowSet& rs, int r) { return family.isNegative(int(rs.integer(r, col))) ? -1 : 1; });
 }
 
 void Tfm_BaseOperate::FormShow() {

@@ -5,6 +5,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace lnjxc {
 
 const QueryKind* QueryFamily::find(int billType) const {
@@ -16,6 +18,11 @@ const QueryKind* QueryFamily::find(int billType) const {
 const QueryKind& QueryFamily::kindOf(int billType) const {
     const QueryKind* k = find(billType);
     return k ? *k : kinds.front();
+}
+
+bool QueryFamily::isNegative(int billType) const {
+    if (billType == 0) return false;
+    return billType == negativeKind || std::find(alsoNegative.begin(), alsoNegative.end(), billType) != alsoNegative.end();
 }
 
 QString QueryFamily::shortText(int billType) const {
@@ -71,7 +78,14 @@ SqlFilter QuerySql::buildWhere(const QueryDefinition& def, const QueryFilterValu
     SqlFilter where;
     for (const QueryFilter& f : def.filters) {
         switch (f.kind) {
-        case FilterKind::Period: where += period(f.column, v.begin, v.end); break;
+        case FilterKind::Period:
+            if (&f == def.filterOf(FilterKind::Period)) {
+                where += period(f.column, v.begin, v.end);
+            } else {
+                const std::pair<QDate, QDate> r = v.moreRanges.value(f.name);
+                where += period(f.column, r.first, r.second);
+            }
+            break;
         case FilterKind::Contains: {
             const QString t = v.texts.value(f.name).trimmed();
             if (t.isEmpty()) break;
@@ -107,6 +121,11 @@ SqlFilter QuerySql::buildWhere(const QueryDefinition& def, const QueryFilterValu
         case FilterKind::Check:
             if (v.position(f.name) != 0) where.andWhere(f.column);
             break;
+        case FilterKind::Condition: {
+            const int p = v.position(f.name);
+            if (p > 0 && p < f.values.size()) where.andWhere(f.values.at(p).toString());
+            break;
+        }
         }
     }
     return where;

@@ -35,6 +35,7 @@ enum class FilterKind {
     Approval,   // approval state, and with 已审核 the approval dates on `column`
     Kind,       // the kinds of the family (a combo, or one fixed kind)
     Check,      // a check box captioned `caption`: ticked adds the condition `column` (no values)
+    Condition,  // a fixed combo: position p > 0 adds the condition values[p] (the program's SQL, no values)
 };
 
 struct QueryFilter {
@@ -48,6 +49,9 @@ struct QueryFilter {
     QStringList items;    // Choice: the entries, the first one empty
     QVariantList values;  // Choice: the value bound for each entry
     QString fillSql;      // Equals: the statement that lists the combo's names (no values)
+                          // Contains: with items or fillSql the box is an editable combo of them
+    QString narrowBy;     // a dictionary picker narrowed to the category typed in this box (its
+                          // entries without category or of a category containing the text)
     bool hidden = false;  // built and read, never shown
 };
 
@@ -63,8 +67,11 @@ struct QueryKind {
 struct QueryFamily {
     std::vector<QueryKind> kinds;  // the first is the family's main kind (added on an empty list)
     int negativeKind = 0;          // summed negatively while no kind is chosen; 0: plain sums
+    std::vector<int> alsoNegative; // further kinds summed negatively (documents and lines only)
     bool choosable = true;         // a kind combo; false: always the first kind
     bool isEmpty() const { return kinds.empty(); }
+    bool hasNegative() const { return negativeKind != 0 || !alsoNegative.empty(); }
+    bool isNegative(int billType) const;
     const QueryKind* find(int billType) const;
     // The kind a row of `billType` opens as: its own, else the first of the family.
     const QueryKind& kindOf(int billType) const;
@@ -135,7 +142,8 @@ struct QueryDefinition {
 
 // What the filter editors hold, by component name.
 struct QueryFilterValues {
-    QDate begin, end;                // Period
+    QDate begin, end;                // Period (the declaration's first)
+    QHash<QString, std::pair<QDate, QDate>> moreRanges;  // further Period filters, by their first box's name
     QHash<QString, QString> texts;   // Contains, Equals
     QString classCode;               // ClassTree: tProductClass.id of the chosen class; empty: none
     QHash<QString, int> positions;   // Choice, Approval and Kind combos (0 or absent: the empty entry); Check: 1 ticked

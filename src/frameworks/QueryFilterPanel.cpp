@@ -107,6 +107,16 @@ QWidget* TQueryFilterPanel::build(const QueryFilter& f, QWidget* parent) {
     }
     case FilterKind::Contains:
     case FilterKind::ClassTree: {
+        if (f.kind == FilterKind::Contains && (!f.items.isEmpty() || !f.fillSql.isEmpty())) {
+            // Typed or chosen: a choice reloads, as Enter does.
+            QComboBox* c = comboOf(f.items);
+            c->setEditable(true);
+            c->setCurrentIndex(-1);
+            connect(c, &QComboBox::activated, this, &TQueryFilterPanel::queryRequested);
+            connect(c->lineEdit(), &QLineEdit::returnPressed, this, &TQueryFilterPanel::queryRequested);
+            out = c;
+            break;
+        }
         QLineEdit* box = nullptr;
         if (!f.picker.isEmpty()) {
             auto* be = new TButtonEdit(parent);
@@ -148,7 +158,8 @@ QWidget* TQueryFilterPanel::build(const QueryFilter& f, QWidget* parent) {
         out = c;
         break;
     }
-    case FilterKind::Choice: {
+    case FilterKind::Choice:
+    case FilterKind::Condition: {
         QComboBox* c = comboOf(f.items);
         connect(c, &QComboBox::activated, this, &TQueryFilterPanel::queryRequested);
         out = c;
@@ -208,23 +219,42 @@ QWidget* TQueryFilterPanel::build(const QueryFilter& f, QWidget* parent) {
 
 void TQueryFilterPanel::pick(const QueryFilter& f, QLineEdit* box) {
     TRefer refer(ctx_, this);
-    if (refer.SelectRecord(f.picker, f.pick) != TModalResult::Ok) return;
+    if (refer.SelectRecord(f.picker, pickFilterOf(f)) != TModalResult::Ok) return;
     if (f.kind == FilterKind::ClassTree) classCode_ = refer.Code;
     box->setText(refer.Name);
     emit queryRequested();
+}
+
+PickFilter TQueryFilterPanel::pickFilterOf(const QueryFilter& f) const {
+    PickFilter pick = f.pick;
+    if (f.narrowBy.isEmpty()) return pick;
+    const auto* box = editor<QLineEdit>(f.narrowBy);
+    const QString category = box ? box->text().trimmed() : QString();
+    // Entries for every category (none named) and those of the chosen one.
+    if (!category.isEmpty())
+        pick.extra += SqlFilter::emptyOrContainsLiteral(QStringLiteral("A.spdl"), category);
+    return pick;
 }
 
 QueryFilterValues TQueryFilterPanel::values() const {
     QueryFilterValues v;
     for (const QueryFilter& f : def_.filters) {
         switch (f.kind) {
-        case FilterKind::Period:
-            if (auto* b = editor<TOptionalDateEdit>(f.name)) v.begin = b->value();
-            if (auto* e = editor<TOptionalDateEdit>(QString(f.name).replace(QStringLiteral("Begin"), QStringLiteral("End"))))
-                v.end = e->value();
+        case FilterKind::Period: {
+            QDate b, e;
+            if (auto* box = editor<TOptionalDateEdit>(f.name)) b = box->value();
+            if (auto* box = editor<TOptionalDateEdit>(QString(f.name).replace(QStringLiteral("Begin"), QStringLiteral("End")))) e = box->value();
+            if (&f == def_.filterOf(FilterKind::Period)) {
+                v.begin = b;
+                v.end = e;
+            } else {
+                v.moreRanges.insert(f.name, {b, e});
+            }
             break;
+        }
         case FilterKind::Contains:
             if (auto* t = editor<QLineEdit>(f.name)) v.texts.insert(f.name, t->text());
+            else if (auto* c = editor<QComboBox>(f.name)) v.texts.insert(f.name, c->currentText());
             break;
         case FilterKind::Equals:
             if (auto* c = editor<QComboBox>(f.name)) v.texts.insert(f.name, c->currentText());
@@ -234,6 +264,7 @@ QueryFilterValues TQueryFilterPanel::values() const {
             if (auto* c = editor<QCheckBox>(f.name)) v.positions.insert(f.name, c->isChecked() ? 1 : 0);
             break;
         case FilterKind::Choice:
+        case FilterKind::Condition:
         case FilterKind::Kind:
         case FilterKind::Approval:
             if (auto* c = editor<QComboBox>(f.name)) v.positions.insert(f.name, std::max(0, c->currentIndex()));
@@ -267,11 +298,13 @@ QString TQueryFilterPanel::kindText() const {
 bool TQueryFilterPanel::fillNameCombos(Tfm_DM& dm, QString* notice) {
     bool ok = true;
     for (const QueryFilter& f : def_.filters) {
-        if (f.kind != FilterKind::Equals || f.fillSql.isEmpty()) continue;
+        if ((f.kind != FilterKind::Equals && f.kind != FilterKind::Contains) || f.fillSql.isEmpty()) continue;
         auto* c = editor<QComboBox>(f.name);
         if (!c) continue;
+        // A typed text stays where the box takes typing.
+        const QString typed = c->isEditable() ? c->currentText() : QString();
         c->clear();
-        c->addItem(QString());
+        if (!c->isEditable()) c->addItem(QString());
         try {
             const RowSet names = dm.rows(f.fillSql);
             for (int i = 0; i < names.size(); ++i) c->addItem(names.text(i, 0));
@@ -280,6 +313,7 @@ bool TQueryFilterPanel::fillNameCombos(Tfm_DM& dm, QString* notice) {
             ok = false;
         }
         c->setCurrentIndex(-1);
+        if (c->isEditable()) c->setEditText(typed);
     }
     return ok;
 }

@@ -57,6 +57,8 @@ signals:
 
 private:
     QWidget* build(const QueryFilter& f, QWidget* parent);
+    // The filter's picker, narrowed by the box it names (QueryFilter::narrowBy).
+    PickFilter pickFilterOf(const QueryFilter& f) const;
     void pick(const QueryFilter& f, QLineEdit* box);
     AppContext& ctx_;
     const QueryDefinition& def_;

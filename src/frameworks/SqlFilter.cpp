@@ -86,6 +86,12 @@ SqlFilter SqlFilter::containsLiteral(const QStringList& columns, const QString& 
     return anyLike(columns, QLatin1Char('%') + escapeLike(typed) + QLatin1Char('%'), kEscape);
 }
 
+SqlFilter SqlFilter::emptyOrContainsLiteral(const QString& column, const QString& typed) {
+    return SqlFilter(QStringLiteral("COALESCE(") + column + QStringLiteral(", '') = '' OR ") + column + QLatin1Char(' ') + kLike +
+                         QStringLiteral(" ?") + kEscape,
+                     {QString(QLatin1Char('%') + escapeLike(typed) + QLatin1Char('%'))});
+}
+
 SqlFilter SqlFilter::inSubtree(const QString& column, const QString& treeTable, const QString& nodeId) {
     const QString id = nodeId.trimmed();
     if (id.isEmpty()) return {};

@@ -45,6 +45,9 @@ public:
     // The same with the typed text taken literally: its %, _ and \ are plain
     // characters (the query filters).
     static SqlFilter containsLiteral(const QStringList& columns, const QString& typed);
+    // Rows whose `column` is empty or contains the typed text taken literally
+    // (entries for every category and those of the typed one).
+    static SqlFilter emptyOrContainsLiteral(const QString& column, const QString& typed);
     // Text with the LIKE wildcards and the escape character escaped by "\".
     static QString escapeLike(const QString& text);
     // Rows whose `column` names a node of the tree table `treeTable` at or below

@@ -6,6 +6,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -160,6 +161,19 @@ void Tfm_BaseForm::info(const QString& text) { ctx_.notifier.showInfo(this, text
 bool Tfm_BaseForm::confirm(const QString& text, bool withIcon) { return ctx_.notifier.askYesNo(this, text, withIcon); }
 
 void Tfm_BaseForm::FormShow() { applyStyling(this); }
+
+QPushButton* Tfm_BaseForm::pushButton(QWidget* parent, const char* name, const QString& caption) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    return b;
+}
+
+QHBoxLayout* Tfm_BaseForm::buttonRow(std::initializer_list<QPushButton*> buttons) {
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    for (QPushButton* b : buttons) row->addWidget(b);
+    return row;
+}
 
 void Tfm_BaseForm::noDefaultButtons(QWidget* root) {
     if (!root) return;

@@ -3,7 +3,10 @@
 
 #include <QDialog>
 #include <QObject>
+#include <initializer_list>
 
+class QHBoxLayout;
+class QPushButton;
 class QWidget;
 
 namespace lnjxc {
@@ -54,6 +57,10 @@ public:
     static void noDefaultButtons(QWidget* root);
     // The line editors of the tree show the beginning of the values the program puts in them.
     static void showFromStart(QWidget* root);
+    // A push button with its object name and caption.
+    static QPushButton* pushButton(QWidget* parent, const char* name, const QString& caption);
+    // A dialog's last row: the buttons at the right.
+    static QHBoxLayout* buttonRow(std::initializer_list<QPushButton*> buttons);
 
 protected:
     void showEvent(QShowEvent* e) override;

@@ -4,7 +4,6 @@
 #include "data/Session.h"
 #include "masterdata/SmsMarks.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -34,15 +33,9 @@ TGroupSmsDialog::TGroupSmsDialog(AppContext& ctx, const GroupSmsKind& kind, QWid
     root->addWidget(mmo_SMS, 1);
     root->addWidget(lbl_Hint);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    btn_Save = new QPushButton(QStringLiteral("保存(&S)"), this);
-    btn_Save->setObjectName(QStringLiteral("btn_Save"));
-    btn_Exit = new QPushButton(QStringLiteral("退出(&X)"), this);
-    btn_Exit->setObjectName(QStringLiteral("btn_Exit"));
-    buttons->addWidget(btn_Save);
-    buttons->addWidget(btn_Exit);
-    root->addLayout(buttons);
+    btn_Save = pushButton(this, "btn_Save", QStringLiteral("保存(&S)"));
+    btn_Exit = pushButton(this, "btn_Exit", QStringLiteral("退出(&X)"));
+    root->addLayout(buttonRow({btn_Save, btn_Exit}));
     connect(btn_Save, &QPushButton::clicked, this, &TGroupSmsDialog::btn_SaveClick);
     connect(btn_Exit, &QPushButton::clicked, this, &TGroupSmsDialog::btn_ExitClick);
 }

@@ -13,6 +13,11 @@ namespace lnjxc {
 
 namespace {
 
+std::vector<std::pair<int, StockQueryDocuments::ApprovalCheck>>& approvalChecks() {
+    static std::vector<std::pair<int, StockQueryDocuments::ApprovalCheck>> checks;
+    return checks;
+}
+
 QVariantList toValues(const std::vector<qint64>& keys) {
     QVariantList out;
     for (qint64 k : keys) out << k;
@@ -72,8 +77,12 @@ std::optional<QString> StockQueryDocuments::refuseApprove(Tfm_DM& dm, qint64 key
         if (rs.isEmpty()) return queryText::missing();
         if (rs.type(0, 1) != CellType::Null) return queryText::approvedNoApprove(rs.text(0, 0));
         // The same check the document's own form asks before approving it.
-        const QString before = stockdocs::refuseBeforeApproval(dm, static_cast<TBillType>(int(rs.integer(0, 2))), key);
+        const int kind = int(rs.integer(0, 2));
+        const QString before = stockdocs::refuseBeforeApproval(dm, static_cast<TBillType>(kind), key);
         if (!before.isEmpty()) return before;
+        for (const auto& [billType, check] : approvalChecks())
+            if (billType == kind)
+                if (std::optional<QString> refusal = check(dm, key, rs.text(0, 0))) return refusal;
     } catch (const DbError& e) {
         return ListService::readFailure(e);
     }
@@ -83,6 +92,15 @@ std::optional<QString> StockQueryDocuments::refuseApprove(Tfm_DM& dm, qint64 key
 QueryOutcome StockQueryDocuments::approve(Tfm_DM& dm, qint64 key, const QString& approverName) {
     const BillOutcome o = DocumentService(dm).approve(key, approverName);
     return {o.ok, o.message};
+}
+
+void StockQueryDocuments::addApprovalCheck(int billType, ApprovalCheck check) {
+    for (auto& [kind, existing] : approvalChecks())
+        if (kind == billType) {
+            existing = std::move(check);
+            return;
+        }
+    approvalChecks().emplace_back(billType, std::move(check));
 }
 
 void StockQueryDocuments::install() {

@@ -1,6 +1,8 @@
 #pragma once
 #include "frameworks/QueryDocuments.h"
 
+#include <functional>
+
 namespace lnjxc {
 
 // The stock documents (tRKMaster) as the query lists edit, delete and approve
@@ -19,6 +21,11 @@ public:
 
     // Registers them for tRKMaster (once; called by the query forms' registration).
     static void install();
+
+    // A further refusal asked before approving a document of one kind from a
+    // list (the subsystem that owns the kind adds it): a text, or nothing.
+    using ApprovalCheck = std::function<std::optional<QString>(Tfm_DM& dm, qint64 key, const QString& billNo)>;
+    static void addApprovalCheck(int billType, ApprovalCheck check);
 };
 
 }  // namespace lnjxc

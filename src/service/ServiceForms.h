@@ -2,7 +2,8 @@
 
 namespace lnjxc::service {
 
-// Registers the service forms by class name (the ticket, the history picker)
+// Registers the service forms by class name (the ticket, the history picker,
+// the staff SMS template and the follow-up dialog)
 // and the tickets' delete from the query lists. Called at program start.
 void registerServiceForms();
 

@@ -9,6 +9,7 @@
 #include "frameworks/DisplayFormat.h"
 #include "frameworks/Refer.h"
 #include "service/Tfm_SelectJJ.h"
+#include "service/TicketSmsAndFollowUp.h"
 #include "service/TicketTexts.h"
 
 #include <QApplication>
@@ -86,6 +87,7 @@ Tfm_JJLR::Tfm_JJLR(AppContext& ctx, QWidget* parent) : TDocumentFormBase(ctx, pa
     connect(model_, &TicketModel::documentChanged, this, &Tfm_JJLR::documentChanged);
     connect(model_, &TicketModel::ticketChanged, this, &Tfm_JJLR::showTicket);
     connect(model_, &TicketModel::staffChanged, this, &Tfm_JJLR::showStaff);
+    addSmsAndFollowUp(*this);
 }
 
 Tfm_JJLR::~Tfm_JJLR() {

@@ -35,14 +35,6 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text) {
     return b;
 }
 
-QHBoxLayout* buttonRow(QPushButton* a, QPushButton* b) {
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    row->addWidget(a);
-    row->addWidget(b);
-    return row;
-}
-
 void fixedDialog(QDialog* d) {
     d->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint |
                       Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
@@ -97,7 +89,7 @@ Tfm_Company::Tfm_Company(AppContext& ctx, QWidget* parent) : Tfm_BaseForm(ctx, p
     root->addWidget(tabs);
     btn_Save = button(this, "btn_Save", QStringLiteral("保存(&S)"));
     btn_Exit = button(this, "btn_Exit", QStringLiteral("退出(&X)"));
-    root->addLayout(buttonRow(btn_Save, btn_Exit));
+    root->addLayout(buttonRow({btn_Save, btn_Exit}));
     connect(btn_Save, &QPushButton::clicked, this, &Tfm_Company::save);
     connect(btn_Exit, &QPushButton::clicked, this, &QDialog::reject);
     fixedDialog(this);
@@ -164,7 +156,7 @@ Tfm_ChangePWD::Tfm_ChangePWD(AppContext& ctx, QWidget* parent) : Tfm_BaseForm(ct
     btn_Save = button(this, "btn_Save", QStringLiteral("确定(&O)"));
     btn_Exit = button(this, "btn_Exit", QStringLiteral("退出(&X)"));
     root->addSpacing(6);
-    root->addLayout(buttonRow(btn_Save, btn_Exit));
+    root->addLayout(buttonRow({btn_Save, btn_Exit}));
     connect(btn_Save, &QPushButton::clicked, this, &Tfm_ChangePWD::save);
     connect(btn_Exit, &QPushButton::clicked, this, &QDialog::reject);
     fixedDialog(this);
@@ -203,7 +195,7 @@ Tfm_SysSet::Tfm_SysSet(AppContext& ctx, QWidget* parent) : Tfm_BaseForm(ctx, par
     root->addWidget(gd_list);
     btn_Save = button(this, "btn_Save", QStringLiteral("保存(&S)"));
     btn_Exit = button(this, "btn_Exit", QStringLiteral("退出(&X)"));
-    root->addLayout(buttonRow(btn_Save, btn_Exit));
+    root->addLayout(buttonRow({btn_Save, btn_Exit}));
     connect(btn_Save, &QPushButton::clicked, this, &Tfm_SysSet::save);
     connect(btn_Exit, &QPushButton::clicked, this, &QDialog::reject);  // held changes are dropped
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);

@@ -4,6 +4,7 @@
 // expense queries with their signed footers, and the lists' deletes through
 // the finance services.
 #include "FinanceFixture.h"
+#include "QueryProbe.h"
 
 #include "documents/DocumentFormBase.h"
 #include "documents/DocumentForms.h"
@@ -28,6 +29,7 @@
 using namespace lnjxc;
 using namespace lnjxc::test;
 using namespace lnjxc::finance;
+using namespace lnjxc::test::probe;
 
 namespace {
 
@@ -52,7 +54,6 @@ protected:
         grant();
     }
     void TearDown() override {
-        for (QPointer<QWidget>& f : forms_) delete f.data();
         forms_.clear();
         FinanceTest::TearDown();
     }
@@ -67,36 +68,7 @@ protected:
     // A query form shown as the main window's menu shows it.
     template <class Form>
     Form* open() {
-        auto* f = new Form(ctx());
-        forms_.emplace_back(f);
-        f->setObjectName(Form::definition().formName + QStringLiteral("child"));
-        f->resize(1280, 720);
-        f->show();
-        QApplication::processEvents();
-        return f;
-    }
-    static QString cell(Tfm_BaseOperate* f, int row, const QString& field, int role = Qt::DisplayRole) {
-        TGridModel* m = f->flatGrid()->model();
-        return m->data(m->index(m->viewRow(row), f->grid()->columnIndex(field)), role).toString();
-    }
-    static QVariant colour(Tfm_BaseOperate* f, int row) {
-        TGridModel* m = f->flatGrid()->model();
-        return m->data(m->index(m->viewRow(row), 0), Qt::ForegroundRole);
-    }
-    static QString footer(Tfm_BaseOperate* f, const QString& field) { return f->flatGrid()->footerText(f->grid()->columnIndex(field)); }
-    static QString caption(Tfm_BaseOperate* f, const QString& field) {
-        return f->flatGrid()->model()->headerData(f->grid()->columnIndex(field), Qt::Horizontal, Qt::DisplayRole).toString();
-    }
-    static QStringList column(Tfm_BaseOperate* f, const QString& field) {
-        QStringList out;
-        for (int r = 0; r < f->grid()->rowCount(); ++r) out << cell(f, r, field);
-        return out;
-    }
-    static void choose(Tfm_BaseOperate* f, const QString& combo, int position) {
-        auto* c = f->filterEditor<QComboBox>(combo);
-        c->setCurrentIndex(position);
-        if (combo == QStringLiteral("cmb_BillType")) f->cmb_BillTypeClick(position);
-        else f->act_QueryExecute();
+        return forms_.open<Form>(ctx());
     }
     static void chooseText(Tfm_BaseOperate* f, const QString& combo, const QString& text) {
         choose(f, combo, f->filterEditor<QComboBox>(combo)->findText(text));
@@ -106,13 +78,6 @@ protected:
         f->grid()->setCurrentRow(row);
         f->gd_ListCellDblClick();
         QApplication::processEvents();
-    }
-    // A picture of the form for a look, when LNJXC_SHOTS names a folder.
-    static void shoot(QWidget* w, const char* name) {
-        const QString dir = qEnvironmentVariable("LNJXC_SHOTS");
-        if (dir.isEmpty()) return;
-        QDir().mkpath(dir);
-        w->grab().save(QDir(dir).filePath(QLatin1String(name) + QStringLiteral(".png")));
     }
     // An other income or expense document saved today with its lines (item, amount).
     qint64 otherMoney(const OtherMoneyKind& kind, const std::vector<std::pair<QString, const char*>>& lines) {
@@ -141,7 +106,7 @@ protected:
     }
 
     ScriptedNotifier notes;
-    std::vector<QPointer<QWidget>> forms_;
+    OpenForms forms_;
 };
 
 TEST_P(FinanceQueryTest, ReceivableTotalDrillsIntoTheDetailOfItsPartner) {
@@ -475,7 +440,7 @@ TEST_P(FinanceQueryTest, TheShellOpensEachFormByClassName) {
         SCOPED_TRACE(className);
         const QString formName = QString::fromLatin1(className).replace(QStringLiteral("Tfm_"), QStringLiteral("fm_"));
         QWidget* w = ctx().shell.ShowChildForm(ctx(), QString::fromLatin1(className), formName);
-        forms_.emplace_back(w);
+        forms_.keep(w);
         auto* f = qobject_cast<Tfm_BaseOperate*>(w);
         ASSERT_NE(f, nullptr);
         EXPECT_EQ(f->objectName(), formName + QStringLiteral("child"));

@@ -4,6 +4,7 @@
 #include "Business.h"
 #include "FailingWrites.h"
 #include "FormHelpers.h"
+#include "SmsOutbox.h"
 
 #include "data/Paths.h"
 #include "frameworks/Grid.h"
@@ -81,16 +82,7 @@ class GroupSmsTest : public CatalogueTest {
 protected:
     bool sqlite() const { return GetParam() == Engine::SQLite; }
     // The employees' messages as "phone|message|operator|flag|count".
-    QStringList outbox() {
-        QStringList out;
-        for (const Row& r : dm().rows(QStringLiteral("SELECT PHONE, MSG, OPTNAME, SENDFLAG, SENDCOUNT, DTDATE FROM TSMSTASK ORDER BY AutoID"))) {
-            EXPECT_TRUE(r.dateTime(QStringLiteral("DTDATE")).isValid()) << "created at the server's time";
-            out << QStringList{r.text(QStringLiteral("PHONE")), r.text(QStringLiteral("MSG")), r.text(QStringLiteral("OPTNAME")),
-                               r.text(QStringLiteral("SENDFLAG")), r.text(QStringLiteral("SENDCOUNT"))}
-                       .join(QLatin1Char('|'));
-        }
-        return out;
-    }
+    QStringList outbox() { return smsOutbox(dm()); }
     QString mobile(const char* code, const char* table = "tEmployee") {
         return dm().scalar(QStringLiteral("SELECT mobile FROM %1 WHERE code=?").arg(QLatin1String(table)), {QLatin1String(code)}).toString();
     }

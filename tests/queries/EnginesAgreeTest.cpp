@@ -11,6 +11,8 @@
 #include "finance/Ledger.h"
 #include "queries/QueryCatalog.h"
 #include "queries/StockReports.h"
+#include "service/ServiceFigures.h"
+#include "service/ServiceQueries.h"
 
 #include <map>
 
@@ -31,6 +33,7 @@ gendata::Options business() {
     o.end = QDate(2026, 6, 30);
     o.quiet = true;
     o.edgeText = true;
+    o.tickets = 300;
     return o;
 }
 
@@ -63,7 +66,9 @@ QStringList footerOf(const std::vector<GridColumn>& columns, const RowSet& rows)
         if (c.summary != SummaryKind::Sum) continue;
         const int at = rows.columns() ? rows.columns()->indexOf(c.field) : -1;
         Decimal sum;
-        for (int r = 0; at >= 0 && r < rows.size(); ++r) sum += rows.decimal(r, at);
+        // A whole-number column (a count) is summed as the grid sums it.
+        for (int r = 0; at >= 0 && r < rows.size(); ++r)
+            sum += c.kind == ColumnKind::Integer ? Decimal::fromVariant(rows.value(r, at)) : rows.decimal(r, at);
         out << c.field + QLatin1Char('=') + sum.toString(4);
     }
     return out;
@@ -106,6 +111,7 @@ std::vector<std::pair<std::string, QueryFilterValues>> casesOf(const QueryDefini
             for (const char* c : {"001", "002003"}) add(f, QString::fromLatin1(c), [&](QueryFilterValues& v) { v.classCode = QString::fromLatin1(c); });
             break;
         case FilterKind::Choice:
+        case FilterKind::Condition:
             for (int p = 1; p < f.items.size(); ++p) add(f, f.items.at(p), [&](QueryFilterValues& v) { v.positions[f.name] = p; });
             break;
         case FilterKind::Approval:
@@ -207,6 +213,32 @@ Answers answer(Tfm_DM& dm) {
         }
     }
 
+    // The service queries and figures over the generated service history: every
+    // period and every combo entry (the text boxes are probed by the service suite).
+    const QDateTime now(QDate(2026, 6, 15), QTime(12, 0));
+    for (const QueryDefinition& d : service::serviceQueryCatalog()) {
+        const QString cls = d.className;
+        for (const auto& [what, v] : casesOf(d, dm)) {
+            if (!v.texts.isEmpty()) continue;
+            const std::string name = cls.toStdString() + " / " + what;
+            if (d.shape == QueryShape::Groups) {
+                const auto grouping = cls == QStringLiteral("Tfm_LYHZCXProduct") ? service::RequisitionGrouping::ByGoods
+                                                                                 : service::RequisitionGrouping::ByRequisitioner;
+                keep(name, service::requisitionSummary(dm, grouping, QuerySql::buildWhere(d, v), kindPosition(d, v) != 0), d.columns);
+            } else if (!d.sql.select.isEmpty()) {
+                const SqlFilter where = cls == QStringLiteral("Tfm_YYWPG") ? service::appointmentWhere(d, v, now) : QuerySql::buildWhere(d, v);
+                keep(name, QuerySql::load(dm, d, where, false), d.columns);
+            } else if (cls == QStringLiteral("Tfm_WXLR")) {
+                keep(name, service::repairProfit(dm, {v.begin, v.end, panelWhere(d, v)}), d.columns);
+            } else {
+                const service::CommissionFilter f{v.begin, v.end, QString(), false, QString()};
+                keep(name, cls == QStringLiteral("Tfm_WXTCHZ") ? service::toRowSet(service::commissionSummary(dm, f))
+                                                                : service::toRowSet(service::commissionDetail(dm, f)),
+                     d.columns);
+            }
+        }
+    }
+
     // The receivable and payable ledgers, for every partner and for one whose
     // accented name is typed in another case.
     QStringList partners{QString()};
@@ -291,6 +323,8 @@ TEST(EnginesAgree, EveryQueryLedgerAndReportRowByRow) {
     EXPECT_EQ(generated[0].documents, generated[1].documents);
     EXPECT_EQ(generated[0].settlements, generated[1].settlements);
     EXPECT_EQ(generated[0].otherMoney, generated[1].otherMoney);
+    EXPECT_EQ(generated[0].tickets, generated[1].tickets);
+    EXPECT_EQ(generated[0].tickets, 300);
     EXPECT_GT(generated[0].settlements, 0);
     EXPECT_GT(generated[0].otherMoney, 0);
     EXPECT_EQ(generated[0].refused + generated[0].moneyRefused, 0);

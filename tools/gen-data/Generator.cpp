@@ -87,6 +87,7 @@ public:
         masterData();
         documents(timer);
         money();
+        if (o_.tickets > 0) service(timer);
         if (o_.bulk) endBulk(timer);
         Summary s = summary_;
         s.seconds = double(timer.nsecsElapsed()) / 1e9;
@@ -660,6 +661,131 @@ private:
             counted(saved.ok, summary_.otherMoney);
         }
         tx->commit();
+    }
+
+    // ------------------------------------------------------------ service
+    // Tickets spread evenly over the days, numbered JJ + day + "-" + the day's
+    // sequence. Of every ten: one taken in only, one dispatched, eight
+    // completed (a third of those closed); completed tickets carry fees,
+    // commissions shared by their staff by grade coefficient, and often a rating.
+    void service(const QElapsedTimer& timer) {
+        const QDate end = o_.end.isValid() ? o_.end : QDate::currentDate().addDays(-1);
+        const QDate begin = end.addDays(-(o_.days - 1));
+        static const char16_t* const types[] = {u"上门维修", u"送修", u"安装", u"保养"};
+        static const char16_t* const categories[] = {u"空调", u"冰箱", u"洗衣机", u"热水器", u"电视"};
+        static const char16_t* const faults[] = {u"不制冷", u"噪音大", u"漏水", u"不通电", u"显示异常"};
+        static const char16_t* const causes[] = {u"电容损坏", u"缺氟", u"主板故障", u"管路堵塞", u"用户误操作"};
+        static const char16_t* const measures[] = {u"更换电容", u"加氟", u"更换主板", u"疏通管路", u"调试"};
+        static const char16_t* const ratings[] = {u"非常满意", u"满意", u"一般", u"不满意"};
+        static const char16_t* const states[] = {u"未结算", u"结算中", u"已结算"};
+        PreparedStatement add = dm_.prepare(QStringLiteral(
+            "INSERT INTO tService (BillNo, wxtype, CusName, Mobile, Phone, Address, spdl, sppp, spxh, BXGZ, jjdate, yybegin, yyend, "
+            "jjy, jjdept, pgdate, fwy, gzyy, wxcs, wxxm, wgflag, wgdate, wxf, wxtcbl, wxtcje, clf, cltcbl, cltcje, smf, qtf, qttcje, "
+            "sfhj, tchj, qtzc, fhyf, jszt, jsje, HF, FZFlag, OptName, PrtNum) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        PreparedStatement staff = dm_.prepare(QStringLiteral("INSERT INTO tService_TC (BillNo, EmpID, tcxs, tcje) VALUES (?, ?, ?, ?)"));
+        PreparedStatement followUp = dm_.prepare(QStringLiteral("INSERT INTO tHF (BillNo, Name, Result) VALUES (?, ?, ?)"));
+        PreparedStatement record = dm_.prepare(QStringLiteral("INSERT INTO tRecord (BillNo, dtdate, Record) VALUES (?, ?, ?)"));
+        const QVariant none;
+        const QVariant noTime(QMetaType(QMetaType::QDateTime));
+        const QVariant noMoney(QMetaType(QMetaType::LongLong));
+        // A short silent WAV: the header and a few samples.
+        static const unsigned char header[44] = {'R', 'I', 'F', 'F', 44, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0, 1, 0,
+                                                 1, 0, 0x40, 0x1f, 0, 0, 0x40, 0x1f, 0, 0, 1, 0, 8, 0, 'd', 'a', 't', 'a', 8, 0, 0, 0};
+        QByteArray wav(reinterpret_cast<const char*>(header), 44);
+        wav.append(QByteArray(8, char(0x80)));
+        std::optional<Transaction> tx;
+        tx.emplace(dm_);
+        QDate lastDay;
+        int sequence = 0;
+        for (qint64 i = 0; i < o_.tickets; ++i) {
+            const QDate day = begin.addDays(int(i * o_.days / o_.tickets));
+            sequence = day == lastDay ? sequence + 1 : 1;
+            lastDay = day;
+            const QString billNo = QStringLiteral("JJ%1-%2").arg(day.toString(QStringLiteral("yyyyMMdd"))).arg(sequence, 4, 10, QLatin1Char('0'));
+            const QDateTime intake(day, QTime(between(8, 17), below(60), below(60)));
+            const int state = below(10);  // 0 taken in, 1 dispatched, else completed
+            const Partner& customer = customers_[size_t(below(int(customers_.size())))];
+            const QStringList contact = customer.contact.split(QLatin1Char(','));
+            QVariantList v{billNo, pickText(rng_, types), QString(contact.value(1) + QStringLiteral("家")), contact.value(1), contact.value(2),
+                           contact.value(0), pickText(rng_, categories), pickText(rng_, kBrands),
+                           QStringLiteral("KF-%1").arg(between(20, 120) * 10), pickText(rng_, faults), intake};
+            // An appointment for most tickets: the next day, two hours.
+            if (below(4)) {
+                const QDateTime from(day.addDays(1), QTime(between(8, 16), 0));
+                v << from << from.addSecs(7200);
+            } else {
+                v << noTime << noTime;
+            }
+            const auto& taker = employees_[size_t(below(int(employees_.size())))];
+            v << taker.second << QStringLiteral("客服部");
+            std::vector<std::pair<qint64, Decimal>> crew;  // employee, coefficient
+            QStringList names;
+            if (state >= 1) {
+                const int n = below(3) ? 1 : 2;
+                for (int k = 0; k < n; ++k) {
+                    const auto& e = employees_[size_t(below(int(employees_.size())))];
+                    if (!crew.empty() && crew.front().first == e.first) continue;
+                    crew.emplace_back(e.first, Decimal::fromRaw(int64_t(between(8, 15)) * 1000));  // 0.8 .. 1.5
+                    names << e.second;
+                }
+                v << intake.addSecs(between(1800, 86400)) << names.join(QLatin1Char(','));
+            } else {
+                v << noTime << QString();
+            }
+            const bool completed = state >= 2;
+            v << (completed ? QVariant(pickText(rng_, causes)) : none) << (completed ? QVariant(pickText(rng_, measures)) : none)
+              << (completed ? QVariant(pickText(rng_, measures)) : none) << (completed ? 1 : 0)
+              << (completed ? QVariant(intake.addSecs(between(86400, 5 * 86400))) : noTime);
+            Decimal tchj;
+            if (completed) {
+                const Decimal wxf(between(0, 30) * 10), clf(below(2) ? between(0, 40) * 10 : 0), smf(below(2) ? 30 : 0), qtf(below(5) ? 0 : 20);
+                const Decimal wxtcbl(between(10, 30)), cltcbl(between(5, 15));
+                const Decimal wxtcje = (wxf * wxtcbl / Decimal(100)).rounded(2), cltcje = (clf * cltcbl / Decimal(100)).rounded(2);
+                const Decimal qttcje = qtf.isZero() ? Decimal() : Decimal(5);
+                const Decimal sfhj = wxf + clf + smf + qtf;
+                tchj = wxtcje + cltcje + qttcje;
+                const bool settled = below(3) == 0;
+                v << wxf.toVariant() << wxtcbl.toVariant() << wxtcje.toVariant() << clf.toVariant() << cltcbl.toVariant()
+                  << cltcje.toVariant() << smf.toVariant() << qtf.toVariant() << qttcje.toVariant() << sfhj.toVariant() << tchj.toVariant()
+                  << (below(4) ? Decimal() : Decimal(between(1, 20))).toVariant() << (below(6) ? Decimal() : Decimal(between(5, 30))).toVariant()
+                  << (settled ? QVariant(pickText(rng_, states)) : none) << (settled ? Decimal(between(0, 20) * 10).toVariant() : noMoney)
+                  << (below(2) ? QVariant(pickText(rng_, ratings)) : none) << (below(3) == 0 ? 1 : 0);
+            } else {
+                for (int k = 0; k < 13; ++k) v << noMoney;
+                v << none << noMoney << none << 0;
+            }
+            v << QStringLiteral("系统管理员") << below(3);
+            add.exec(v);
+            // The commission shared by coefficient; the last member takes what is left.
+            Decimal weights, given;
+            for (const auto& c : crew) weights += c.second;
+            for (size_t k = 0; k < crew.size(); ++k) {
+                const Decimal share = !completed || weights.isZero() ? Decimal()
+                                      : k + 1 == crew.size()        ? tchj - given
+                                                                    : (tchj * crew[k].second / weights).rounded(2);
+                given += share;
+                staff.exec({billNo, crew[k].first, crew[k].second.toVariant(), completed ? share.toVariant() : noMoney});
+            }
+            if (completed && below(5) == 0)
+                for (const char16_t* item : {u"服务态度", u"维修质量"}) followUp.exec({billNo, QString::fromUtf16(item), pickText(rng_, ratings)});
+            if (below(200) == 0) {
+                record.exec({billNo, intake.addSecs(-600), wav});
+                ++summary_.recordings;
+            }
+            ++summary_.tickets;
+            if (summary_.tickets % (o_.batchDocuments * 5) == 0) {
+                tx->commit();
+                tx.emplace(dm_);
+                if (!o_.quiet)
+                    std::fprintf(stderr, "\r[gen-data] tickets %lld/%lld  %.0f s   ", (long long)summary_.tickets, (long long)o_.tickets,
+                                 double(timer.elapsed()) / 1000.0);
+            }
+        }
+        tx->commit();
+        if (!o_.quiet) std::fprintf(stderr, "\n");
+        if (dm_.dialect().isPostgres())
+            for (const char* table : {"tService", "tService_TC", "tHF", "tRecord"}) dm_.exec(QStringLiteral("ANALYZE ") + QString::fromLatin1(table));
     }
 
     // "SK20240105-0007": the kind's prefix, the day and the day's sequence.

@@ -31,6 +31,12 @@ struct Options {
     // ("ＰＲＯ-12") or accented ones ("Äbc Handel"), and every tenth document
     // at 00:00:00 or 23:59:59.
     bool edgeText = false;
+    // Service job tickets over the same days (0: none): customers, appliances,
+    // dispatch and completion, fees with the staff's commission shares,
+    // follow-up ratings and items, and a recording now and then. They are
+    // numbered as the ticket form numbers them, so the requisition, consumption
+    // and return documents of the same day name them by JJDH.
+    int tickets = 0;
 };
 
 struct Summary {
@@ -40,6 +46,8 @@ struct Summary {
     qint64 settlements = 0;   // receipts and payments (settling, advances, refunds)
     qint64 otherMoney = 0;    // other income and expense documents
     qint64 moneyRefused = 0;  // finance documents the services refused (0 when the model holds)
+    qint64 tickets = 0;       // service job tickets
+    qint64 recordings = 0;    // call recordings
     double seconds = 0;
 };
 

@@ -81,7 +81,10 @@ int main(int argc, char** argv) {
     const QCommandLineOption quiet({QStringLiteral("q"), QStringLiteral("quiet")}, QStringLiteral("No progress line."));
     const QCommandLineOption edgeText(QStringLiteral("edge-text"),
                                       QStringLiteral("Also codes and names in mixed letter case, full-width and accented letters, and documents at 00:00:00 and 23:59:59."));
-    p.addOptions({lines, seed, goods, partners, employees, stores, days, end, batch, replace, quiet, edgeText});
+    const QCommandLineOption tickets(QStringLiteral("tickets"),
+                                     QStringLiteral("Also a service history: N job tickets with staff, fees, commissions and follow-ups (default 0)."),
+                                     QStringLiteral("N"), QStringLiteral("0"));
+    p.addOptions({lines, seed, goods, partners, employees, stores, days, end, batch, replace, quiet, edgeText, tickets});
     p.process(app);
     if (p.positionalArguments().size() != 1) p.showHelp(2);
 
@@ -105,6 +108,7 @@ int main(int argc, char** argv) {
     o.batchDocuments = int(number(batch, 1));
     o.quiet = p.isSet(quiet);
     o.edgeText = p.isSet(edgeText);
+    o.tickets = int(number(tickets, 0));
     o.bulk = true;  // the database was created here
     if (p.isSet(end)) {
         o.end = QDate::fromString(p.value(end), QStringLiteral("yyyy-MM-dd"));
@@ -134,9 +138,10 @@ int main(int argc, char** argv) {
         const gendata::Summary s = gendata::generate(dm, o);
         dm.exec(QStringLiteral("ANALYZE"));
         std::printf("%lld documents, %lld lines in %.1f s (%.0f lines/s); %lld approvals refused; "
-                    "%lld receipts and payments, %lld other income and expense, %lld refused\n",
+                    "%lld receipts and payments, %lld other income and expense, %lld refused; %lld tickets, %lld recordings\n",
                     (long long)s.documents, (long long)s.lines, s.seconds, s.seconds > 0 ? double(s.lines) / s.seconds : 0.0,
-                    (long long)s.refused, (long long)s.settlements, (long long)s.otherMoney, (long long)s.moneyRefused);
+                    (long long)s.refused, (long long)s.settlements, (long long)s.otherMoney, (long long)s.moneyRefused,
+                    (long long)s.tickets, (long long)s.recordings);
         dm.close();
         return s.refused == 0 && s.moneyRefused == 0 ? 0 : 3;
     } catch (const DbError& e) {

@@ -78,26 +78,15 @@ void updateRows(Tfm_DM& dm, const QString& table, const QString& key, const std:
     if (rows.empty()) return;
     const int width = int(columns.size());
     if (dm.dialect().isSQLite()) {
-        // UPDATE ... FROM a values list of a few kept row counts; SQLite names
-        // the list's columns column1, column2, ...
+        // One kept statement by key, run per row: on the embedded engine a
+        // statement costs no round trip, and an UPDATE ... FROM a values list
+        // costs several times as much per row.
         QStringList sets;
-        for (int i = 0; i < width; ++i) sets << QStringLiteral("%1 = V.column%2").arg(columns[size_t(i)].name).arg(i + 1);
-        const QString one = QLatin1Char('(') + placeholders(width + 1) + QLatin1Char(')');
-        size_t at = 0;
-        for (int n : {64, 16, 4, 1}) {
-            if (rows.size() - at < size_t(n)) continue;
-            QStringList values;
-            for (int i = 0; i < n; ++i) values << one;
-            const QString sql = QStringLiteral("UPDATE %1 SET %2 FROM (VALUES %3) AS V WHERE %1.%4 = V.column%5")
-                                    .arg(table, sets.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), key)
-                                    .arg(width + 1);
-            PreparedStatement& upd = dm.cached(sql);
-            for (; rows.size() - at >= size_t(n); at += size_t(n)) {
-                QVariantList params;
-                for (size_t i = at; i < at + size_t(n); ++i) params += rows[i];
-                if (upd.exec(params) != n) throw DbError(QStringLiteral("a locked row was not found"), sql);
-            }
-        }
+        for (int i = 0; i < width; ++i) sets << QStringLiteral("%1 = ?").arg(columns[size_t(i)].name);
+        const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(table, sets.join(QStringLiteral(", ")), key);
+        PreparedStatement& upd = dm.cached(sql);
+        for (const QVariantList& row : rows)
+            if (upd.exec(row) != 1) throw DbError(QStringLiteral("a locked row was not found"), sql);
         return;
     }
     QStringList sets, names;
