@@ -10,10 +10,35 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace lnjxc::bench {
+
+// The median of runs (interleaved with the runs of the cases they are set
+// beside, so that other work on the machine weighs on each alike).
+inline double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// A field of /proc/self/status in bytes ("VmRSS", "VmHWM").
+inline long residentBytes(const char* field) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    const std::string key = std::string(field) + ":";
+    while (std::getline(in, line))
+        if (line.rfind(key, 0) == 0) return std::stol(line.substr(key.size())) * 1024;  // "VmRSS:   1234 kB"
+    return 0;
+}
+// Starts the peak (VmHWM) again from the present resident set.
+inline void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 // The operator of the document benchmarks: notices go unseen, every question is answered Yes.
 class YesPrompter : public documents::DocumentPrompter {

@@ -110,10 +110,7 @@ void BM_ReceivableLedgerDetail_BareSql(benchmark::State& state) {
 }
 BENCHMARK(BM_ReceivableLedgerDetail_BareSql)->Unit(benchmark::kMillisecond);
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
+using bench::median;
 
 // The rows the detail form shows, beside its two bare statements (the sums
 // and the period's documents) read through the same reader: runs alternate,

@@ -13,9 +13,11 @@
 #include "data/NativeFetch.h"
 #include "shell/ProgramSchema.h"
 #include "queries/StockLedger.h"
+#include "queries/StockReports.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -109,41 +111,67 @@ void BM_LedgerSummaryMonth(benchmark::State& state) {
 }
 BENCHMARK(BM_LedgerSummaryMonth)->Unit(benchmark::kMillisecond);
 
-// The bare aggregate that reads the same rows: the balance and the names of
-// every key, beside its movements since the month began summed per kind, and
-// the month's consumption per key; read value by value.
-QString bareSummary() {
-    QString sums = QStringLiteral("SUM(X.sl), SUM(X.je)");
-    for (int cls : {1, 11, 3, 12, 2, 13, 6, 8, 16, 9, 10, 4, 104, 14, 15})
-        sums += QStringLiteral(", SUM(CASE WHEN X.cls = %1 THEN X.sl ELSE 0 END), SUM(CASE WHEN X.cls = %1 THEN X.je ELSE 0 END)").arg(cls);
-    return QStringLiteral(
-               "SELECT S.StoreID, S.SPID, S.Status, S.sl, S.je, C.Code, C.Name, D.Code, D.Name, D.PY, D.prop, D.spdl, D.sppp, D.spxh, "
-               "D.spdw, F.Name, Y.* FROM tStoreBalance S JOIN tBase C ON C.AutoID = S.StoreID JOIN tProduct D ON D.AutoID = S.SPID "
-               "LEFT JOIN tProductClass F ON F.AutoID = D.TypeID LEFT JOIN (SELECT X.StoreID AS YStore, X.SPID AS YSPID, X.Status AS YStatus, ") +
-           sums + QStringLiteral(
-               " FROM (SELECT M.StoreID, M.SPID, M.Status, M.sl, M.je, CASE WHEN A.dtDate >= ? THEN 0 WHEN A.BillType = 4 AND "
-               "M.StoreID <> A.StoreID THEN 104 ELSE A.BillType END AS cls FROM tRKMaster A CROSS JOIN tStockMove M "
-               "WHERE M.BillID = A.AutoID AND A.dtDate >= ? AND M.StoreID IS NOT NULL) X GROUP BY X.StoreID, X.SPID, X.Status) Y "
-               "ON Y.YStore = S.StoreID AND Y.YSPID = S.SPID AND Y.YStatus = S.Status WHERE S.sl <> 0 OR S.je <> 0 OR Y.YStore IS NOT NULL");
-}
-
-QString bareConsumption(const Dialect& d) {
-    return QStringLiteral("SELECT A.StoreID, B.spid, B.status, SUM(B.sl), SUM(") + d.mul(QStringLiteral("B.sl"), QStringLiteral("COALESCE(B.cbj, 0)")) +
-           QStringLiteral(") FROM tRKMaster A JOIN tRKDetail B ON B.BillNo = A.BillNo "
-                          "WHERE A.BillType = 7 AND A.SHDate IS NOT NULL AND A.dtDate >= ? AND A.dtDate < ? GROUP BY A.StoreID, B.spid, B.status");
+// The summary's own statements (month-end openings with the names of every
+// key, the month's movements per key and class, the consumption per key),
+// read value by value through the same reader.
+qint64 readSummaryStatements(Tfm_DM& dm, const ledger::LedgerFilter& f) {
+    qint64 rows = 0;
+    for (const ledger::LedgerStatement& st : ledger::summaryStatements(dm.dialect(), f)) rows += readAll(dm, st.text, st.values);
+    return rows;
 }
 
 void BM_LedgerSummaryMonth_BareSql(benchmark::State& state) {
     Tfm_DM& dm = *bench().dm;
-    const QVariantList period = periodValues();
     qint64 rows = 0;
-    for (auto _ : state) {
-        rows = readAll(dm, bareSummary(), {period[1], period[0]});
-        readAll(dm, bareConsumption(dm.dialect()), period);
-    }
+    for (auto _ : state) rows = readSummaryStatements(dm, month());
     state.counters["rows"] = double(rows);
 }
 BENCHMARK(BM_LedgerSummaryMonth_BareSql)->Unit(benchmark::kMillisecond);
+
+// Side by side, interleaved, medians: the bare statements, the summary, and
+// the summary with the rows the form's grid holds; bytes per row by the grid
+// rows' own count and by what the first summary grew the process by.
+void BM_LedgerSummaryMonth_Ratio(benchmark::State& state) {
+    Tfm_DM& dm = *bench().dm;
+    const ledger::LedgerFilter f = month();
+    std::vector<double> bare, summary, form;
+    size_t rows = 0;
+    double own = 0, rss = 0;
+    {
+        const long before = bench::residentBytes("VmRSS");
+        const ledger::Summary first = ledger::movementSummary(dm, f);
+        const RowSet grid = stockReports::summaryRows(first);
+        const long after = bench::residentBytes("VmRSS");
+        rows = first.size();
+        if (rows) {
+            own = double(grid.memoryBytes()) / double(rows);
+            rss = double(after - before) / double(rows);
+        }
+    }
+    for (auto _ : state) {
+        for (int i = 0; i < 7; ++i) {
+            QElapsedTimer t;
+            t.start();
+            benchmark::DoNotOptimize(readSummaryStatements(dm, f));
+            bare.push_back(double(t.nsecsElapsed()) / 1e6);
+            t.restart();
+            benchmark::DoNotOptimize(ledger::movementSummary(dm, f).size());
+            summary.push_back(double(t.nsecsElapsed()) / 1e6);
+            t.restart();
+            benchmark::DoNotOptimize(stockReports::summaryRows(ledger::movementSummary(dm, f)).size());
+            form.push_back(double(t.nsecsElapsed()) / 1e6);
+        }
+    }
+    state.counters["rows"] = double(rows);
+    state.counters["bare_ms"] = bench::median(bare);
+    state.counters["summary_ms"] = bench::median(summary);
+    state.counters["form_rows_ms"] = bench::median(form);
+    state.counters["summary_ratio"] = bench::median(summary) / bench::median(bare);
+    state.counters["form_rows_ratio"] = bench::median(form) / bench::median(bare);
+    state.counters["own_bytes_per_row"] = own;
+    state.counters["rss_bytes_per_row"] = rss;
+}
+BENCHMARK(BM_LedgerSummaryMonth_Ratio)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The month's movements per key and kind alone, bare (no opening, no names).
 void BM_LedgerMonthMovements_BareSql(benchmark::State& state) {

@@ -7,6 +7,7 @@
 // /work/data/gen2m.db, made by `lnjxc-gen-data --lines 2000000 --end
 // 2026-11-30`) or "host=... port=... user=... password=... dbname=...".
 // The month is October 2026, the year December 2025 to November 2026.
+#include "BenchSupport.h"
 #include "Generator.h"
 #include "frameworks/AppContext.h"
 #include "data/Database.h"
@@ -195,12 +196,7 @@ QString loadWithFooter(Tfm_BaseOperate& form, const QStringList& sums) {
     return footer;
 }
 
-double median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
+using bench::median;
 
 // ---- side by side: runs alternate and the median of each counts, so that
 // other work on the machine weighs on each alike.
@@ -378,15 +374,8 @@ BENCHMARK(BM_Ratio_YearLines)->Unit(benchmark::kMillisecond)->Iterations(1);
 // the peak of the load (the driver's buffers included) over what is kept.
 // Run alone (--benchmark_filter=Memory), so that the load is the process's
 // first: memory given back by earlier cases would hide the growth.
-long residentBytes(const char* field) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    const std::string key = std::string(field) + ":";
-    while (std::getline(in, line))
-        if (line.rfind(key, 0) == 0) return std::stol(line.substr(key.size())) * 1024;  // "VmRSS:   1234 kB"
-    return 0;
-}
-void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+using bench::residentBytes;
+using bench::resetPeak;
 
 void runMemory(benchmark::State& state, const char* cls, const QueryFilterValues& v) {
     Bench& b = bench();

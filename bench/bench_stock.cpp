@@ -13,6 +13,7 @@
 #include "stock/BillNumbering.h"
 #include "stock/DocumentService.h"
 #include "stock/detail/StockBook.h"
+#include "stock/detail/StockMonths.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -186,7 +187,8 @@ BENCHMARK(BM_Unapprove200)->Unit(benchmark::kMillisecond);
 
 // The statements an approval of 200 receipt lines sends, without its checks
 // and costing: lock the header, read the lines, lock their balances, write
-// 200 balances, 200 movement rows and the stamp. (Un-approval needs the same.)
+// 200 balances, 200 movement rows, 200 month ends and the stamp.
+// (Un-approval needs the same.)
 void BM_Approve200_BareSql(benchmark::State& state) {
     Tfm_DM& dm = database();
     DocumentService svc(dm);
@@ -211,18 +213,22 @@ void BM_Approve200_BareSql(benchmark::State& state) {
             for (const Row& l : ls) goods << l.id(QStringLiteral("spid"));
             std::sort(goods.begin(), goods.end(), [](const QVariant& a, const QVariant& b) { return a.toLongLong() < b.toLongLong(); });
             const stockcore::InList in = stockcore::inList(dm, QStringLiteral("SPID"), goods);
-            const RowSet balances = dm.cached(QStringLiteral("SELECT AutoID, SPID, Status, sl, dj, je FROM tStoreBalance WHERE StoreID = ? AND ") +
+            const RowSet balances = dm.cached(QStringLiteral("SELECT AutoID, SPID, Status, sl, dj, je, FirstMonth, LastMonth FROM tStoreBalance WHERE StoreID = ? AND ") +
                                               in.sql + lockTail)
                                         .rows(QVariantList{data().store} + in.params);
             std::vector<QVariantList> updates, moves;
+            std::vector<stockcore::KeyMove> monthEnds;
             int seq = 0;
             for (const Row& b : balances) {
-                updates.push_back({b.value(QStringLiteral("sl")), b.value(QStringLiteral("dj")), b.value(QStringLiteral("je")), b.id(QStringLiteral("AutoID"))});
+                updates.push_back({b.value(QStringLiteral("sl")), b.value(QStringLiteral("dj")), b.value(QStringLiteral("je")),
+                                   b.value(QStringLiteral("FirstMonth")), b.value(QStringLiteral("LastMonth")), b.id(QStringLiteral("AutoID"))});
+                monthEnds.push_back({{data().store, b.id(QStringLiteral("SPID")), b.text(QStringLiteral("Status"))}, Decimal(1), Decimal(1)});
                 moves.push_back({id, ++seq, data().store, b.id(QStringLiteral("SPID")), b.text(QStringLiteral("Status")), Decimal(1).toVariant(),
                                  Decimal(1).toVariant()});
             }
             stockcore::updateRows(dm, QStringLiteral("tStoreBalance"), QStringLiteral("AutoID"), stockcore::balanceValueColumns(), updates);
             stockcore::insertRows(dm, QStringLiteral("tStockMove"), stockcore::moveColumns(), moves);
+            stockcore::addToMonthEnds(dm, stockcore::monthOf(QDateTime::currentDateTime()), monthEnds);
             dm.cached(QStringLiteral("UPDATE tRKMaster SET SHName = 'bench', SHDate = ") + dm.dialect().now() + QStringLiteral(" WHERE AutoID = ?"))
                 .exec({id});
             tx.rollback();  // leaves the database as it was

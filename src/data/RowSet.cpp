@@ -447,6 +447,8 @@ void RowSetBuilder::addReal(int column, double v) { d->put(column, CellType::Rea
 void RowSetBuilder::addText(int column, const char* utf8, qsizetype size) {
     d->put(column, CellType::Text, d->text(column, utf8, size));
 }
+quint64 RowSetBuilder::keepText(const char* utf8, qsizetype size) { return d->arena->add(utf8, size); }
+void RowSetBuilder::addKeptText(int column, quint64 handle) { d->put(column, CellType::Text, handle); }
 void RowSetBuilder::addBlob(int column, const char* bytes, qsizetype size) { d->put(column, CellType::Blob, d->arena->add(bytes, size)); }
 void RowSetBuilder::addDecimal(int column, Decimal v, int scale) {
     rowdata::CellStore& s = *d->store;

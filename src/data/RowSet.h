@@ -183,6 +183,11 @@ public:
     void addInteger(int column, qint64 v);
     void addReal(int column, double v);
     void addText(int column, const char* utf8, qsizetype size);
+    // A text kept once for the cells of many rows (the names repeated down a
+    // result): keepText stores it and answers its handle, addKeptText puts it
+    // in a cell without copying it again.
+    quint64 keepText(const char* utf8, qsizetype size);
+    void addKeptText(int column, quint64 handle);
     void addBlob(int column, const char* bytes, qsizetype size);
     void addDecimal(int column, Decimal v, int scale);  // scale: places of the value's text (0..4)
     void addDateTime(int column, int y, int mo, int d, int h, int mi, int s, int ms);

@@ -31,6 +31,7 @@ struct Column {
     bool decimal = false;  // an old NUMERIC(p,s) column
     int scale = 0;
     bool notNull = false;
+    bool key = false;      // part of the primary key
 };
 
 std::vector<Column> columnsOf(Tfm_DM& dm, const QString& table) {
@@ -38,7 +39,7 @@ std::vector<Column> columnsOf(Tfm_DM& dm, const QString& table) {
     for (const Row& r : dm.rows(QStringLiteral("PRAGMA table_info(%1)").arg(quoted(table)))) {
         const auto m = oldDecimalType().match(r.text(QStringLiteral("type")));
         out.push_back({r.text(QStringLiteral("name")), m.hasMatch(), m.hasMatch() ? m.captured(2).toInt() : 0,
-                       r.flag(QStringLiteral("notnull"))});
+                       r.flag(QStringLiteral("notnull")), r.integer(QStringLiteral("pk")) > 0});
     }
     return out;
 }
@@ -99,19 +100,30 @@ void rebuild(Tfm_DM& dm, const QString& table, const QString& createSql) {
     dm.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4")
                 .arg(quoted(fresh), names.join(QLatin1Char(',')), select.join(QLatin1Char(',')), quoted(table)));
     if (!odd.isEmpty()) {
-        const RowSet rows = dm.rows(QStringLiteral("SELECT rowid AS rid_, %1 FROM %2 WHERE %3")
-                                        .arg(reread.join(QLatin1Char(',')), quoted(table), odd.join(QStringLiteral(" OR "))));
+        // Rows are found again by their row id, or by their primary key in a
+        // table without row ids.
+        QStringList keys;
+        if (createSql.contains(QStringLiteral("WITHOUT ROWID"), Qt::CaseInsensitive)) {
+            for (const Column& c : cols)
+                if (c.key) keys << quoted(c.name);
+        } else {
+            keys << QStringLiteral("rowid");
+        }
+        const RowSet rows = dm.rows(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4")
+                                        .arg(keys.join(QLatin1Char(',')), reread.join(QLatin1Char(',')), quoted(table),
+                                             odd.join(QStringLiteral(" OR "))));
         if (!rows.isEmpty()) {
-            QStringList sets;
+            QStringList sets, where;
             for (const QString& q : reread) sets << q + QStringLiteral(" = ?");
-            PreparedStatement fix = dm.prepare(
-                QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(quoted(fresh), sets.join(QLatin1Char(','))));
+            for (const QString& k : keys) where << k + QStringLiteral(" = ?");
+            PreparedStatement fix = dm.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                                                   .arg(quoted(fresh), sets.join(QLatin1Char(',')), where.join(QStringLiteral(" AND "))));
             for (const Row& r : rows) {
                 QVariantList values;
-                int i = 1;
+                int i = int(keys.size());
                 for (const Column& c : cols)
                     if (c.decimal) values << converted(r.value(i++), c);
-                values << r.value(0);
+                for (int k = 0; k < int(keys.size()); ++k) values << r.value(k);
                 fix.exec(values);
             }
         }

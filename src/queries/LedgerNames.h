@@ -11,6 +11,7 @@
 #include <QHash>
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <vector>
 
 namespace lnjxc::ledger {
@@ -23,6 +24,8 @@ bool statusOrder(const QString& a, const QString& b);
 
 class NameBook {
 public:
+    NameBook() : table_(std::make_shared<NameTable>()) {}
+
     // Where a row set holds a key (StoreID, SPID, Status) and its names.
     struct Positions {
         explicit Positions(const Columns* c);
@@ -43,21 +46,39 @@ public:
         }
     };
     KeyId keyId(const RowSet& rs, const Positions& at, int row);
-    // Reads the names of the row's store and goods into the book.
-    void add(const RowSet& rs, const Positions& at, int row);
+    // The condition text of a KeyId's number.
+    const QString& status(int id) const { return statuses_[size_t(id)].second; }
+
+    // Reads the names of the row's store and goods into the book (once per
+    // store and goods item); answers their places in the table.
+    struct Places {
+        int store = -1, goods = -1;
+    };
+    Places add(const RowSet& rs, const Positions& at, int row);
+    // Room for the names of `keys` keys.
+    void reserve(size_t keys);
     KeyNames names(const RowSet& rs, const Positions& at, int row);
+    // The names read so far, shared with the results that point into them.
+    std::shared_ptr<const NameTable> table() const { return table_; }
 
     // The place of a key in the order of the ledgers: store code, store,
     // goods code, goods and condition, for keys whose names are in the book.
     class Order {
     public:
         std::array<int, 3> of(const LedgerKey& k) const {
-            return {stores.value(k.store), goods.value(k.spid), statuses.value(k.status)};
+            const auto s = storeAt.constFind(k.store);
+            const auto g = goodsAt.constFind(k.spid);
+            return {s == storeAt.cend() ? -1 : storeRank[size_t(s.value())], g == goodsAt.cend() ? -1 : goodsRank[size_t(g.value())],
+                    statuses.value(k.status)};
+        }
+        std::array<int, 3> of(Places p, int statusId) const {
+            return {storeRank[size_t(p.store)], goodsRank[size_t(p.goods)], statusRank[size_t(statusId)]};
         }
 
     private:
         friend class NameBook;
-        QHash<qint64, int> stores, goods;
+        QHash<qint64, int> storeAt, goodsAt;
+        std::vector<int> storeRank, goodsRank, statusRank;
         QHash<QString, int> statuses;
     };
     Order order() const;
@@ -77,13 +98,10 @@ public:
     }
 
 private:
-    struct StoreNames {
-        QString code, name;
-    };
     int statusId(const RowSet& rs, int column, int row);
 
-    QHash<qint64, StoreNames> stores_;
-    QHash<qint64, KeyNames> goods_;  // the goods item's names alone
+    std::shared_ptr<NameTable> table_;
+    QHash<qint64, int> storeAt_, goodsAt_;  // places in the table by id
     // The conditions met so far, by their stored bytes (there are a few), with their texts.
     std::vector<std::pair<QByteArray, QString>> statuses_;
 };

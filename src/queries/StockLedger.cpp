@@ -307,147 +307,215 @@ std::optional<Decimal> SummaryRow::qmjj() const {
     return (q.je / q.sl).rounded(2);
 }
 
-LedgerStatement summaryStatement(const Dialect& d, const LedgerFilter& f) {
-    // Movements from the first day on, summed per key: all of them (taken
-    // back from the balance for the opening) and those in the period per class.
-    QString sums = QStringLiteral("SUM(X.sl) AS asl, SUM(X.je) AS aje");
-    for (const Movement& m : kMovements) {
-        sums += QStringLiteral(", SUM(CASE WHEN X.cls = %1 THEN X.sl ELSE 0 END) AS %2sl, SUM(CASE WHEN X.cls = %1 THEN X.je ELSE 0 END) AS %2je")
-                    .arg(m.cls)
-                    .arg(prefix(m.col));
-    }
-    const SqlFilter moveWhere = f.where + keyCondition(f, QStringLiteral("M.StoreID"), QStringLiteral("M.SPID"), QStringLiteral("M.Status"));
-    const QString moves = QStringLiteral(
-        "SELECT X.StoreID, X.SPID, X.Status, ") + sums + QStringLiteral(
-        " FROM (SELECT M.StoreID, M.SPID, M.Status, M.sl, M.je, CASE WHEN A.dtDate >= ? THEN 0 "
-        "WHEN A.BillType = 4 AND M.StoreID <> A.StoreID THEN %1 ELSE A.BillType END AS cls").arg(kTransferIn) +
-        movesFrom(f) + moveWhere.sql(d) +
-        QStringLiteral(") X GROUP BY X.StoreID, X.SPID, X.Status");
+namespace {
 
-    QString movedColumns = QStringLiteral("Y.asl, Y.aje");
-    for (const Movement& m : kMovements) movedColumns += QStringLiteral(", Y.%1sl, Y.%1je").arg(prefix(m.col));
-    const SqlFilter balanceWhere = f.where + keyCondition(f, QStringLiteral("S.StoreID"), QStringLiteral("S.SPID"), QStringLiteral("S.Status"));
-    const QString sql = QStringLiteral("SELECT S.StoreID, S.SPID, S.Status, S.sl, S.je, ") + nameColumns() + QStringLiteral(", ") +
-                        movedColumns + QStringLiteral(
-                            " FROM tStoreBalance S JOIN tBase C ON C.AutoID = S.StoreID JOIN tProduct D ON D.AutoID = S.SPID "
-                            "LEFT JOIN tProductClass F ON F.AutoID = D.TypeID LEFT JOIN (") + moves + QStringLiteral(
-                            ") Y ON Y.StoreID = S.StoreID AND Y.SPID = S.SPID AND Y.Status = S.Status "
-                            "WHERE (S.sl <> 0 OR S.je <> 0 OR Y.StoreID IS NOT NULL)") + balanceWhere.sql(d);
-    return {sql, QVariantList{periodEnd(f), f.begin.startOfDay()} + moveWhere.values() + balanceWhere.values()};
+// The first day of the period's month, and that month as the month table numbers it (yyyymm).
+QDate monthStart(const LedgerFilter& f) { return QDate(f.begin.year(), f.begin.month(), 1); }
+int monthNumber(const QDate& d) { return d.year() * 100 + d.month(); }
+
+// Per key under the filter that had moved by the period's end, with its
+// names: its stock at the end of the month before the period's (sl, je). A
+// key that has not moved since before that month holds it still; for the
+// others it is their nearest month end before it, one step down the month
+// table's key (NULL when the key had not moved by then). Keys that hold
+// nothing and did not move since are left out.
+Bound summaryOpenings(const Dialect& d, const LedgerFilter& f) {
+    const SqlFilter where = f.where + keyCondition(f, QStringLiteral("S.StoreID"), QStringLiteral("S.SPID"), QStringLiteral("S.Status"));
+    const QString from = QStringLiteral(
+        " FROM tStoreBalance S JOIN tBase C ON C.AutoID = S.StoreID JOIN tProduct D ON D.AutoID = S.SPID "
+        "LEFT JOIN tProductClass F ON F.AutoID = D.TypeID");
+    const QString nearest = QStringLiteral(
+        " FROM tStockMonth U WHERE U.StoreID = S.StoreID AND U.SPID = S.SPID AND U.Status = S.Status AND U.Month < ? "
+        "ORDER BY U.Month DESC LIMIT 1");
+    const QString moved = QStringLiteral(" WHERE S.FirstMonth <= ? AND (S.LastMonth >= ? OR S.sl <> 0 OR S.je <> 0)");
+    const int month = monthNumber(monthStart(f)), last = monthNumber(f.end);
+    if (d.isPostgres())
+        return {QStringLiteral("SELECT S.StoreID, S.SPID, S.Status, CASE WHEN S.LastMonth < ? THEN S.sl ELSE T.sl END AS sl, "
+                               "CASE WHEN S.LastMonth < ? THEN S.je ELSE T.je END AS je, ") +
+                    nameColumns() + from + QStringLiteral(" LEFT JOIN LATERAL (SELECT U.sl, U.je") +
+                    QString(nearest).replace(QStringLiteral(" WHERE "), QStringLiteral(" WHERE S.LastMonth >= ? AND ")) +
+                    QStringLiteral(") T ON TRUE") + moved + where.sql(d),
+                QVariantList{month, month, month, month, last, month} + where.values()};
+    return {QStringLiteral("SELECT S.StoreID, S.SPID, S.Status, CASE WHEN S.LastMonth < ? THEN S.sl ELSE (SELECT U.sl") + nearest +
+                QStringLiteral(") END AS sl, CASE WHEN S.LastMonth < ? THEN S.je ELSE (SELECT U.je") + nearest +
+                QStringLiteral(") END AS je, ") + nameColumns() + from + moved + where.sql(d),
+            QVariantList{month, month, month, month, last, month} + where.values()};
 }
 
-std::vector<SummaryRow> movementSummary(Tfm_DM& dm, const LedgerFilter& f) {
-    const Dialect& d = dm.dialect();
-    NameBook book;
-    using KeyId = NameBook::KeyId;
-
-    // The movements from the period's first day on, per key and class (0:
-    // after the period): all of them are taken back from the balance for the
-    // opening, those of the period fill the columns of their class.
-    struct Moved {
-        Figures since;
-        std::array<Figures, std::size(kMovements)> byClass;
-    };
-    std::unordered_map<KeyId, Moved, NameBook::KeyIdHash> moved;
-    {
-        std::array<int, kTransferIn + 1> columnOf;
-        columnOf.fill(-1);
-        for (size_t i = 0; i < std::size(kMovements); ++i) columnOf[size_t(kMovements[i].cls)] = int(i);
-        const SqlFilter where = f.where + keyCondition(f, QStringLiteral("M.StoreID"), QStringLiteral("M.SPID"), QStringLiteral("M.Status"));
-        const RowSet rs = dm.rows(
-            QStringLiteral("SELECT X.StoreID, X.SPID, X.Status, X.cls, SUM(X.sl) AS sl, SUM(X.je) AS je FROM (SELECT M.StoreID, M.SPID, "
-                           "M.Status, M.sl, M.je, CASE WHEN A.dtDate >= ? THEN 0 WHEN A.BillType = 4 AND M.StoreID <> A.StoreID THEN %1 "
+// The movements from the first day of the period's month to the period's
+// end, per key and class: 0 for those before the period (they belong to the
+// opening), the kind or the receiving side of a transfer for those in it.
+Bound summaryMoves(const Dialect& d, const LedgerFilter& f) {
+    const SqlFilter where = f.where + keyCondition(f, QStringLiteral("M.StoreID"), QStringLiteral("M.SPID"), QStringLiteral("M.Status"));
+    return {QStringLiteral("SELECT X.StoreID, X.SPID, X.Status, X.cls, SUM(X.sl) AS sl, SUM(X.je) AS je FROM (SELECT M.StoreID, M.SPID, "
+                           "M.Status, M.sl, M.je, CASE WHEN A.dtDate < ? THEN 0 WHEN A.BillType = 4 AND M.StoreID <> A.StoreID THEN %1 "
                            "ELSE A.BillType END AS cls")
                     .arg(kTransferIn) +
-                movesFrom(f) + where.sql(d) + QStringLiteral(") X GROUP BY X.StoreID, X.SPID, X.Status, X.cls"),
-            QVariantList{periodEnd(f), f.begin.startOfDay()} + where.values());
-        const Columns& c = *rs.columns();
-        const NameBook::Positions at(&c);
-        const int cls = c.indexOf(QStringLiteral("cls")), sl = c.indexOf(QStringLiteral("sl")), je = c.indexOf(QStringLiteral("je"));
-        moved.reserve(size_t(rs.size()));
-        for (int r = 0; r < rs.size(); ++r) {
-            Moved& m = moved[book.keyId(rs, at, r)];
-            const Figures v{rs.decimal(r, sl), rs.decimal(r, je)};
-            m.since.sl += v.sl;
-            m.since.je += v.je;
-            const qint64 k = rs.integer(r, cls);
-            const int column = k > 0 && k < qint64(columnOf.size()) ? columnOf[size_t(k)] : -1;
-            if (column < 0) continue;
-            m.byClass[size_t(column)].sl += v.sl;
-            m.byClass[size_t(column)].je += v.je;
-        }
-    }
+                movesFrom(f) + QStringLiteral(" AND A.dtDate < ?") + where.sql(d) + QStringLiteral(") X GROUP BY X.StoreID, X.SPID, X.Status, X.cls"),
+            QVariantList{f.begin.startOfDay(), monthStart(f).startOfDay(), periodEnd(f)} + where.values()};
+}
 
-    // The value consumed from requisitions, beside the stock.
-    std::unordered_map<KeyId, std::pair<KeyNames, Figures>, NameBook::KeyIdHash> consumed;
-    {
-        const SqlFilter lineWhere = f.where + lineKeyCondition(f);
-        const RowSet rs = dm.rows(
-            QStringLiteral("SELECT Z.StoreID, Z.SPID, Z.Status, SUM(Z.sl) AS sl, SUM(Z.je) AS je, MIN(Z.StoreCode) AS StoreCode, "
+// The value consumed from requisitions in the period per key, with the key's names.
+Bound summaryConsumption(const Dialect& d, const LedgerFilter& f) {
+    const SqlFilter lineWhere = f.where + lineKeyCondition(f);
+    return {QStringLiteral("SELECT Z.StoreID, Z.SPID, Z.Status, SUM(Z.sl) AS sl, SUM(Z.je) AS je, MIN(Z.StoreCode) AS StoreCode, "
                            "MIN(Z.StoreName) AS StoreName, MIN(Z.Code) AS Code, MIN(Z.Name) AS Name, MIN(Z.PY) AS PY, MIN(Z.prop) AS prop, "
                            "MIN(Z.spdl) AS spdl, MIN(Z.sppp) AS sppp, MIN(Z.spxh) AS spxh, MIN(Z.spdw) AS spdw, MIN(Z.TypeName) AS TypeName "
                            "FROM (SELECT A.StoreID, B.spid AS SPID, ") +
                 lineStatus() + QStringLiteral(" AS Status, B.sl, ") + d.mul(QStringLiteral("B.sl"), QStringLiteral("COALESCE(B.cbj, 0)")) +
                 QStringLiteral(" AS je, ") + nameColumns() + consumptionFrom(false) + lineWhere.sql(d) +
                 QStringLiteral(") Z GROUP BY Z.StoreID, Z.SPID, Z.Status"),
-            QVariantList{statusSound()} + consumptionValues(f) + lineWhere.values());
-        const NameBook::Positions at(rs.columns().get());
-        const int sl = rs.columns()->indexOf(QStringLiteral("sl")), je = rs.columns()->indexOf(QStringLiteral("je"));
-        for (int r = 0; r < rs.size(); ++r) consumed[book.keyId(rs, at, r)] = {book.names(rs, at, r), {rs.decimal(r, sl), rs.decimal(r, je)}};
-    }
+            QVariantList{statusSound()} + consumptionValues(f) + lineWhere.values()};
+}
 
-    // Every balance: its figures are the opening, the period's columns and
-    // the closing of its key.
-    const SqlFilter balanceWhere = f.where + keyCondition(f, QStringLiteral("S.StoreID"), QStringLiteral("S.SPID"), QStringLiteral("S.Status"));
-    const RowSet rs = dm.rows(balancesWithNames(d, balanceWhere), balanceWhere.values());
-    const NameBook::Positions at(rs.columns().get());
-    const int sl = rs.columns()->indexOf(QStringLiteral("sl")), je = rs.columns()->indexOf(QStringLiteral("je"));
-    struct Listed {
-        int row;               // the balance row, or -1
-        const Moved* moved;    // its movements, if any
-        const std::pair<KeyNames, Figures>* consumed;  // its consumption, if any
+}  // namespace
+
+std::vector<LedgerStatement> summaryStatements(const Dialect& d, const LedgerFilter& f) {
+    std::vector<LedgerStatement> out;
+    for (const Bound& b : {summaryOpenings(d, f), summaryMoves(d, f), summaryConsumption(d, f)}) out.push_back({b.sql, b.values});
+    return out;
+}
+
+KeyNames NameTable::keyNames(const LedgerKey& key, int store, int goodsAt) const {
+    KeyNames n;
+    n.key = key;
+    const StoreNames& s = stores[size_t(store)];
+    n.storeCode = s.text(0);
+    n.storeName = s.text(1);
+    const GoodsNames& g = goods[size_t(goodsAt)];
+    QString* fields[] = {&n.code, &n.name, &n.py, &n.prop, &n.spdl, &n.sppp, &n.spxh, &n.spdw, &n.typeName};
+    for (int i = 0; i < GoodsNames::kCount; ++i) *fields[i] = g.text(i);
+    return n;
+}
+
+Summary movementSummary(Tfm_DM& dm, const LedgerFilter& f) {
+    const Dialect& d = dm.dialect();
+    NameBook book;
+    using KeyId = NameBook::KeyId;
+
+    // One entry per key, with the row that names it; the columns of the keys
+    // that moved in the period apart (most keys of a large stock did not).
+    struct Entry {
+        KeyId id;
+        const RowSet* named = nullptr;
+        int row = -1;
+        int moved = -1;  // into byClass
+        Figures opening, consumed;
     };
-    std::vector<Listed> listed;
-    for (int r = 0; r < rs.size(); ++r) {
-        const KeyId k = book.keyId(rs, at, r);
-        const auto m = moved.find(k);
-        const auto c = consumed.find(k);
-        const bool held = !rs.decimal(r, sl).isZero() || !rs.decimal(r, je).isZero();
-        if (!held && m == moved.end() && c == consumed.end()) continue;
-        book.add(rs, at, r);
-        listed.push_back({r, m == moved.end() ? nullptr : &m->second, c == consumed.end() ? nullptr : &c->second});
-        if (c != consumed.end()) c->second.first.key.store = 0;  // taken
-    }
-    for (const auto& [k, c] : consumed)
-        if (c.first.key.store != 0 && !c.second.isZero()) listed.push_back({-1, nullptr, &c});
+    using ClassFigures = std::array<Figures, std::size(kMovements)>;
+    std::vector<Entry> entries;
+    std::vector<ClassFigures> byClass;
+    std::unordered_map<KeyId, size_t, NameBook::KeyIdHash> entryOf;
 
-    // In the ledgers' order, straight into the result.
+    // Every key under the filter with its month-end opening and names.
+    const Bound openings = summaryOpenings(d, f);
+    const RowSet keys = dm.rows(openings.sql, openings.values, Fetch::Batched);
+    const NameBook::Positions keyAt(keys.columns().get());
+    {
+        const int sl = keys.columns()->indexOf(QStringLiteral("sl")), je = keys.columns()->indexOf(QStringLiteral("je"));
+        entries.reserve(size_t(keys.size()));
+        entryOf.reserve(size_t(keys.size()));
+        for (int r = 0; r < keys.size(); ++r) {
+            Entry& e = entries.emplace_back();
+            e.id = book.keyId(keys, keyAt, r);
+            e.named = &keys;
+            e.row = r;
+            e.opening = {keys.decimal(r, sl), keys.decimal(r, je)};
+            entryOf.emplace(e.id, entries.size() - 1);
+        }
+    }
+
+    // The movements of the period's month to its end: before the period onto
+    // the opening, in it into the column of their class.
+    {
+        std::array<int, kTransferIn + 1> columnOf;
+        columnOf.fill(-1);
+        for (size_t i = 0; i < std::size(kMovements); ++i) columnOf[size_t(kMovements[i].cls)] = int(i);
+        const Bound moves = summaryMoves(d, f);
+        const RowSet rs = dm.rows(moves.sql, moves.values);
+        const Columns& c = *rs.columns();
+        const NameBook::Positions at(&c);
+        const int cls = c.indexOf(QStringLiteral("cls")), sl = c.indexOf(QStringLiteral("sl")), je = c.indexOf(QStringLiteral("je"));
+        for (int r = 0; r < rs.size(); ++r) {
+            const auto found = entryOf.find(book.keyId(rs, at, r));
+            // Every key that ever moved has its balance row.
+            if (found == entryOf.end()) throw DbError(QStringLiteral("a stock movement without its balance row"), moves.sql);
+            Entry& e = entries[found->second];
+            const Figures v{rs.decimal(r, sl), rs.decimal(r, je)};
+            const qint64 k = rs.integer(r, cls);
+            Figures* into = nullptr;
+            if (k == 0) {
+                into = &e.opening;
+            } else {
+                const int column = k > 0 && k < qint64(columnOf.size()) ? columnOf[size_t(k)] : -1;
+                if (column < 0) continue;
+                if (e.moved < 0) {
+                    e.moved = int(byClass.size());
+                    byClass.emplace_back();
+                }
+                into = &byClass[size_t(e.moved)][size_t(column)];
+            }
+            into->sl += v.sl;
+            into->je += v.je;
+        }
+    }
+
+    // The value consumed from requisitions, beside the stock; a key may have
+    // consumption without ever having held stock.
+    const Bound consumption = summaryConsumption(d, f);
+    const RowSet consumed = dm.rows(consumption.sql, consumption.values);
+    {
+        const NameBook::Positions at(consumed.columns().get());
+        const int sl = consumed.columns()->indexOf(QStringLiteral("sl")), je = consumed.columns()->indexOf(QStringLiteral("je"));
+        for (int r = 0; r < consumed.size(); ++r) {
+            const KeyId id = book.keyId(consumed, at, r);
+            auto [found, added] = entryOf.try_emplace(id, entries.size());
+            if (added) {
+                Entry& e = entries.emplace_back();
+                e.id = id;
+                e.named = &consumed;
+                e.row = r;
+            }
+            Entry& e = entries[found->second];
+            e.consumed.sl += consumed.decimal(r, sl);
+            e.consumed.je += consumed.decimal(r, je);
+        }
+    }
+
+    // The keys with anything to show, named and in the ledgers' order.
+    const NameBook::Positions consumedAt(consumed.columns().get());
+    std::vector<std::pair<size_t, NameBook::Places>> listed;
+    std::vector<size_t> shown;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const Entry& e = entries[i];
+        if (!e.opening.isZero() || !e.consumed.isZero() ||
+            (e.moved >= 0 && std::any_of(byClass[size_t(e.moved)].begin(), byClass[size_t(e.moved)].end(),
+                                         [](const Figures& x) { return !x.isZero(); })))
+            shown.push_back(i);
+    }
+    book.reserve(shown.size());
+    listed.reserve(shown.size());
+    for (size_t i : shown) listed.emplace_back(i, book.add(*entries[i].named, entries[i].named == &keys ? keyAt : consumedAt, entries[i].row));
     const NameBook::Order order = book.order();
     std::vector<std::pair<std::array<int, 3>, size_t>> sorted;
     sorted.reserve(listed.size());
-    for (size_t i = 0; i < listed.size(); ++i)
-        sorted.emplace_back(order.of(listed[i].row >= 0 ? book.key(rs, at, listed[i].row) : listed[i].consumed->first.key), i);
+    for (size_t i = 0; i < listed.size(); ++i) sorted.emplace_back(order.of(listed[i].second, entries[listed[i].first].id.status), i);
     std::sort(sorted.begin(), sorted.end());
-    std::vector<SummaryRow> out;
-    out.reserve(sorted.size());
+
+    Summary out;
+    out.rows.reserve(sorted.size());
     for (const auto& [place, i] : sorted) {
-        const Listed& l = listed[i];
-        SummaryRow& s = out.emplace_back();
-        if (l.consumed) s.at(Col::hy) = l.consumed->second;
-        if (l.row < 0) {
-            s.names = l.consumed->first;
-            continue;
-        }
-        s.names = book.names(rs, at, l.row);
-        Figures closing{rs.decimal(l.row, sl), rs.decimal(l.row, je)};
-        if (l.moved) {
-            closing.sl -= l.moved->since.sl;
-            closing.je -= l.moved->since.je;
-        }
-        s.at(Col::qc) = closing;
-        if (l.moved) {
+        const Entry& e = entries[listed[i].first];
+        SummaryRow& s = out.rows.emplace_back();
+        s.key = {e.id.store, e.id.spid, book.status(e.id.status)};
+        s.store = listed[i].second.store;
+        s.goods = listed[i].second.goods;
+        s.at(Col::hy) = e.consumed;
+        s.at(Col::qc) = e.opening;
+        Figures closing = e.opening;
+        if (e.moved >= 0) {
             for (size_t c = 0; c < std::size(kMovements); ++c) {
-                const Figures& v = l.moved->byClass[c];
+                const Figures& v = byClass[size_t(e.moved)][c];
                 closing.sl += v.sl;
                 closing.je += v.je;
                 s.at(kMovements[c].col) = kMovements[c].sign > 0 ? v : Figures{-v.sl, -v.je};
@@ -455,10 +523,7 @@ std::vector<SummaryRow> movementSummary(Tfm_DM& dm, const LedgerFilter& f) {
         }
         s.at(Col::qm) = closing;
     }
-    // A key whose figures all come to nothing is not listed.
-    out.erase(std::remove_if(out.begin(), out.end(),
-                             [](const SummaryRow& s) { return std::all_of(s.f.begin(), s.f.end(), [](const Figures& x) { return x.isZero(); }); }),
-              out.end());
+    out.names = book.table();
     return out;
 }
 

@@ -7,9 +7,9 @@
 // closing balance at a period that ends after the last document is the
 // current balance.
 //
-// Opening balances are taken back from the current balance less the
-// movements dated from the first day of the period on: the work grows with
-// the time since the period began, never with the whole history.
+// The detail takes its openings back from the current balance less the
+// movements dated from the first day of the period on; the summary builds
+// them up from the month ends the stock procedures keep (tStockMonth).
 //
 // The filter contract: a ledger filter's conditions may name only the store
 // as C (tBase) and the goods as D (tProduct); every value in them is bound.
@@ -17,10 +17,13 @@
 #include "data/Vocabulary.h"
 #include "frameworks/SqlFilter.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QDate>
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -53,6 +56,41 @@ struct KeyNames {
     LedgerKey key;
     QString storeCode, storeName;
     QString code, name, py, prop, spdl, sppp, spxh, spdw, typeName;
+};
+
+// The names of the stores and goods a result lists, each once; its rows
+// point into them by place. The texts are kept as the engines hand them over
+// (UTF-8, trimmed), one after the other, and made QStrings when asked for.
+template <int N>
+class NameTexts {
+public:
+    static constexpr int kCount = N;
+    QByteArrayView utf8(int i) const { return QByteArrayView(bytes_).sliced(at_[size_t(i)], at_[size_t(i) + 1] - at_[size_t(i)]); }
+    QString text(int i) const { return QString::fromUtf8(utf8(i)); }
+    // Appends the next text (N in all).
+    void append(QByteArrayView v) {
+        bytes_.append(v);
+        at_[size_t(++filled_)] = int(bytes_.size());
+    }
+
+private:
+    QByteArray bytes_;
+    std::array<int, N + 1> at_{};
+    int filled_ = 0;
+};
+struct StoreNames : NameTexts<2> {
+    QString code() const { return text(0); }
+    QString name() const { return text(1); }
+};
+struct GoodsNames : NameTexts<9> {
+    // In this order: code, name, py, prop, spdl, sppp, spxh, spdw, typeName.
+    QString code() const { return text(0); }
+    QString name() const { return text(1); }
+};
+struct NameTable {
+    std::vector<StoreNames> stores;
+    std::vector<GoodsNames> goods;
+    KeyNames keyNames(const LedgerKey& key, int store, int goods) const;
 };
 
 struct Figures {
@@ -97,7 +135,8 @@ inline constexpr int kColumns = int(Col::Count);
 QString prefix(Col c);
 
 struct SummaryRow {
-    KeyNames names;
+    LedgerKey key;
+    int store = -1, goods = -1;  // places of the key's names in the summary's table
     std::array<Figures, kColumns> f;
     Figures& at(Col c) { return f[size_t(c)]; }
     const Figures& at(Col c) const { return f[size_t(c)]; }
@@ -111,19 +150,36 @@ struct SummaryRow {
 // out: both show positive); a stocktaking shows its signed gain, a re-pricing
 // its value change. So qm = qc + cg - ct - ls + lt - pf + pt - ly + th + rj
 // + rk - ck - dc + dr + yk (and + tj on the amounts). Consumption (hy) moves no
-// stock: it shows the value consumed, outside the closing. Throws DbError.
-std::vector<SummaryRow> movementSummary(Tfm_DM& dm, const LedgerFilter& filter);
+// stock: it shows the value consumed, outside the closing.
+//
+// The opening of a key is its stock at the end of the month before the
+// period's month (tStockMonth, which the stock procedures keep) plus its
+// movements from that month's first day to the period's: the work follows the
+// period and the keys, not the history before or after it. Throws DbError.
+struct Summary {
+    std::shared_ptr<const NameTable> names;
+    std::vector<SummaryRow> rows;
 
-// The summary's figures in one statement over the stock: per key the
-// balance, the movements from the period's first day on and those of the
-// period per kind. movementSummary reads the balances and the movements per
-// key and class apart and puts them together itself, which costs the engines
-// less than this statement's join of the two.
+    const StoreNames& store(const SummaryRow& r) const { return names->stores[size_t(r.store)]; }
+    const GoodsNames& goods(const SummaryRow& r) const { return names->goods[size_t(r.goods)]; }
+    KeyNames keyNames(const SummaryRow& r) const { return names->keyNames(r.key, r.store, r.goods); }
+
+    size_t size() const { return rows.size(); }
+    bool empty() const { return rows.empty(); }
+    const SummaryRow& operator[](size_t i) const { return rows[i]; }
+    std::vector<SummaryRow>::const_iterator begin() const { return rows.begin(); }
+    std::vector<SummaryRow>::const_iterator end() const { return rows.end(); }
+};
+Summary movementSummary(Tfm_DM& dm, const LedgerFilter& filter);
+
+// The statements movementSummary reads, in its order, with their values:
+// every key's month-end opening with its names, the movements of the
+// period's month to the period's end per key and class, the consumption per key.
 struct LedgerStatement {
     QString text;
     QVariantList values;
 };
-LedgerStatement summaryStatement(const Dialect& dialect, const LedgerFilter& filter);
+std::vector<LedgerStatement> summaryStatements(const Dialect& dialect, const LedgerFilter& filter);
 
 // ---------------------------------------------------------------- distribution
 

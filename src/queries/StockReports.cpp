@@ -3,6 +3,8 @@
 #include "queries/QueryCatalog.h"
 #include "queries/QueryParts.h"
 
+#include <algorithm>
+#include <array>
 #include <stdexcept>
 
 namespace lnjxc::stockReports {
@@ -266,6 +268,13 @@ public:
         b_.addText(col_++, u.constData(), u.size());
         return *this;
     }
+    // A text of many rows, kept once (keep() gives its handle).
+    quint64 keep(QByteArrayView u) { return b_.keepText(u.data(), u.size()); }
+    quint64 keep(const QString& s) { return keep(QByteArrayView(s.toUtf8())); }
+    Cells& kept(quint64 handle) {
+        b_.addKeptText(col_++, handle);
+        return *this;
+    }
     Cells& integer(qint64 v) {
         b_.addInteger(col_++, v);
         return *this;
@@ -332,7 +341,7 @@ RowSet detailRows(const std::vector<ledger::DetailRow>& rows) {
     return c.finish();
 }
 
-RowSet summaryRows(const std::vector<ledger::SummaryRow>& rows) {
+RowSet summaryRows(const ledger::Summary& summary) {
     QStringList names = kKeyNames;
     for (int i = 0; i < ledger::kColumns; ++i) {
         const QString p = ledger::prefix(ledger::Col(i));
@@ -340,8 +349,30 @@ RowSet summaryRows(const std::vector<ledger::SummaryRow>& rows) {
     }
     names << QStringLiteral("qmjj");
     Cells c(names);
-    for (const ledger::SummaryRow& r : rows) {
-        addNames(c, r.names);
+    // The names of each store and goods item go into the row set once; the
+    // rows that name them share them.
+    std::vector<std::array<quint64, 2>> stores(summary.names ? summary.names->stores.size() : 0);
+    std::vector<std::array<quint64, 9>> goods(summary.names ? summary.names->goods.size() : 0);
+    std::vector<bool> storeKept(stores.size()), goodsKept(goods.size());
+    std::vector<std::pair<QString, quint64>> statuses;
+    for (const ledger::SummaryRow& r : summary) {
+        if (!storeKept[size_t(r.store)]) {
+            const ledger::StoreNames& n = summary.store(r);
+            stores[size_t(r.store)] = {c.keep(n.utf8(0)), c.keep(n.utf8(1))};
+            storeKept[size_t(r.store)] = true;
+        }
+        if (!goodsKept[size_t(r.goods)]) {
+            const ledger::GoodsNames& n = summary.goods(r);
+            for (int i = 0; i < ledger::GoodsNames::kCount; ++i) goods[size_t(r.goods)][size_t(i)] = c.keep(n.utf8(i));
+            goodsKept[size_t(r.goods)] = true;
+        }
+        auto status = std::find_if(statuses.begin(), statuses.end(), [&](const auto& s) { return s.first == r.key.status; });
+        if (status == statuses.end()) status = statuses.insert(statuses.end(), {r.key.status, c.keep(r.key.status)});
+        const auto& s = stores[size_t(r.store)];
+        const auto& g = goods[size_t(r.goods)];
+        c.integer(r.key.store).kept(s[0]).kept(s[1]).integer(r.key.spid);
+        for (quint64 t : g) c.kept(t);
+        c.kept(status->second);
         for (const ledger::Figures& f : r.f) c.decimal(f.sl).decimal(f.je);
         c.decimal(r.qmjj());
         c.endRow();

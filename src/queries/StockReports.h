@@ -19,7 +19,7 @@ const QueryDefinition& report(const char* className);
 RowSet detailRows(const std::vector<ledger::DetailRow>& rows);
 // The key and names as above, then <prefix>sl and <prefix>je for every figure
 // column (qcsl, qcje, cgsl ...), then qmjj.
-RowSet summaryRows(const std::vector<ledger::SummaryRow>& rows);
+RowSet summaryRows(const ledger::Summary& summary);
 // One column per distribution column, named as it is captioned.
 RowSet distributionRows(const ledger::Distribution& d);
 // The distribution's grid: a column per result column in result order, the

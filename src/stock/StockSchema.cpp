@@ -133,6 +133,53 @@ void createDocumentTables(Tfm_DM& dm) {
                 "je {NUM:18,4} NOT NULL DEFAULT 0)"));
 }
 
+// The stock of each key at the end of each month it moved in: what every
+// approved movement dated up to the month's end added, summed (Month is
+// yyyymm; 0 holds the movements of documents without a date, which count
+// before every month). The stock procedures keep it in the transaction that
+// approves or un-approves, so an opening is the nearest month's end before
+// it plus the movements since.
+void createMonthTable(Tfm_DM& dm) {
+    // On SQLite the rows live in the key's own tree (no row ids): a month end
+    // is one step down it.
+    ddl(dm, QStringLiteral(
+                "CREATE TABLE tStockMonth ("
+                "StoreID {BIGINT} NOT NULL, "
+                "SPID {BIGINT} NOT NULL, "
+                "Status {TEXT:10} NOT NULL, "
+                "Month INTEGER NOT NULL, "
+                "sl {NUM:18,4} NOT NULL DEFAULT 0, "
+                "je {NUM:18,4} NOT NULL DEFAULT 0, "
+                "PRIMARY KEY (StoreID, SPID, Status, Month))") +
+                (dm.dialect().isSQLite() ? QStringLiteral(" WITHOUT ROWID") : QString()));
+    // The first and the last month each key moved in, beside its stock: a key
+    // that had not moved by a period's end, or has not moved since before
+    // its start, needs no month end read.
+    dm.exec(QStringLiteral("ALTER TABLE tStoreBalance ADD COLUMN FirstMonth INTEGER NOT NULL DEFAULT %1").arg(kNoMonthYet));
+    dm.exec(QStringLiteral("ALTER TABLE tStoreBalance ADD COLUMN LastMonth INTEGER NOT NULL DEFAULT 0"));
+
+    // The month ends of a database that already holds approved documents,
+    // from their movement record.
+    const QString month = dm.dialect().isSQLite()
+                              ? QStringLiteral("COALESCE(CAST(substr(A.dtDate, 1, 4) || substr(A.dtDate, 6, 2) AS INTEGER), 0)")
+                              : QStringLiteral("COALESCE(CAST(to_char(A.dtDate, 'YYYYMM') AS INTEGER), 0)");
+    dm.exec(QStringLiteral(
+                "INSERT INTO tStockMonth (StoreID, SPID, Status, Month, sl, je) "
+                "SELECT X.StoreID, X.SPID, X.Status, X.Month, "
+                "SUM(X.sl) OVER (PARTITION BY X.StoreID, X.SPID, X.Status ORDER BY X.Month), "
+                "SUM(X.je) OVER (PARTITION BY X.StoreID, X.SPID, X.Status ORDER BY X.Month) "
+                "FROM (SELECT M.StoreID, M.SPID, M.Status, %1 AS Month, SUM(M.sl) AS sl, SUM(M.je) AS je "
+                "FROM tStockMove M JOIN tRKMaster A ON A.AutoID = M.BillID WHERE M.StoreID IS NOT NULL "
+                "GROUP BY M.StoreID, M.SPID, M.Status, %1) X")
+                .arg(month));
+    const QString ofKey = QStringLiteral("FROM tStockMonth T WHERE T.StoreID = tStoreBalance.StoreID AND T.SPID = tStoreBalance.SPID "
+                                         "AND T.Status = tStoreBalance.Status");
+    dm.exec(QStringLiteral("UPDATE tStoreBalance SET FirstMonth = COALESCE((SELECT MIN(T.Month) %1), %2), "
+                           "LastMonth = COALESCE((SELECT MAX(T.Month) %1), 0)")
+                .arg(ofKey)
+                .arg(kNoMonthYet));
+}
+
 }  // namespace
 
 void appendStockMigrations(std::vector<Migration>& out) {
@@ -154,6 +201,8 @@ void appendStockMigrations(std::vector<Migration>& out) {
                            createSecondaryIndex(dm, i);
                        }
                    }});
+    out.push_back({QStringLiteral("04-004"), QStringLiteral("stock of each key at the end of each month it moved in"),
+                   [](Tfm_DM& dm) { createMonthTable(dm); }});
 }
 
 }  // namespace lnjxc

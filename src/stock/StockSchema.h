@@ -8,6 +8,9 @@ namespace lnjxc {
 
 class Tfm_DM;
 
+// tStoreBalance.FirstMonth of a key that never moved: after every month.
+inline constexpr int kNoMonthYet = 999999;
+
 // Schema steps of the stock documents, the current stock and the movement record.
 void appendStockMigrations(std::vector<Migration>& out);
 

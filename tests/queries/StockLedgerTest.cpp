@@ -1,8 +1,10 @@
 // The stock ledgers: the movement detail and summary of a period and the
 // stock distribution, on both engines.
 #include "LedgerFixture.h"
+#include "shell/ProgramSchema.h"
 
 #include <QSet>
+#include <algorithm>
 #include <map>
 #include <random>
 
@@ -111,7 +113,7 @@ TEST_P(LedgerFixtureTest, SummaryCountsEachKindInItsDirection) {
     const auto rows = ledger::movementSummary(dm(), period(kBegin, kEnd));
     ASSERT_EQ(rows.size(), 2u);
     const ledger::SummaryRow& one = rows[0];
-    EXPECT_EQ(one.names.key.store, a);
+    EXPECT_EQ(one.key.store, a);
     auto expect = [](const ledger::SummaryRow& r, Col c, const char* sl, const char* je) {
         SCOPED_TRACE(ledger::prefix(c).toStdString());
         EXPECT_EQ(r.at(c).sl, D(sl));
@@ -144,17 +146,17 @@ TEST_P(LedgerFixtureTest, DrillListsExactlyTheMovementsOfTheRow) {
     const SqlFilter byName = SqlFilter::contains(QStringLiteral("C.Name"), QStringLiteral("号库"));
     const auto rows = ledger::movementSummary(dm(), period(kBegin, kEnd, byName));
     ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(rows[0].names.key.status, statusSound());  // 完好 before 破损
-    EXPECT_EQ(rows[1].names.key.status, statusDamaged());
+    EXPECT_EQ(rows[0].key.status, statusSound());  // 完好 before 破损
+    EXPECT_EQ(rows[1].key.status, statusDamaged());
     for (const auto& s : rows) {
         ledger::LedgerFilter drill = period(kBegin, kEnd, byName);
-        drill.key = s.names.key;
+        drill.key = s.key;
         const auto detail = ledger::movementDetail(dm(), drill);
         ASSERT_GE(detail.size(), 2u);
         Figures moved;
         for (const auto& r : detail) {
-            EXPECT_EQ(r.names.key.store, s.names.key.store);
-            EXPECT_EQ(r.names.key.status, s.names.key.status);
+            EXPECT_EQ(r.names.key.store, s.key.store);
+            EXPECT_EQ(r.names.key.status, s.key.status);
             if (r.rowKind != DetailRowKind::Movement) continue;
             moved.sl += r.sl;
             moved.je += r.je;
@@ -167,13 +169,13 @@ TEST_P(LedgerFixtureTest, DrillListsExactlyTheMovementsOfTheRow) {
     }
     // The damaged row's drill lists its one damaged issue.
     ledger::LedgerFilter damaged = period(kBegin, kEnd);
-    damaged.key = rows[1].names.key;
+    damaged.key = rows[1].key;
     const auto d = ledger::movementDetail(dm(), damaged);
     ASSERT_EQ(d.size(), 3u);
     EXPECT_EQ(d[1].sl, D("-1"));
     // A key without movement in the period still shows its opening and closing.
     ledger::LedgerFilter quiet = period({2026, 4, 1}, {2026, 4, 30});
-    quiet.key = rows[0].names.key;
+    quiet.key = rows[0].key;
     const auto q = ledger::movementDetail(dm(), quiet);
     ASSERT_EQ(q.size(), 2u);
     EXPECT_EQ(q[0].sl, D("17"));
@@ -194,15 +196,15 @@ TEST_P(LedgerFixtureTest, ConsumptionAloneIsListedWithItsKey) {
     const SqlFilter onlyG2 = SqlFilter::contains(QStringLiteral("D.Code"), QStringLiteral("G2"));
     const auto summary = ledger::movementSummary(dm(), period(kBegin, kEnd, onlyG2));
     ASSERT_EQ(summary.size(), 1u);
-    EXPECT_EQ(summary[0].names.code, QStringLiteral("G2"));
-    EXPECT_EQ(summary[0].names.storeName, QStringLiteral("一号库"));
+    EXPECT_EQ(summary.goods(summary[0]).code(), QStringLiteral("G2"));
+    EXPECT_EQ(summary.store(summary[0]).name(), QStringLiteral("一号库"));
     EXPECT_EQ(summary[0].at(Col::hy).sl, D("1"));
     EXPECT_EQ(summary[0].at(Col::hy).je, D("3"));
     EXPECT_TRUE(summary[0].at(Col::qc).isZero());
     EXPECT_TRUE(summary[0].at(Col::qm).isZero());
 
     ledger::LedgerFilter drill = period(kBegin, kEnd);
-    drill.key = summary[0].names.key;
+    drill.key = summary[0].key;
     for (const auto& detail : {ledger::movementDetail(dm(), period(kBegin, kEnd, onlyG2)), ledger::movementDetail(dm(), drill)}) {
         ASSERT_EQ(detail.size(), 3u);
         expectRows(detail, {{DetailRowKind::Opening, 0, 0, "0", "0"},
@@ -214,12 +216,46 @@ TEST_P(LedgerFixtureTest, ConsumptionAloneIsListedWithItsKey) {
 
 LNJXC_DB_SUITE(LedgerFixtureTest);
 
-// Random approvals and un-approvals of every kind over two months, in any
-// order of their dates: at every checkpoint the closing of a period that ends
-// after the last document is the balance of every key, the opening is what the
-// documents before the period summed to, the detail agrees with the summary
-// and with the ledger of each key alone, and one period's closing is the next
-// one's opening.
+// Random approvals and un-approvals of every kind over four months, in any
+// order of their dates (so most land before documents of later months already
+// approved): at every checkpoint every month end kept for the summary is the
+// plain sum of the movements up to that month's end, the closing of a period
+// that ends after the last document is the balance of every key, the opening
+// is what the documents before the period summed to, the detail agrees with
+// the summary and with the ledger of each key alone, and one period's closing
+// is the next one's opening.
+// Every month end kept for the summary is the plain sum of the key's
+// movements dated up to that month's end, and every month a key moved in has one.
+void checkMonthEnds(Tfm_DM& dm, int step) {
+    std::map<std::tuple<qint64, qint64, QString>, std::map<int, Figures>> byMonth;
+    for (const Row& r : dm.rows(QStringLiteral("SELECT M.StoreID, M.SPID, M.Status, A.dtDate, M.sl, M.je FROM tStockMove M "
+                                               "JOIN tRKMaster A ON A.AutoID = M.BillID WHERE M.StoreID IS NOT NULL"))) {
+        const QDate d = r.dateTime(QStringLiteral("dtDate")).date();
+        Figures& f = byMonth[{r.id(QStringLiteral("StoreID")), r.id(QStringLiteral("SPID")), r.text(QStringLiteral("Status"))}][d.year() * 100 + d.month()];
+        f.sl += r.decimal(QStringLiteral("sl"));
+        f.je += r.decimal(QStringLiteral("je"));
+    }
+    int monthEnds = 0;
+    for (const Row& r : dm.rows(QStringLiteral("SELECT StoreID, SPID, Status, Month, sl, je FROM tStockMonth"))) {
+        const auto& months = byMonth[{r.id(QStringLiteral("StoreID")), r.id(QStringLiteral("SPID")), r.text(QStringLiteral("Status"))}];
+        Figures want;
+        for (const auto& [m, f] : months) {
+            if (m > r.integer(QStringLiteral("Month"))) break;
+            want.sl += f.sl;
+            want.je += f.je;
+        }
+        ASSERT_EQ(r.decimal(QStringLiteral("sl")), want.sl) << "step " << step << " month " << r.integer(QStringLiteral("Month"));
+        ASSERT_EQ(r.decimal(QStringLiteral("je")), want.je) << "step " << step << " month " << r.integer(QStringLiteral("Month"));
+        ++monthEnds;
+    }
+    for (const auto& [k, months] : byMonth)
+        for (const auto& [m, f] : months)
+            ASSERT_TRUE(dm.exists(QStringLiteral("SELECT 1 FROM tStockMonth WHERE StoreID = ? AND SPID = ? AND Status = ? AND Month = ?"),
+                                  {std::get<0>(k), std::get<1>(k), std::get<2>(k), m}))
+                << "no month end for a month the key moved in, step " << step;
+    EXPECT_GT(monthEnds, 0);
+}
+
 class LedgerReconciliationTest : public LedgerTest {};
 
 TEST_P(LedgerReconciliationTest, ClosingAlwaysEqualsTheBalance) {
@@ -230,7 +266,7 @@ TEST_P(LedgerReconciliationTest, ClosingAlwaysEqualsTheBalance) {
     for (int i = 0; i < 3; ++i) goods.push_back(addGoods(QStringLiteral("R%1").arg(i), QStringLiteral("货%1").arg(i), Decimal(i + 2)));
     const QString statuses[] = {statusSound(), statusDamaged()};
     const QDate first(2026, 5, 1);
-    auto day = [&] { return first.addDays(pick(60)); };
+    auto day = [&] { return first.addDays(pick(120)); };
 
     // Stock to start with, and requisitions for consumption and return to draw on.
     for (qint64 s : stores)
@@ -283,11 +319,15 @@ TEST_P(LedgerReconciliationTest, ClosingAlwaysEqualsTheBalance) {
         if ((approved(id) ? unapprove(id) : approve(id)).ok) ++approvals;
         if (step % 10 != 9) continue;
 
-        const QDate begin = first.addDays(pick(70) - 5);
-        const auto summary = ledger::movementSummary(dm(), period(begin, first.addDays(100)));
+        ASSERT_NO_FATAL_FAILURE(checkMonthEnds(dm(), step));
+
+        // Periods from any day, and from the first of a month (the month end alone).
+        QDate begin = first.addDays(pick(130) - 5);
+        if (step % 20 == 19) begin = QDate(begin.year(), begin.month(), 1);
+        const auto summary = ledger::movementSummary(dm(), period(begin, first.addDays(130)));
         auto held = balances();
         for (const auto& s : summary) {
-            const auto k = std::make_tuple(s.names.key.store, s.names.key.spid, s.names.key.status);
+            const auto k = std::make_tuple(s.key.store, s.key.spid, s.key.status);
             const Figures want = held.count(k) ? held[k] : Figures{};
             ASSERT_EQ(s.at(Col::qm).sl, want.sl) << "step " << step;
             ASSERT_EQ(s.at(Col::qm).je, want.je) << "step " << step;
@@ -308,9 +348,9 @@ TEST_P(LedgerReconciliationTest, ClosingAlwaysEqualsTheBalance) {
         // and its closing opens the following period.
         const QDate mid = begin.addDays(pick(30));
         const auto inside = ledger::movementSummary(dm(), period(begin, mid));
-        const auto after = ledger::movementSummary(dm(), period(mid.addDays(1), first.addDays(100)));
+        const auto after = ledger::movementSummary(dm(), period(mid.addDays(1), first.addDays(130)));
         std::map<std::tuple<qint64, qint64, QString>, Figures> opens;
-        for (const auto& s : after) opens[{s.names.key.store, s.names.key.spid, s.names.key.status}] = s.at(Col::qc);
+        for (const auto& s : after) opens[{s.key.store, s.key.spid, s.key.status}] = s.at(Col::qc);
         std::map<std::tuple<qint64, qint64, QString>, std::pair<Figures, Figures>> detail;  // opening, closing
         for (const auto& r : ledger::movementDetail(dm(), period(begin, mid))) {
             auto& e = detail[{r.names.key.store, r.names.key.spid, r.names.key.status}];
@@ -327,7 +367,7 @@ TEST_P(LedgerReconciliationTest, ClosingAlwaysEqualsTheBalance) {
             history[{r.id(QStringLiteral("StoreID")), r.id(QStringLiteral("SPID")), r.text(QStringLiteral("Status"))}] = {
                 r.decimal(QStringLiteral("sl")), r.decimal(QStringLiteral("je"))};
         for (const auto& s : inside) {
-            const auto k = std::make_tuple(s.names.key.store, s.names.key.spid, s.names.key.status);
+            const auto k = std::make_tuple(s.key.store, s.key.spid, s.key.status);
             const Figures before = history.count(k) ? history[k] : Figures{};
             ASSERT_EQ(s.at(Col::qc).sl, before.sl) << "step " << step;
             ASSERT_EQ(s.at(Col::qc).je, before.je) << "step " << step;
@@ -345,7 +385,7 @@ TEST_P(LedgerReconciliationTest, ClosingAlwaysEqualsTheBalance) {
             ASSERT_EQ(got, want) << "step " << step;
         }
         for (const auto& s : inside) {
-            const auto k = std::make_tuple(s.names.key.store, s.names.key.spid, s.names.key.status);
+            const auto k = std::make_tuple(s.key.store, s.key.spid, s.key.status);
             const Figures next = opens.count(k) ? opens[k] : Figures{};
             ASSERT_EQ(s.at(Col::qm).sl, next.sl);
             ASSERT_EQ(s.at(Col::qm).je, next.je);
@@ -358,6 +398,30 @@ TEST_P(LedgerReconciliationTest, ClosingAlwaysEqualsTheBalance) {
     }
     EXPECT_GT(approvals, 40);
     EXPECT_GT(consumedChecks, 0) << "no approved consumption met a checkpoint";
+
+    // A database made before the month ends were kept gets them from its
+    // movement record, and its summaries stay what they were.
+    const ledger::LedgerFilter later = period(first.addDays(40), first.addDays(130));
+    const auto kept = ledger::movementSummary(dm(), later);
+    dm().exec(QStringLiteral("DROP TABLE tStockMonth"));
+    dm().exec(QStringLiteral("ALTER TABLE tStoreBalance DROP COLUMN FirstMonth"));
+    dm().exec(QStringLiteral("ALTER TABLE tStoreBalance DROP COLUMN LastMonth"));
+    const auto steps = ProgramSchema::steps();
+    const auto step = std::find_if(steps.begin(), steps.end(), [](const Migration& m) { return m.id == QStringLiteral("04-004"); });
+    ASSERT_NE(step, steps.end());
+    step->apply(dm());
+    ASSERT_NO_FATAL_FAILURE(checkMonthEnds(dm(), -1));
+    const auto rebuilt = ledger::movementSummary(dm(), later);
+    ASSERT_EQ(rebuilt.size(), kept.size());
+    for (size_t i = 0; i < kept.size(); ++i) {
+        EXPECT_EQ(rebuilt[i].key.store, kept[i].key.store);
+        EXPECT_EQ(rebuilt[i].key.spid, kept[i].key.spid);
+        EXPECT_EQ(rebuilt[i].key.status, kept[i].key.status);
+        for (int c = 0; c < ledger::kColumns; ++c) {
+            EXPECT_EQ(rebuilt[i].f[size_t(c)].sl, kept[i].f[size_t(c)].sl) << ledger::prefix(Col(c)).toStdString();
+            EXPECT_EQ(rebuilt[i].f[size_t(c)].je, kept[i].f[size_t(c)].je) << ledger::prefix(Col(c)).toStdString();
+        }
+    }
 }
 
 LNJXC_DB_SUITE(LedgerReconciliationTest);

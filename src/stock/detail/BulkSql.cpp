@@ -102,6 +102,8 @@ void updateRows(Tfm_DM& dm, const QString& table, const QString& key, const std:
         throw DbError(QStringLiteral("a locked row was not found"), sql);
 }
 
+QVariantList columnArrays(Tfm_DM& dm, const std::vector<QVariantList>& rows, int columns) { return arraysOf(dm.dialect(), rows, columns); }
+
 InList inList(Tfm_DM& dm, const QString& column, const QVariantList& values) {
     if (dm.dialect().isPostgres()) {
         std::vector<QVariantList> rows;

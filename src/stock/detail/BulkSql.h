@@ -33,6 +33,10 @@ void insertRows(Tfm_DM& dm, const QString& table, const std::vector<Column>& col
 void updateRows(Tfm_DM& dm, const QString& table, const QString& key, const std::vector<Column>& columns,
                 const std::vector<QVariantList>& rows);
 
+// The columns of `rows` as PostgreSQL array values, one parameter per column
+// (for statements of the caller's own over unnest(CAST(? AS type[]), ...)).
+QVariantList columnArrays(Tfm_DM& dm, const std::vector<QVariantList>& rows, int columns);
+
 // "column IN (values)" for at most kListChunk bigint values, and its
 // parameters: one array on PostgreSQL, a list padded to one of a few lengths
 // (the last value repeated) on SQLite, so that few statements are kept.

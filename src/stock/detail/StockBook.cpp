@@ -20,7 +20,9 @@ Decimal proportion(Decimal value, Decimal part, Decimal whole) {
 const std::vector<Column>& balanceValueColumns() {
     static const std::vector<Column> columns = {{QStringLiteral("sl"), QStringLiteral("NUMERIC")},
                                                 {QStringLiteral("dj"), QStringLiteral("NUMERIC")},
-                                                {QStringLiteral("je"), QStringLiteral("NUMERIC")}};
+                                                {QStringLiteral("je"), QStringLiteral("NUMERIC")},
+                                                {QStringLiteral("FirstMonth"), QStringLiteral("INTEGER")},
+                                                {QStringLiteral("LastMonth"), QStringLiteral("INTEGER")}};
     return columns;
 }
 
@@ -70,7 +72,7 @@ void StockBook::read(const std::vector<Key>& keys) {
         }
         const InList in = inList(dm_, QStringLiteral("SPID"), goods);
         PreparedStatement& select = dm_.cached(
-            QStringLiteral("SELECT AutoID, StoreID, SPID, Status, sl, dj, je FROM tStoreBalance WHERE StoreID = ? AND ") + in.sql + tail);
+            QStringLiteral("SELECT AutoID, StoreID, SPID, Status, sl, dj, je, FirstMonth, LastMonth FROM tStoreBalance WHERE StoreID = ? AND ") + in.sql + tail);
         for (const Row& r : select.rows(QVariantList{store} + in.params)) {
             const Key k{r.id(QStringLiteral("StoreID")), r.id(QStringLiteral("SPID")), r.text(QStringLiteral("Status"))};
             if (!std::binary_search(keys.begin(), keys.end(), k)) continue;  // another condition of the goods
@@ -79,6 +81,8 @@ void StockBook::read(const std::vector<Key>& keys) {
             b.sl = r.decimal(QStringLiteral("sl"));
             b.dj = r.decimal(QStringLiteral("dj"));
             b.je = r.decimal(QStringLiteral("je"));
+            b.firstMonth = r.integer(QStringLiteral("FirstMonth"));
+            b.lastMonth = r.integer(QStringLiteral("LastMonth"));
         }
     }
 }
@@ -172,11 +176,13 @@ void StockBook::checkValue(const Key& k, const std::function<QStringList()>& lat
     throw Refused{r};
 }
 
-void StockBook::write() {
+void StockBook::write(int month) {
     std::vector<QVariantList> rows;
     for (auto& [k, b] : book_) {
         if (!b.dirty) continue;
-        rows.push_back({b.sl.toVariant(), b.dj.toVariant(), b.je.toVariant(), b.id});
+        b.firstMonth = std::min(b.firstMonth, month);
+        b.lastMonth = std::max(b.lastMonth, month);
+        rows.push_back({b.sl.toVariant(), b.dj.toVariant(), b.je.toVariant(), b.firstMonth, b.lastMonth, b.id});
         b.dirty = false;
     }
     updateRows(dm_, QStringLiteral("tStoreBalance"), QStringLiteral("AutoID"), balanceValueColumns(), rows);

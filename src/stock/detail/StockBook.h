@@ -34,6 +34,9 @@ struct Key {
 struct Balance {
     qint64 id = 0;
     Decimal sl, dj, je;
+    // The first and the last month the key moved in (yyyymm): every month
+    // it moved in lies between them (un-approval leaves them as they were).
+    int firstMonth = 0, lastMonth = 0;
     bool dirty = false;
 };
 
@@ -47,7 +50,7 @@ Decimal proportion(Decimal value, Decimal part, Decimal whole);
 
 // The columns the stock core writes in bulk: a balance's values, and a row of
 // the movement record.
-const std::vector<Column>& balanceValueColumns();  // sl, dj, je
+const std::vector<Column>& balanceValueColumns();  // sl, dj, je, FirstMonth, LastMonth
 const std::vector<Column>& moveColumns();          // BillID, Seq, StoreID, SPID, Status, sl, je
 
 // Names of goods and stores for the refusals; what the document did not
@@ -96,9 +99,11 @@ public:
 
     // Keys changed so far, in the order first changed.
     const std::vector<Key>& changed() const { return order_; }
+    // What move() and takeOut() added to a changed key so far (quantity, value).
+    std::pair<Decimal, Decimal> movedOn(const Key& k) const { return moves_.at(k); }
 
-    // Writes the changed balances.
-    void write();
+    // Writes the changed balances, moved in `month` (yyyymm).
+    void write(int month);
     // Writes the movement record of an approval, numbered from `seq` + 1; returns the last number.
     int recordMoves(qint64 billId, int seq);
 

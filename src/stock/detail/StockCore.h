@@ -5,6 +5,7 @@
 #include "stock/BillKinds.h"
 #include "stock/StockMessages.h"
 
+#include <QDateTime>
 #include <QString>
 #include <optional>
 
@@ -28,6 +29,7 @@ struct Header {
     QString storeName2;
     bool approved = false;
     QString version;     // UpdateTime, the row version
+    QDateTime date;      // dtDate: the month its movements count in
 };
 
 // Reads header `id`; with `lock`, under a row lock held to the end of the

@@ -6,6 +6,7 @@
 #include "stock/detail/BulkSql.h"
 #include "stock/detail/StockBook.h"
 #include "stock/detail/StockCore.h"
+#include "stock/detail/StockMonths.h"
 
 #include <functional>
 #include <map>
@@ -275,8 +276,14 @@ void approveDocument(Tfm_DM& dm, const Header& h, TBillType kind, const QString&
     for (const Key& k : book.changed()) book.checkValue(k);
 
     // Every rule holds: write.
-    book.write();
+    book.write(monthOf(h.date));
     int seq = book.recordMoves(h.id, 0);
+    std::vector<KeyMove> monthMoves;
+    for (const Key& k : book.changed()) {
+        const auto& [dq, dv] = book.movedOn(k);
+        if (!dq.isZero() || !dv.isZero()) monthMoves.push_back({k, dq, dv});
+    }
+    addToMonthEnds(dm, monthOf(h.date), monthMoves);
     if (!drawnOrder.empty()) {
         PreparedStatement& add = dm.cached(QStringLiteral("UPDATE tRKDetail SET %1 = COALESCE(%1, 0) + ? WHERE autoid = ?").arg(drawnColumn(kind)));
         std::vector<QVariantList> notes;
@@ -352,7 +359,19 @@ void undoDocument(Tfm_DM& dm, const Header& h, TBillType kind) {
         if (m.lyDetailId <= 0) book.checkValue(m.key, [&] { return laterBills(dm, m.key, h.id, m.autoId); });
     }
 
-    book.write();
+    book.write(monthOf(h.date));
+    // The month ends lose what the document added, per key.
+    std::map<Key, std::pair<Decimal, Decimal>> taken;
+    for (const Move& m : moves) {
+        if (m.lyDetailId > 0) continue;
+        auto& t = taken[m.key];
+        t.first -= m.sl;
+        t.second -= m.je;
+    }
+    std::vector<KeyMove> monthMoves;
+    for (const auto& [k, t] : taken)
+        if (!t.first.isZero() || !t.second.isZero()) monthMoves.push_back({k, t.first, t.second});
+    addToMonthEnds(dm, monthOf(h.date), monthMoves);
     if (!undrawn.empty()) {
         PreparedStatement& take = dm.cached(QStringLiteral("UPDATE tRKDetail SET %1 = COALESCE(%1, 0) - ? WHERE autoid = ?").arg(drawnColumn(kind)));
         for (const Move* m : undrawn) {
@@ -392,7 +411,7 @@ std::optional<Header> readHeader(Tfm_DM& dm, qint64 id, bool lock) {
         dm.cached(QStringLiteral("SELECT AutoID FROM tRKMaster WHERE AutoID = ? FOR UPDATE")).rows({id}).isEmpty())
         return std::nullopt;
     const RowSet rs =
-        dm.cached(QStringLiteral("SELECT H.AutoID, H.BillNo, H.BillType, H.StoreID, H.StoreID2, H.SHDate, H.UpdateTime, "
+        dm.cached(QStringLiteral("SELECT H.AutoID, H.BillNo, H.BillType, H.StoreID, H.StoreID2, H.SHDate, H.UpdateTime, H.dtDate, "
                                  "S.AutoID AS Known, S.name AS StoreName, T.AutoID AS Known2, T.name AS StoreName2 FROM tRKMaster H "
                                  "LEFT JOIN tBase S ON S.AutoID = H.StoreID AND S.ccode = ? "
                                  "LEFT JOIN tBase T ON T.AutoID = H.StoreID2 AND T.ccode = ? WHERE H.AutoID = ?"))
@@ -415,6 +434,7 @@ std::optional<Header> readHeader(Tfm_DM& dm, qint64 id, bool lock) {
     h.storeName2 = name("Known2", "StoreName2", h.store2);
     h.approved = !r.isNull(QStringLiteral("SHDate"));
     h.version = r.text(QStringLiteral("UpdateTime"));
+    h.date = r.dateTime(QStringLiteral("dtDate"));
     return h;
 }
 
