@@ -280,6 +280,7 @@ void TDocumentFormBase::SetViewMode(bool viewOnly) {
 
 void TDocumentFormBase::withoutApproval() {
     approves_ = false;
+    printsSaved_ = true;
     for (QToolButton* b : {btn_Edit, btn_SP, btn_QS}) b->hide();
 }
 
@@ -289,7 +290,7 @@ void TDocumentFormBase::refreshActions() {
     for (QAction* a : {act_First, act_Pre, act_Next, act_End, act_Add}) a->setEnabled(view);
     for (QAction* a : {act_Edit, act_Delete, act_SH}) a->setEnabled(view && !stamped);
     act_QS->setEnabled(view && stamped);
-    btn_Print->setEnabled(view && (approves_ ? stamped : hasDocument()));
+    btn_Print->setEnabled(view && (printsSaved_ ? hasDocument() : stamped));
     act_Save->setEnabled(!view);
     act_Cancel->setEnabled(!view);
     pnl_SH->setVisible(stamped);
@@ -416,7 +417,7 @@ void TDocumentFormBase::withReportHost(const std::function<void(reports::ReportH
 void TDocumentFormBase::btn_ReportClick() {
     // Only an approved (a saved) document prints: the menu item is on exactly then.
     if (btn_Print->isEnabled()) btn_PrintClick();
-    else info(approves_ ? docText::printOnlyApproved() : docText::printOnlySaved());
+    else info(printsSaved_ ? docText::printOnlySaved() : docText::printOnlyApproved());
 }
 
 void TDocumentFormBase::btn_PrintClick() {
@@ -431,6 +432,7 @@ void TDocumentFormBase::btn_PrintClick() {
     reports::ReportFlows::PrintRequest request;
     request.fill = [this](reports::ReportEngine& e) { fillReport(e, false); };
     request.fallback = [this] { return defaultReport(); };
+    request.onPrinted = [this] { reportPrinted(); };
     withReportHost([&request](reports::ReportHost& host) { reports::ReportFlows::print(host, request); });
 }
 

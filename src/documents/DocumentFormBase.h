@@ -159,6 +159,11 @@ protected:
     // constructor of such a form.
     void withoutApproval();
     bool approves() const { return approves_; }
+    // Documents that are never approved but may be edited (the service
+    // ticket): every saved document prints, in view mode.
+    void printsWhenSaved() { printsSaved_ = true; }
+    // A print really went to a printer (or a PDF file), not just to the preview.
+    virtual void reportPrinted() {}
 
     // The grid's cursor entered or left it: Enter and the arrows belong to the grid meanwhile.
     void setInGrid(bool inGrid);
@@ -194,6 +199,7 @@ private:
     bool shown_ = false;
     bool viewOnly_ = true;
     bool approves_ = true;
+    bool printsSaved_ = false;
 };
 
 }  // namespace lnjxc::documents

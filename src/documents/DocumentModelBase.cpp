@@ -55,7 +55,7 @@ bool DocumentModelBase::loadBill(TRecordId id) {
 }
 
 bool DocumentModelBase::add() {
-    if (entering() || !hasRight(TRightOp::roAdd)) return false;
+    if ((entering() && !addsWhileEntering()) || !hasRight(TRightOp::roAdd)) return false;
     mode_ = TOpenMode::Add;
     loadBill(TRecordId());
     const DocumentNumber n = nextNumber();

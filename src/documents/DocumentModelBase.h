@@ -111,6 +111,9 @@ protected:
     virtual std::optional<qint64> browseDocuments(BillStep step, qint64 currentId, QString* message) = 0;
     // Entry is being cancelled (before the document is loaded again).
     virtual void entryCancelled() {}
+    // Whether add starts a new document over one being entered (dropping what
+    // was entered); by default add works in view mode only.
+    virtual bool addsWhileEntering() const { return false; }
 
     bool hasRight(TRightOp op);
     bool refuse(const QString& text);

@@ -49,15 +49,6 @@ QString formatOf(const QString& field) {
     return {};
 }
 
-ReportObject textObject(int x, int y, int w, int h, const QString& text, double points, bool bold, int align) {
-    ReportObject o = textBox(x, y, w, h, text);
-    o.font.pointSize = points;
-    o.font.bold = bold;
-    o.hAlign = align;
-    o.wordWrap = false;
-    return o;
-}
-
 // Free texts (the contact text, the remark) take a row of their own.
 bool wideField(const QString& field) {
     return field.compare(QLatin1String("SHXX"), Qt::CaseInsensitive) == 0 || field.compare(QLatin1String("memo"), Qt::CaseInsensitive) == 0;
@@ -80,6 +71,15 @@ int placePairs(std::vector<ReportObject>& out, const std::vector<PrintedField>& 
 }
 
 }  // namespace
+
+ReportObject textObject(int x, int y, int w, int h, const QString& text, double points, bool bold, int align) {
+    ReportObject o = textBox(x, y, w, h, text);
+    o.font.pointSize = points;
+    o.font.bold = bold;
+    o.hAlign = align;
+    o.wordWrap = false;
+    return o;
+}
 
 ReportDataSet headerDataSet(const DocumentModel& doc) {
     std::vector<ReportField> fields;

@@ -33,6 +33,9 @@ void defineDocumentVariables(reports::ReportEngine& engine);
 // Both data sets and the variables.
 void fillDocumentReport(reports::ReportEngine& engine, const DocumentModel& doc, bool design);
 
+// A one-line text of a built-in report: its box (0.1 mm), size in points, bold, alignment (0 left, 1 centre, 2 right).
+reports::ReportObject textObject(int x, int y, int w, int h, const QString& text, double points = 10, bool bold = false, int align = 0);
+
 // The document as printed while its form has no template: the company and the
 // caption, the header fields, the lines in the grid's columns with their sums,
 // the totals, the operator's signature and page numbers. Fields are read from

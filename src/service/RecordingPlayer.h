@@ -14,6 +14,9 @@ public:
     virtual void stop() = 0;
     // Plays the file (the previous one stopped first); returns at once.
     virtual void play(const QString& wavFile) = 0;
+    // Whether a file is still sounding (the ticket's play button turns back
+    // when it is not); a player that cannot tell says no.
+    virtual bool playing() const { return false; }
 };
 
 // The installed player (never null).

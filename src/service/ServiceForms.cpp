@@ -1,6 +1,7 @@
 #include "service/ServiceForms.h"
 
 #include "frameworks/Shell.h"
+#include "service/MediaRecordingPlayer.h"
 #include "service/ServiceQueryForms.h"
 #include "service/Tfm_HF.h"
 #include "service/Tfm_JJLR.h"
@@ -22,6 +23,10 @@ void registerServiceForms() {
     FormRegistry::registerForm(QStringLiteral("Tfm_HF"), [](AppContext& ctx, QWidget* parent) -> QWidget* { return new Tfm_HF(ctx, parent); });
     installTicketQueryDocuments();
     registerServiceQueryForms();
+    // The recordings sound through the platform's multimedia; the player
+    // lives as long as the program.
+    static MediaRecordingPlayer* player = new MediaRecordingPlayer;
+    installRecordingPlayer(player);
 }
 
 }  // namespace lnjxc::service

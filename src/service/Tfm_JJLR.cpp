@@ -8,13 +8,17 @@
 #include "frameworks/DecimalInput.h"
 #include "frameworks/DisplayFormat.h"
 #include "frameworks/Refer.h"
+#include "service/RequisitionForms.h"
 #include "service/Tfm_SelectJJ.h"
 #include "service/TicketSmsAndFollowUp.h"
+#include "service/TicketLinksPanel.h"
+#include "service/TicketReport.h"
 #include "service/TicketTexts.h"
 
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -26,6 +30,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTimeEdit>
 #include <QToolButton>
@@ -78,20 +83,27 @@ bool isFee(const QString& column) {
 }  // namespace
 
 Tfm_JJLR::Tfm_JJLR(AppContext& ctx, QWidget* parent) : TDocumentFormBase(ctx, parent) {
-    describeForm(QStringLiteral("fm_JJLR"), QStringLiteral("接件单录入"), TicketModel::rightsPrefix());
+    describeForm(QStringLiteral("fm_JJLR"), QStringLiteral("接件单录入"), TicketModel::prefix());
     ModuleCaption = QStringLiteral("维修单");
     model_ = new TicketModel(ctx.dm, ctx.session, prompter(), *this, this);
-    // No approval: the close button takes its place. Printing belongs to the ticket's print templates.
-    for (QToolButton* b : {btn_SP, btn_QS, btn_Report}) b->hide();
+    attachModel(model_);
+    links_ = new TicketLinks(*model_, *this, this);
+    playback_ = new TicketPlayback(*model_, recordingPlayer(), this);
+    // No approval: the close button takes its place; every saved ticket prints.
+    for (QToolButton* b : {btn_SP, btn_QS}) b->hide();
+    printsWhenSaved();
     build();
-    connect(model_, &TicketModel::documentChanged, this, &Tfm_JJLR::documentChanged);
-    connect(model_, &TicketModel::ticketChanged, this, &Tfm_JJLR::showTicket);
+    connect(playback_, &TicketPlayback::stateChanged, this, &Tfm_JJLR::showPlayButton);
+    showPlayButton();
     connect(model_, &TicketModel::staffChanged, this, &Tfm_JJLR::showStaff);
     addSmsAndFollowUp(*this);
 }
 
 Tfm_JJLR::~Tfm_JJLR() {
-    disconnect(model_, nullptr, this, nullptr);
+    // Closing down hides the window, and the box that had the focus reports
+    // being left: by then the form's members are gone, so nothing of the form
+    // may answer any more.
+    for (QObject* child : findChildren<QObject*>()) disconnect(child, nullptr, this, nullptr);
 }
 
 // ---------------------------------------------------------------- building
@@ -187,6 +199,12 @@ void Tfm_JJLR::build() {
     addPair(headerLayout, 0, 0, label(QStringLiteral("接件单号："), Panel1, true), edt_BillNo);
     addPair(headerLayout, 0, 1, label(QStringLiteral("服务评价："), Panel1), edt_HF);
     headerLayout->addWidget(btn_FZ, 0, 4);
+    btn_Play = new QToolButton(Panel1);
+    btn_Play->setObjectName(QStringLiteral("btn_Play"));
+    btn_Play->setFocusPolicy(Qt::NoFocus);
+    btn_Play->setAutoRaise(true);
+    connect(btn_Play, &QToolButton::clicked, this, &Tfm_JJLR::btn_PlayClick);
+    headerLayout->addWidget(btn_Play, 0, 5, Qt::AlignLeft);
     headerLayout->setColumnStretch(1, 2);
     headerLayout->setColumnStretch(3, 2);
     headerLayout->setColumnStretch(5, 3);
@@ -344,6 +362,10 @@ void Tfm_JJLR::build() {
     fl->addWidget(note, 6, 4, 1, 2);
     for (int c : {1, 3, 5}) fl->setColumnStretch(c, 1);
     grid->addWidget(fees, 1, 1);
+    auto [linkBox, ll] = group(QStringLiteral("耗用及旧件"));
+    pnl_Links = new TicketLinksPanel(*links_, linkBox);
+    ll->addWidget(pnl_Links, 0, 0);
+    grid->addWidget(linkBox, 2, 0, 1, 2);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
 
@@ -358,7 +380,7 @@ void Tfm_JJLR::build() {
     addPair(footLayout, 0, 1, label(QStringLiteral("制 单 员："), Panel2), edt_OptName);
     footLayout->setColumnStretch(1, 1);
 
-    setFixedSize(1180, 760);
+    setFixedSize(1180, 900);
 }
 
 // ---------------------------------------------------------------- showing
@@ -391,11 +413,9 @@ bool Tfm_JJLR::fillLists() {
     return true;
 }
 
-void Tfm_JJLR::documentChanged() {
-    BillID = model_->billId();
+void Tfm_JJLR::showHeader(bool all) {
     showTicket();
-    showStaff();
-    SetViewMode(!model_->entering());
+    if (all) showStaff();
 }
 
 void Tfm_JJLR::showTicket() {
@@ -493,6 +513,7 @@ void Tfm_JJLR::applyViewMode(bool viewOnly) {
         e->setReadOnly(viewOnly);
     N3->setVisible(!viewOnly);
     N4->setVisible(!viewOnly);
+    pnl_Links->setButtonsEnabled(model_->mode() != TOpenMode::Add);
     // Navigation, add, edit and delete belong to view mode; the close button too.
     showModeButtons();
 }
@@ -583,26 +604,42 @@ std::optional<qint64> Tfm_JJLR::pickHistory(const QString& field, const QString&
 
 // ---------------------------------------------------------------- toolbar
 
-bool Tfm_JJLR::entering() const { return model_->entering(); }
-bool Tfm_JJLR::hasDocument() const { return model_->hasDocument(); }
-bool Tfm_JJLR::hasUnsavedChanges() const { return model_->dirty(); }
+// ---------------------------------------------------------------- linked documents, playback, printing
 
-void Tfm_JJLR::LoadBill() { model_->loadBill(BillID); }
-void Tfm_JJLR::act_FirstExecute() { model_->browse(BillStep::First); }
-void Tfm_JJLR::act_PreExecute() { model_->browse(BillStep::Previous); }
-void Tfm_JJLR::act_NextExecute() { model_->browse(BillStep::Next); }
-void Tfm_JJLR::act_EndExecute() { model_->browse(BillStep::Last); }
-void Tfm_JJLR::act_AddExecute() { model_->add(); }
-void Tfm_JJLR::act_EditExecute() { model_->edit(); }
-void Tfm_JJLR::act_DeleteExecute() { model_->remove(); }
-void Tfm_JJLR::act_CancelExecute() { model_->cancel(); }
-
-void Tfm_JJLR::act_SaveExecute() {
-    flushEditors();
-    model_->save();
+int Tfm_JJLR::openLinked(TBillType kind, TOpenMode mode, TRecordId id, const QString& ticketNo, bool toolbar) {
+    return openFromTicket(ctx(), kind, mode, id, ticketNo, toolbar, this);
 }
 
-void Tfm_JJLR::fillReport(reports::ReportEngine&, bool) {}
-reports::ReportTemplate Tfm_JJLR::defaultReport() const { return {}; }
+void Tfm_JJLR::showPlayButton() {
+    const bool playing = playback_->playing();
+    btn_Play->setIcon(style()->standardIcon(playing ? QStyle::SP_MediaStop : QStyle::SP_MediaPlay));
+    btn_Play->setToolTip(playback_->hint());
+    btn_Play->setEnabled(playback_->enabled());
+}
+
+void Tfm_JJLR::btn_PlayClick() { playback_->click(); }
+
+void Tfm_JJLR::closeEvent(QCloseEvent* e) {
+    // Leaving stops a recording that is playing.
+    playback_->stop();
+    TDocumentFormBase::closeEvent(e);
+}
+
+void Tfm_JJLR::fillReport(reports::ReportEngine& engine, bool design) {
+    std::vector<StaffRow> staff;
+    for (int r = 0; r < model_->staffCount(); ++r) staff.push_back(model_->staff(r));
+    try {
+        ticketReport::fill(engine, ctx().dm, ctx().session, model_->billId().value(), staff, links_->lines(), design);
+    } catch (const DbError& e) {
+        info(failure(Text::ReadFailed, e));
+    }
+}
+
+reports::ReportTemplate Tfm_JJLR::defaultReport() const { return ticketReport::defaultTemplate(); }
+
+void Tfm_JJLR::reportPrinted() {
+    const Outcome o = ticketReport::countPrint(ctx().dm, model_->ticket().BillNo);
+    if (!o.ok) info(o.message);
+}
 
 }  // namespace lnjxc::service

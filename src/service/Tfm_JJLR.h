@@ -4,7 +4,9 @@
 // shipping and settlement, browsed by AutoID and closed when finished. A thin
 // form over the ticket model on the shared document form.
 #include "documents/DocumentFormBase.h"
+#include "service/TicketLinks.h"
 #include "service/TicketModel.h"
+#include "service/TicketPlayback.h"
 
 #include <QHash>
 
@@ -16,6 +18,7 @@ class QGroupBox;
 class QPushButton;
 class QTableWidget;
 class QTimeEdit;
+class QToolButton;
 
 namespace lnjxc {
 class TButtonEdit;
@@ -23,13 +26,17 @@ class TButtonEdit;
 
 namespace lnjxc::service {
 
-class Tfm_JJLR : public documents::TDocumentFormBase, private TicketPickers {
+class TicketLinksPanel;
+
+class Tfm_JJLR : public documents::TDocumentFormBase, private TicketPickers, private LinkedDocumentOpener {
     Q_OBJECT
 public:
     explicit Tfm_JJLR(AppContext& ctx, QWidget* parent = nullptr);
     ~Tfm_JJLR() override;
 
     TicketModel& model() const { return *model_; }
+    TicketLinks& links() const { return *links_; }
+    TicketPlayback& playback() const { return *playback_; }
 
     // ---- components (named as the form names them)
     QLineEdit *edt_BillNo = nullptr, *edt_HF = nullptr, *edt_OptName = nullptr;
@@ -44,6 +51,9 @@ public:
     QDateEdit *edt_BuyDate = nullptr, *edt_fhdate = nullptr;
     QTimeEdit *edt_JJTime = nullptr, *edt_YYBeginTime = nullptr, *edt_YYEndTime = nullptr, *edt_pgtime = nullptr, *edt_wgtime = nullptr;
     QLineEdit* edt_BuyQuatity = nullptr;
+    // The linked documents (consumption and old-parts intake) and the playback button.
+    TicketLinksPanel* pnl_Links = nullptr;
+    QToolButton* btn_Play = nullptr;
     // Text editors by column ("CusName" → edt_CusName), lookups and plain ones.
     QLineEdit* textEditor(const QString& column) const { return texts_.value(column.toLower()); }
     // Money and rate editors by column ("wxf" → edt_wxf).
@@ -54,50 +64,41 @@ public:
     void gd_EmpEmpNamePropertiesButtonClick(int row);
     void N3Click();
     void N4Click();
+    void btn_PlayClick();
 
 protected:
     bool fillLists() override;
-    void LoadBill() override;
-    void act_FirstExecute() override;
-    void act_PreExecute() override;
-    void act_NextExecute() override;
-    void act_EndExecute() override;
-    void act_AddExecute() override;
-    void act_EditExecute() override;
-    void act_DeleteExecute() override;
-    void act_SaveExecute() override;
-    void act_CancelExecute() override;
-    // A ticket is closed, never approved: the approval buttons are hidden.
-    void act_SHExecute() override {}
-    void act_QSExecute() override {}
+    void showHeader(bool all) override;
     void applyViewMode(bool viewOnly) override;
-    bool entering() const override;
-    bool hasDocument() const override;
-    bool approved() const override { return false; }
-    bool hasUnsavedChanges() const override;
+    // Typed text of a lookup box that the model has not seen yet goes through its lookup.
+    void flushEditors() override;
     void fillReport(reports::ReportEngine& engine, bool design) override;
     reports::ReportTemplate defaultReport() const override;
+    void reportPrinted() override;
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     // TicketPickers: the catalogue picker and the history picker, owned by the form.
     std::optional<ReferValues> pick(const QString& formName, const PickFilter& filter) override;
     std::optional<qint64> pickHistory(const QString& field, const QString& value) override;
+    // LinkedDocumentOpener: the consumption or intake form in ticket mode, modal, owned by the form.
+    int openLinked(TBillType kind, TOpenMode mode, TRecordId id, const QString& ticketNo, bool toolbar) override;
+    void showPlayButton();
 
     void build();
     QLineEdit* textBox(const QString& column, QWidget* parent, bool lookup);
     QLineEdit* moneyBox(const QString& column, QWidget* parent, bool rate);
     void dateTimePair(QDateEdit*& date, QTimeEdit*& time, const char* dateName, const char* timeName, TicketTime which, QWidget* parent);
     QDateEdit* dateEditor(const char* name, QWidget* parent);
-    void documentChanged();
     void showTicket();
     void showStaff();
     void showModeButtons();
     void moneyEdited(const QString& column);
     void staffEdited(int row, int column);
-    // Typed text of a lookup box that the model has not seen yet goes through its lookup.
-    void flushEditors();
 
     TicketModel* model_ = nullptr;
+    TicketLinks* links_ = nullptr;
+    TicketPlayback* playback_ = nullptr;
     QHash<QString, QLineEdit*> texts_;
     QHash<QString, QLineEdit*> amounts_;
     bool refreshing_ = false;

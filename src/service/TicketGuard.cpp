@@ -9,7 +9,7 @@ namespace lnjxc::service {
 TicketGuard guardOpenTicket(Tfm_DM& dm, const Session& session, TRightOp op, qint64 ticketId, const QString& billNo,
                             const QString& closedText) {
     TicketService tickets(dm, session);
-    if (!tickets.hasRight(rightCode(TicketModel::rightsPrefix(), op))) return {false, noRightMessage()};
+    if (!tickets.hasRight(rightCode(TicketModel::prefix(), op))) return {false, noRightMessage()};
     if (billNo.trimmed().isEmpty()) return {false, {}};
     if (ticketId <= 0) return {false, text(Text::NoData)};
     const TicketState s = tickets.state(ticketId);

@@ -18,28 +18,7 @@ QDateTime toMinute(const QDateTime& dt) {
 
 TicketModel::TicketModel(Tfm_DM& dm, const Session& session, documents::DocumentPrompter& prompter, TicketPickers& pickers,
                          QObject* parent)
-    : QObject(parent), dm_(dm), session_(session), prompter_(prompter), pickers_(pickers), service_(dm, session) {}
-
-bool TicketModel::hasRight(TRightOp op) {
-    if (service_.hasRight(rightCode(rightsPrefix(), op))) return true;
-    prompter_.notice(noRightMessage());
-    return false;
-}
-
-bool TicketModel::refuse(const QString& text) {
-    if (!text.isEmpty()) prompter_.notice(text);
-    return false;
-}
-
-void TicketModel::setMode(TOpenMode m) {
-    mode_ = m;
-    emit documentChanged();
-}
-
-void TicketModel::changed() {
-    dirty_ = true;
-    emit ticketChanged();
-}
+    : DocumentModelBase(dm, session, prompter, parent), pickers_(pickers), service_(dm, session) {}
 
 QString TicketModel::closeCaption() const { return closed() ? ticketText::closedCaption() : ticketText::openCaption(); }
 
@@ -49,156 +28,143 @@ bool TicketModel::closeEnabled() {
     return service_.hasRight(rightCode(rightsPrefix(), TRightOp::roReopen));
 }
 
-// ---- loading
+// ---- the ticket as the document of the base
 
-bool TicketModel::loadBill(TRecordId id) {
-    Ticket t;
-    bool exists = false;
-    if (id) {
-        QString message;
-        const std::optional<Ticket> read = service_.load(id.value(), &message);
-        if (!message.isEmpty()) return refuse(message);
-        if (read) {
-            t = *read;
-            exists = true;
-        }
-    }
-    billId_ = exists ? TRecordId(t.AutoID) : TRecordId::none();
-    ticket_ = t;
-    loaded_ = t;
-    exists_ = exists;
-    dirty_ = false;
+bool TicketModel::loadDocument(qint64 id) {
+    QString message;
+    const std::optional<Ticket> read = service_.load(id, &message);
+    if (!message.isEmpty()) throw documents::LoadFailed{message};
+    if (!read) return false;
+    ticket_ = *read;
+    loaded_ = ticket_;
+    return true;
+}
+
+void TicketModel::clearDocument() {
+    ticket_ = Ticket();
+    loaded_ = ticket_;
+}
+
+void TicketModel::documentReplaced() {
     recording_ = false;
-    if (exists && mode_ != TOpenMode::Add) {
+    if (hasDocument() && mode() != TOpenMode::Add) {
         QString message;
-        const std::optional<bool> has = service_.hasRecording(t.BillNo, &message);
-        if (!has) prompter_.notice(message);
+        const std::optional<bool> has = service_.hasRecording(ticket_.BillNo, &message);
+        if (!has) notice(message);
         recording_ = has.value_or(false);
     }
-    emit documentChanged();
-    return true;
+    emit staffChanged();
+    emit ticketReplaced();
 }
 
-// ---- toolbar
-
-bool TicketModel::add() {
-    if (!hasRight(TRightOp::roAdd)) return false;
-    mode_ = TOpenMode::Add;
-    billId_ = TRecordId::none();
-    Ticket t;
+DocumentNumber TicketModel::nextNumber() {
     const TicketNumber number = service_.nextNumber();
-    if (!number.ok) {
-        prompter_.notice(number.message);
-    } else {
-        t.BillNo = number.billNo;
+    DocumentNumber out;
+    out.ok = number.ok;
+    out.billNo = number.billNo;
+    out.message = number.message;
+    return out;
+}
+
+void TicketModel::startDocument(const QString& billNo, const QDate&, const QString&) {
+    Ticket t;
+    // A failed numbering leaves the new ticket without number and defaults.
+    if (!billNo.isEmpty()) {
+        t.BillNo = billNo;
         t.jjdate = toMinute(QDateTime::currentDateTime());
-        t.OptName = session_.OperatorName;
-        t.jjy = session_.OperatorName;
-        t.jjdept = session_.OperatorDept;
+        t.OptName = session().OperatorName;
+        t.jjy = session().OperatorName;
+        t.jjdept = session().OperatorDept;
     }
     ticket_ = t;
     loaded_ = t;
-    exists_ = true;
-    dirty_ = false;
     recording_ = false;
-    emit documentChanged();
+    emit ticketReplaced();
+}
+
+bool TicketModel::beforeSave() {
+    Ticket t = ticket_;
+    // Every share belongs to the staff as they stand now.
+    FeeChain(t.money, t.staff).shareCommission(false);
+    TicketService::normalise(t);
+    if (const QString refusal = TicketService::check(t); !refusal.isEmpty()) return refuse(refusal);
+    ticket_ = t;
+    emit headerChanged();
+    emit staffChanged();
     return true;
 }
 
+WriteOutcome TicketModel::saveDocument() {
+    const TicketOutcome out = service_.save(ticket_, mode() == TOpenMode::Add);
+    WriteOutcome w;
+    w.ok = out.ok;
+    w.message = out.message;
+    w.id = out.id;
+    return w;
+}
+
+QString TicketModel::closedRefusal(const QString& closedText) {
+    const TicketState s = service_.state(billId().value());
+    if (!s.read || !s.exists) return s.message;
+    return s.closed ? closedText : QString();
+}
+
+QString TicketModel::refuseDelete(qint64) { return closedRefusal(ticketText::closedNoDelete()); }
+
+WriteOutcome TicketModel::removeDocument(qint64 id) {
+    const TicketOutcome out = service_.remove(id);
+    WriteOutcome w;
+    w.ok = out.ok;
+    w.message = out.message;
+    return w;
+}
+
+std::optional<qint64> TicketModel::browseDocuments(BillStep step, qint64 currentId, QString* message) {
+    return service_.browse(step, currentId, message);
+}
+
+// ---- the ticket's own operations
+
 bool TicketModel::allowedOnOpenTicket(const QString& closedText) {
-    if (!exists_ || !billId_) return refuse(text(Text::NoData));
-    const TicketState s = service_.state(billId_.value());
-    if (!s.read || !s.exists) return refuse(s.message);
-    if (s.closed) return refuse(closedText);
+    if (!hasDocument() || !billId()) return refuse(text(Text::NoData));
+    if (const QString r = closedRefusal(closedText); !r.isEmpty()) return refuse(r);
     return true;
 }
 
 bool TicketModel::edit() {
     if (!hasRight(TRightOp::roEdit)) return false;
     if (!allowedOnOpenTicket(ticketText::closedNoEdit())) return false;
-    dirty_ = false;
+    markClean();
     setMode(TOpenMode::Edit);
     return true;
 }
 
-void TicketModel::cancel() {
-    const TOpenMode was = mode_;
-    mode_ = TOpenMode::View;
-    if (was == TOpenMode::Add) {
-        exists_ = false;
-        browse(BillStep::Last);
-    } else {
-        loadBill(billId_);
-    }
-}
-
-bool TicketModel::save() {
-    if (!entering()) return false;
-    Ticket t = ticket_;
-    // Every share belongs to the staff as they stand now.
-    FeeChain(t.money, t.staff).shareCommission(false);
-    Ticket normalised = t;
-    TicketService::normalise(normalised);
-    if (const QString refusal = TicketService::check(normalised); !refusal.isEmpty()) return refuse(refusal);
-    ticket_ = normalised;
-    emit ticketChanged();
-    emit staffChanged();
-    const TicketOutcome out = service_.save(ticket_, mode_ == TOpenMode::Add);
-    if (!out.ok) return refuse(out.message);
-    prompter_.notice(out.message);
-    mode_ = TOpenMode::View;
-    loadBill(TRecordId(out.id));
-    return true;
-}
-
-bool TicketModel::remove() {
-    if (!hasRight(TRightOp::roDelete)) return false;
-    if (!allowedOnOpenTicket(ticketText::closedNoDelete())) return false;
-    if (!prompter_.ask(QStringLiteral("请确认是否删除当前单据"))) return false;
-    const TicketOutcome out = service_.remove(billId_.value());
-    prompter_.notice(out.message);
-    if (!out.ok) return false;
-    browse(BillStep::Last);
-    return true;
-}
-
-bool TicketModel::browse(BillStep step) {
-    const bool relative = step == BillStep::Previous || step == BillStep::Next;
-    if (relative && !exists_) return false;
-    QString message;
-    const std::optional<qint64> id = service_.browse(step, billId_.value(), &message);
-    if (!id) {
-        if (!message.isEmpty()) return refuse(message);
-        return loadBill(TRecordId::none());
-    }
-    return loadBill(TRecordId(*id));
-}
-
 bool TicketModel::closeOrReopen() {
     if (entering()) return false;
+    const TRecordId id = billId();
     if (closed()) {
         if (!hasRight(TRightOp::roReopen)) return false;
-        if (!billId_) return false;
-        if (!prompter_.ask(ticketText::askReopen())) return false;
-        const TicketOutcome out = service_.reopen(billId_.value());
-        prompter_.notice(out.message);
-        if (out.ok) loadBill(billId_);
+        if (!id) return false;
+        if (!ask(ticketText::askReopen())) return false;
+        const TicketOutcome out = service_.reopen(id.value());
+        notice(out.message);
+        if (out.ok) loadBill(id);
         return out.ok;
     }
     if (!hasRight(TRightOp::roClose)) return false;
-    if (!billId_) return false;
+    if (!id) return false;
     if (!ticket_.wgflag) return refuse(ticketText::notCompleted());
-    if (!prompter_.ask(ticketText::askClose())) return false;
-    const TicketOutcome out = service_.close(billId_.value());
-    prompter_.notice(out.message);
-    if (out.ok) loadBill(billId_);
+    if (!ask(ticketText::askClose())) return false;
+    const TicketOutcome out = service_.close(id.value());
+    notice(out.message);
+    if (out.ok) loadBill(id);
     return out.ok;
 }
 
 // ---- entry
 
 void TicketModel::setBillNo(const QString& billNo) {
-    if (mode_ != TOpenMode::Add || ticket_.BillNo == billNo) return;
+    if (mode() != TOpenMode::Add || ticket_.BillNo == billNo) return;
     ticket_.BillNo = billNo;
     changed();
 }
@@ -316,9 +282,9 @@ void TicketModel::setEmployee(int row, const ReferValues& employee) {
     s.EmpCode = employee.Code.trimmed();
     if (s.EmpCode.isEmpty() && s.EmpID > 0) {
         try {
-            s.EmpCode = dm_.scalar(QStringLiteral("SELECT CODE FROM tEmployee WHERE AutoID = ?"), {s.EmpID}).toString().trimmed();
+            s.EmpCode = dm().scalar(QStringLiteral("SELECT CODE FROM tEmployee WHERE AutoID = ?"), {s.EmpID}).toString().trimmed();
         } catch (const DbError& e) {
-            prompter_.notice(failure(Text::ReadFailed, e));
+            notice(failure(Text::ReadFailed, e));
         }
     }
     s.tcxs = employee.Rate.isZero() ? Decimal(1) : employee.Rate;
@@ -329,7 +295,7 @@ void TicketModel::setEmployee(int row, const ReferValues& employee) {
 
 bool TicketModel::deleteStaff(int row) {
     if (!entering() || row < 0 || row >= staffCount()) return false;
-    if (!prompter_.ask(QStringLiteral("是否删除当前行"))) return false;
+    if (!ask(QStringLiteral("是否删除当前行"))) return false;
     ticket_.staff.erase(ticket_.staff.begin() + row);
     resetShares();
     changed();
@@ -395,12 +361,12 @@ bool TicketModel::typed(const QString& editor, const QString& text) {
     const bool mustPick = b->typed == TypedAction::MustPick || b->typed == TypedAction::Customer;
     const PickFilter filter = lookupFilter(*b, ticket_.spdl);
     const QString form = QString::fromLatin1(b->formName);
-    const LookupService::Result r = LookupService::lookup(dm_, session_, form, text, filter, mustPick ? 1 : 0);
+    const LookupService::Result r = LookupService::lookup(dm(), session(), form, text, filter, mustPick ? 1 : 0);
     std::optional<ReferValues> v;
     if (r.outcome == LookupService::Outcome::Resolved) v = r.values;
     else if (r.outcome == LookupService::Outcome::OpenPicker) v = pickers_.pick(form, filter);
     if (!v) {
-        emit ticketChanged();  // the editor shows the column's value again
+        emit headerChanged();  // the editor shows the column's value again
         return false;
     }
     switch (b->typed) {
@@ -415,15 +381,15 @@ void TicketModel::customerChosen(const QString& name, TRecordId partnerId) {
     setText(QStringLiteral("CusName"), name.trimmed());
     if (ticket_.CusName.isEmpty()) return;
     try {
-        if (hasTicketsOfCustomer(dm_, ticket_.CusName)) {
+        if (hasTicketsOfCustomer(dm(), ticket_.CusName)) {
             copyHistory(QStringLiteral("CusName"), ticket_.CusName, false);
             return;
         }
         if (!partnerId) return;
-        const RowSet rs = partnerById(dm_, partnerId.value());
+        const RowSet rs = partnerById(dm(), partnerId.value());
         if (!rs.isEmpty()) fillFromPartner(rs.first());
     } catch (const DbError& e) {
-        prompter_.notice(failure(Text::ReadFailed, e));
+        notice(failure(Text::ReadFailed, e));
     }
 }
 
@@ -431,14 +397,14 @@ void TicketModel::phoneTyped(const QString& text) {
     setText(QStringLiteral("Phone"), text.trimmed());
     if (ticket_.Phone.isEmpty()) return;
     try {
-        if (hasTicketsOfPhone(dm_, ticket_.Phone)) {
+        if (hasTicketsOfPhone(dm(), ticket_.Phone)) {
             copyHistory(QStringLiteral("Phone"), ticket_.Phone, true);
             return;
         }
-        const RowSet rs = partnersByPhone(dm_, ticket_.Phone);
+        const RowSet rs = partnersByPhone(dm(), ticket_.Phone);
         if (!rs.isEmpty()) fillFromPartner(rs.first());
     } catch (const DbError& e) {
-        prompter_.notice(failure(Text::ReadFailed, e));
+        notice(failure(Text::ReadFailed, e));
     }
 }
 
@@ -454,7 +420,7 @@ void TicketModel::fillFromPartner(const Row& r) {
 bool TicketModel::copyHistory(const QString& field, const QString& value, bool withCustomer) {
     const std::optional<qint64> id = pickers_.pickHistory(field, value);
     if (!id) return false;
-    const RowSet rs = historyCopy(dm_, *id);  // a failure reaches the caller's read notice
+    const RowSet rs = historyCopy(dm(), *id);  // a failure reaches the caller's read notice
     if (rs.isEmpty()) return false;
     const Row r = rs.first();
     Ticket& t = ticket_;

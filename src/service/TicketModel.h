@@ -3,7 +3,7 @@
 // fee chain, the staff rows, the lookups and fills, and every toolbar
 // operation in the form's order and with its texts. The form maps this state
 // to its editors; tests drive it directly.
-#include "documents/DocumentModel.h"
+#include "documents/DocumentModelBase.h"
 #include "service/TicketLookups.h"
 #include "service/TicketService.h"
 
@@ -25,39 +25,28 @@ public:
 // A date-time editor pair: the date editor and the time editor (hours and minutes).
 enum class TicketTime { jjdate, yybegin, yyend, pgdate, wgdate };
 
-class TicketModel : public QObject {
+class TicketModel : public documents::DocumentModelBase {
     Q_OBJECT
 public:
     TicketModel(Tfm_DM& dm, const Session& session, documents::DocumentPrompter& prompter, TicketPickers& pickers,
                 QObject* parent = nullptr);
 
-    static QString rightsPrefix() { return QStringLiteral("0301"); }
+    static QString prefix() { return QStringLiteral("0301"); }
+    QString rightsPrefix() const override { return prefix(); }
 
-    // ---- state
-    TOpenMode mode() const { return mode_; }
-    bool entering() const { return mode_ != TOpenMode::View; }
-    TRecordId billId() const { return billId_; }
-    bool hasDocument() const { return exists_; }
-    bool dirty() const { return dirty_; }
+    // ---- state (mode, billId, hasDocument, dirty: the base's)
     const Ticket& ticket() const { return ticket_; }
     // The closed state as stored when the ticket was read.
-    bool closed() const { return exists_ && ticket_.closed; }
+    bool closed() const { return hasDocument() && ticket_.closed; }
     // Whether a recording of the ticket is stored (checked on each load outside add mode).
     bool hasRecording() const { return recording_; }
     // The close button: its caption and whether it may be clicked now.
     QString closeCaption() const;
     bool closeEnabled();
 
-    // ---- loading: the ticket `id`, or an empty form for none. A read failure is shown.
-    bool loadBill(TRecordId id);
-
-    // ---- toolbar operations; each checks its right and state and shows its outcome.
-    bool add();
-    bool edit();
-    void cancel();
-    bool save();
-    bool remove();
-    bool browse(BillStep step);
+    // ---- toolbar operations of the ticket's own (loading, add, cancel, save,
+    // delete and browsing are the base's)
+    bool edit() override;
     // The close button: closes an open ticket or reopens a closed one.
     bool closeOrReopen();
     // Refusal of an operation that a closed ticket refuses ("对不起,该单据已封帐,不能…!"), shown; true when allowed.
@@ -96,17 +85,29 @@ public:
     bool typed(const QString& editor, const QString& text);
 
 signals:
-    // The ticket was replaced or the mode changed.
-    void documentChanged();
-    // Values of the shown ticket changed.
-    void ticketChanged();
+    // The staff rows changed (the ticket's values: headerChanged).
     void staffChanged();
+    // Another ticket (or none, or a new one) is shown: what hangs on its number is read again.
+    void ticketReplaced();
+
+protected:
+    qint64 documentId() const override { return ticket_.AutoID; }
+    bool loadDocument(qint64 id) override;
+    void clearDocument() override;
+    void documentReplaced() override;
+    DocumentNumber nextNumber() override;
+    void startDocument(const QString& billNo, const QDate& date, const QString& operatorName) override;
+    // A new ticket may be started over the one being entered.
+    bool addsWhileEntering() const override { return true; }
+    bool beforeSave() override;
+    WriteOutcome saveDocument() override;
+    QString refuseDelete(qint64 id) override;
+    WriteOutcome removeDocument(qint64 id) override;
+    std::optional<qint64> browseDocuments(BillStep step, qint64 currentId, QString* message) override;
 
 private:
-    bool hasRight(TRightOp op);
-    bool refuse(const QString& text);
-    void setMode(TOpenMode m);
-    void changed();
+    // The refusal of an operation on the stored ticket when it is closed (`closedText`), or empty.
+    QString closedRefusal(const QString& closedText);
     void resetShares();
     void customerChosen(const QString& name, TRecordId partnerId);
     void phoneTyped(const QString& text);
@@ -115,18 +116,11 @@ private:
     void repairItem(const ReferValues& v, bool append);
     QString& textField(const QString& column);
 
-    Tfm_DM& dm_;
-    const Session& session_;
-    documents::DocumentPrompter& prompter_;
     TicketPickers& pickers_;
     TicketService service_;
 
-    TOpenMode mode_ = TOpenMode::View;
-    TRecordId billId_;
     Ticket ticket_;
     Ticket loaded_;  // as read (or as appended): the stored dispatch and completion times
-    bool exists_ = false;
-    bool dirty_ = false;
     bool recording_ = false;
 };
 

@@ -45,6 +45,18 @@ public:
     std::deque<std::optional<qint64>> historyChoices;
 };
 
+// A ticket that passes every save rule: number, type, category, brand, intake.
+inline service::Ticket validTicket(const QString& billNo) {
+    service::Ticket t;
+    t.BillNo = billNo;
+    t.wxtype = QStringLiteral("上门维修");
+    t.spdl = QStringLiteral("空调");
+    t.sppp = QStringLiteral("格力");
+    t.jjdate = QDateTime(QDate(2024, 1, 5), QTime(9, 30));
+    t.OptName = QStringLiteral("测试员");
+    return t;
+}
+
 class TicketTest : public StockTest {
 protected:
     void SetUp() override {
@@ -82,17 +94,7 @@ protected:
                            {QStringLiteral("P%1").arg(++partners_), name, prop, contact, mobile, phone, address});
     }
 
-    // A ticket that passes every save rule: number, type, category, brand, intake.
-    static service::Ticket ticket(const QString& billNo) {
-        service::Ticket t;
-        t.BillNo = billNo;
-        t.wxtype = QStringLiteral("上门维修");
-        t.spdl = QStringLiteral("空调");
-        t.sppp = QStringLiteral("格力");
-        t.jjdate = QDateTime(QDate(2024, 1, 5), QTime(9, 30));
-        t.OptName = QStringLiteral("测试员");
-        return t;
-    }
+    static service::Ticket ticket(const QString& billNo) { return validTicket(billNo); }
     static service::StaffRow staff(qint64 emp, const char* tcxs = "1") {
         service::StaffRow s;
         s.EmpID = emp;
