@@ -10,9 +10,9 @@
 #include "frameworks/Refer.h"
 #include "service/RequisitionForms.h"
 #include "service/Tfm_SelectJJ.h"
+#include "service/TicketSmsAndFollowUp.h"
 #include "service/TicketLinksPanel.h"
 #include "service/TicketReport.h"
-#include "service/TicketSmsAndFollowUp.h"
 #include "service/TicketTexts.h"
 
 #include <QApplication>
