@@ -82,7 +82,8 @@ void updateRows(Tfm_DM& dm, const QString& table, const QString& key, const std:
         // statement costs no round trip, and an UPDATE ... FROM a values list
         // costs several times as much per row.
         QStringList sets;
-        for (int i = 0; i < width; ++i) sets << QStringLiteral("%1 = ?").arg(columns[size_t(i)].name);
+        for (const Column& c : columns)
+            sets << (c.adds ? QStringLiteral("%1 = COALESCE(%1, 0) + ?") : QStringLiteral("%1 = ?")).arg(c.name);
         const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(table, sets.join(QStringLiteral(", ")), key);
         PreparedStatement& upd = dm.cached(sql);
         for (const QVariantList& row : rows)
@@ -93,7 +94,8 @@ void updateRows(Tfm_DM& dm, const QString& table, const QString& key, const std:
     std::vector<Column> all = columns;
     all.push_back({QStringLiteral("k"), QStringLiteral("BIGINT")});
     for (int i = 0; i < width; ++i) {
-        sets << QStringLiteral("%1 = V.c%2").arg(columns[size_t(i)].name).arg(i);
+        const Column& c = columns[size_t(i)];
+        sets << (c.adds ? QStringLiteral("%1 = COALESCE(T.%1, 0) + V.c%2") : QStringLiteral("%1 = V.c%2")).arg(c.name).arg(i);
         names << QStringLiteral("c%1").arg(i);
     }
     const QString sql = QStringLiteral("UPDATE %1 AS T SET %2 FROM %3 AS V(%4, k) WHERE T.%5 = V.k")

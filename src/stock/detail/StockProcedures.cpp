@@ -69,10 +69,11 @@ struct RequisitionLine {
 // rows. With `approving`, unapproved requisitions are refused with their numbers.
 void lockRequisitions(Tfm_DM& dm, const QString& billNo, bool approving) {
     QVariantList ids;
-    for (const Row& r : dm.cached(QStringLiteral("SELECT DISTINCT M.AutoID FROM tRKMaster M WHERE M.BillType = ? AND "
-                                                 "M.BillNo IN (SELECT R.BillNo FROM tRKDetail R WHERE R.autoid IN "
-                                                 "(SELECT D.LYDetailID FROM tRKDetail D WHERE D.BillNo = ?))"))
-                             .rows({toInt(TBillType::btLY), billNo}))
+    // Driven from the document's own lines: each step is a lookup by key,
+    // whatever the number of requisitions on file.
+    for (const Row& r : dm.cached(QStringLiteral("SELECT DISTINCT M.AutoID FROM tRKDetail D JOIN tRKDetail R ON R.autoid = D.LYDetailID "
+                                                 "JOIN tRKMaster M ON M.BillNo = R.BillNo WHERE D.BillNo = ? AND M.BillType = ?"))
+                             .rows({billNo, toInt(TBillType::btLY)}))
         ids << r.id(QStringLiteral("AutoID"));
     if (ids.isEmpty()) return;
     const InList in = inList(dm, QStringLiteral("AutoID"), ids);
@@ -101,6 +102,7 @@ std::map<qint64, RequisitionLine> requisitionLines(Tfm_DM& dm, const QString& bi
 
 // The column of the requisition line that a consumption (hys) or return (gfs) adds to.
 QString drawnColumn(TBillType kind) { return kind == TBillType::btHY ? QStringLiteral("hys") : QStringLiteral("gfs"); }
+Column drawnColumn(TBillType kind, bool adds) { return {drawnColumn(kind), QStringLiteral("NUMERIC"), adds}; }
 
 void stampApproval(Tfm_DM& dm, qint64 id, const QString& approver) {
     const QString sql = QStringLiteral("UPDATE tRKMaster SET SHName = ?, SHDate = ") + dm.dialect().now() +
@@ -285,12 +287,12 @@ void approveDocument(Tfm_DM& dm, const Header& h, TBillType kind, const QString&
     }
     addToMonthEnds(dm, monthOf(h.date), monthMoves);
     if (!drawnOrder.empty()) {
-        PreparedStatement& add = dm.cached(QStringLiteral("UPDATE tRKDetail SET %1 = COALESCE(%1, 0) + ? WHERE autoid = ?").arg(drawnColumn(kind)));
-        std::vector<QVariantList> notes;
+        std::vector<QVariantList> added, notes;
         for (qint64 id : drawnOrder) {
-            requireOneRow(add.exec({drawn[id].toVariant(), id}));
+            added.push_back({drawn[id].toVariant(), id});
             notes.push_back({h.id, ++seq, id, drawn[id].toVariant(), Decimal().toVariant()});
         }
+        updateRows(dm, QStringLiteral("tRKDetail"), QStringLiteral("autoid"), {drawnColumn(kind, true)}, added);
         insertRows(dm, QStringLiteral("tStockMove"),
                    {{QStringLiteral("BillID"), QStringLiteral("BIGINT")},
                     {QStringLiteral("Seq"), QStringLiteral("INTEGER")},
@@ -373,10 +375,12 @@ void undoDocument(Tfm_DM& dm, const Header& h, TBillType kind) {
         if (!t.first.isZero() || !t.second.isZero()) monthMoves.push_back({k, t.first, t.second});
     addToMonthEnds(dm, monthOf(h.date), monthMoves);
     if (!undrawn.empty()) {
-        PreparedStatement& take = dm.cached(QStringLiteral("UPDATE tRKDetail SET %1 = COALESCE(%1, 0) - ? WHERE autoid = ?").arg(drawnColumn(kind)));
-        for (const Move* m : undrawn) {
-            requireOneRow(take.exec({m->sl.toVariant(), m->lyDetailId}));
-        }
+        // Per requisition line, once: each key of the update must match one row.
+        std::map<qint64, Decimal> back;
+        for (const Move* m : undrawn) back[m->lyDetailId] -= m->sl;
+        std::vector<QVariantList> rows;
+        for (const auto& [id, q] : back) rows.push_back({q.toVariant(), id});
+        updateRows(dm, QStringLiteral("tRKDetail"), QStringLiteral("autoid"), {drawnColumn(kind, true)}, rows);
     }
     dm.cached(QStringLiteral("DELETE FROM tStockMove WHERE BillID = ?")).exec({h.id});
     if (recordsLineCost(kind)) dm.cached(QStringLiteral("UPDATE tRKDetail SET cbj = NULL WHERE BillNo = ?")).exec({h.billNo});
