@@ -383,10 +383,7 @@ void ratio(benchmark::State& state, bool consumption) {
             undoBare(*b, consumption, id, billNo);
         }
     }
-    state.counters["program_ms"] = bench::median(program);
-    state.counters["bare_ms"] = bench::median(bare);
-    state.counters["ratio"] = bench::median(program) / bench::median(bare);
-    state.counters["program_max_ms"] = *std::max_element(program.begin(), program.end());
+    bench::reportRatio(state, program, bare);
 }
 void BM_Ratio_RequisitionSaveApprove200(benchmark::State& state) { ratio(state, false); }
 void BM_Ratio_ConsumptionSaveApprove200(benchmark::State& state) { ratio(state, true); }

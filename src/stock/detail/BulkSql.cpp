@@ -112,13 +112,20 @@ InList inList(Tfm_DM& dm, const QString& column, const QVariantList& values) {
         for (const QVariant& v : values) rows.push_back({v});
         return {column + QStringLiteral(" = ANY(CAST(? AS BIGINT[]))"), {arrayOf(dm.dialect(), rows, 0)}};
     }
-    int places = kListChunk;
-    for (int p : {8, 32, 128}) {
-        if (int(values.size()) <= p) {
-            places = p;
-            break;
+    // A short list as placeholders; a longer one as one JSON array, which
+    // costs the engine less than hundreds of bound values.
+    if (values.size() > 32) {
+        QString list;
+        list.reserve(int(values.size()) * 8);
+        list += QLatin1Char('[');
+        for (const QVariant& v : values) {
+            if (list.size() > 1) list += QLatin1Char(',');
+            list += QString::number(v.toLongLong());
         }
+        list += QLatin1Char(']');
+        return {column + QStringLiteral(" IN (SELECT value FROM json_each(?))"), {list}};
     }
+    const int places = values.size() <= 8 ? 8 : 32;
     QVariantList params = values;
     while (!params.isEmpty() && params.size() < places) params << values.last();
     return {column + QStringLiteral(" IN (") + placeholders(places) + QLatin1Char(')'), params};
