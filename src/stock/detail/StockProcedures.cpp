@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <map>
+#include <QSet>
 
 namespace lnjxc::stockcore {
 
@@ -64,39 +65,52 @@ struct RequisitionLine {
     Decimal sl, hys, gfs, cbj;
 };
 
+// The requisitions a document's lines draw on, by their numbers: the distinct
+// numbers of the drawn lines come first, so that each header is looked up once
+// by its number rather than once per line.
+const QString& drawnRequisitionsWhere() {
+    static const QString sql = QStringLiteral("M.BillType = ? AND M.BillNo IN (SELECT R.BillNo FROM tRKDetail D JOIN tRKDetail R "
+                                              "ON R.autoid = D.LYDetailID WHERE D.BillNo = ?)");
+    return sql;
+}
+
 // Locks the requisitions the document's lines draw on: their headers alone, in
 // order of AutoID, before any balance, then reads their state from the locked
-// rows. With `approving`, unapproved requisitions are refused with their numbers.
-void lockRequisitions(Tfm_DM& dm, const QString& billNo, bool approving) {
+// rows. With `approving`, unapproved requisitions are refused with their
+// numbers. Answers the numbers of the requisitions locked.
+QSet<QString> lockRequisitions(Tfm_DM& dm, const QString& billNo, bool approving) {
     QVariantList ids;
-    // Driven from the document's own lines: each step is a lookup by key,
-    // whatever the number of requisitions on file.
-    for (const Row& r : dm.cached(QStringLiteral("SELECT DISTINCT M.AutoID FROM tRKDetail D JOIN tRKDetail R ON R.autoid = D.LYDetailID "
-                                                 "JOIN tRKMaster M ON M.BillNo = R.BillNo WHERE D.BillNo = ? AND M.BillType = ?"))
-                             .rows({billNo, toInt(TBillType::btLY)}))
+    for (const Row& r : dm.cached(QStringLiteral("SELECT M.AutoID FROM tRKMaster M WHERE ") + drawnRequisitionsWhere() +
+                                  QStringLiteral(" ORDER BY M.AutoID"))
+                             .rows({toInt(TBillType::btLY), billNo}))
         ids << r.id(QStringLiteral("AutoID"));
-    if (ids.isEmpty()) return;
+    QSet<QString> numbers;
+    if (ids.isEmpty()) return numbers;
     const InList in = inList(dm, QStringLiteral("AutoID"), ids);
     const RowSet headers = dm.rows(QStringLiteral("SELECT AutoID, BillNo, SHDate FROM tRKMaster WHERE ") + in.sql +
                                        QStringLiteral(" ORDER BY AutoID") + (dm.dialect().isPostgres() ? QStringLiteral(" FOR UPDATE") : QString()),
                                    in.params);
     QStringList unapproved;
     for (const Row& h : headers) {
+        numbers.insert(h.text(QStringLiteral("BillNo")).toCaseFolded());
         if (h.isNull(QStringLiteral("SHDate"))) unapproved << h.text(QStringLiteral("BillNo"));
     }
     if (approving && !unapproved.isEmpty()) refuse(StockRefusalKind::RequisitionUnapproved, 0, unapproved);
+    return numbers;
 }
 
-// The requisition lines the document's lines draw on (their requisitions locked).
-std::map<qint64, RequisitionLine> requisitionLines(Tfm_DM& dm, const QString& billNo) {
+// The requisition lines the document's lines draw on: lines of the
+// requisitions locked (`numbers`, as lockRequisitions answers them).
+std::map<qint64, RequisitionLine> requisitionLines(Tfm_DM& dm, const QString& billNo, const QSet<QString>& numbers) {
     std::map<qint64, RequisitionLine> out;
-    const RowSet lines = dm.cached(QStringLiteral("SELECT R.autoid, R.sl, R.hys, R.gfs, R.cbj FROM tRKDetail R JOIN tRKMaster M "
-                                                  "ON M.BillNo = R.BillNo WHERE M.BillType = ? AND R.autoid IN "
+    const RowSet lines = dm.cached(QStringLiteral("SELECT R.autoid, R.BillNo, R.sl, R.hys, R.gfs, R.cbj FROM tRKDetail R WHERE R.autoid IN "
                                                   "(SELECT D.LYDetailID FROM tRKDetail D WHERE D.BillNo = ?)"))
-                             .rows({toInt(TBillType::btLY), billNo});
-    for (const Row& r : lines)
+                             .rows({billNo});
+    for (const Row& r : lines) {
+        if (!numbers.contains(r.text(QStringLiteral("BillNo")).toCaseFolded())) continue;  // a line of some other kind of document
         out[r.id(QStringLiteral("autoid"))] = {r.decimal(QStringLiteral("sl")), r.decimal(QStringLiteral("hys")),
                                                r.decimal(QStringLiteral("gfs")), r.decimal(QStringLiteral("cbj"))};
+    }
     return out;
 }
 
@@ -201,8 +215,7 @@ void approveDocument(Tfm_DM& dm, const Header& h, TBillType kind, const QString&
 
     std::map<qint64, RequisitionLine> requisitions;
     if (effect == StockEffect::RequisitionReturn || effect == StockEffect::None) {
-        lockRequisitions(dm, h.billNo, true);
-        requisitions = requisitionLines(dm, h.billNo);
+        requisitions = requisitionLines(dm, h.billNo, lockRequisitions(dm, h.billNo, true));
     }
 
     StockBook book(dm, names);
