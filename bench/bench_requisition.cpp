@@ -90,18 +90,15 @@ Bench* bench(int engine) {
             b.goods.push_back(g);
             stock.exec({b.store, g, Decimal(1000000).toVariant(), cost.toVariant(), (cost * Decimal(1000000)).toVariant()});
         }
-        // A history of 100 requisitions of 200 lines, so that the tables and
-        // their statistics are those of a database in use (on an empty table
-        // the server plans every lookup as a scan).
+        // A history of 1,000 requisitions of 200 lines, so that the tables and
+        // their statistics are those of a database in use (on small tables the
+        // server plans lookups as scans).
         PreparedStatement head = dm.prepare(QStringLiteral(
             "INSERT INTO tRKMaster (BillNo, dtDate, BillType, StoreID, LYRID, zje, zsl, wfje) VALUES (?, ?, 6, ?, ?, 0, 0, 0)"));
-        PreparedStatement line =
-            dm.prepare(QStringLiteral("INSERT INTO tRKDetail (BillNo, spid, sl, dj, je, status, cbj) VALUES (?, ?, 1, 1, 1, '完好', 1)"));
-        for (int d = 0; d < 100; ++d) {
-            const QString no = QStringLiteral("HIS%1").arg(d, 6, 10, QLatin1Char('0'));
-            head.exec({no, QDate(2026, 1, 1).addDays(d).startOfDay(), b.store, b.fitter});
-            for (int i = 0; i < 200; ++i) line.exec({no, b.goods[size_t((d + i) % 400)]});
-        }
+        for (int d = 0; d < 1000; ++d)
+            head.exec({QStringLiteral("HIS%1").arg(d, 6, 10, QLatin1Char('0')), QDate(2024, 1, 1).addDays(d).startOfDay(), b.store, b.fitter});
+        dm.exec(QStringLiteral("INSERT INTO tRKDetail (BillNo, spid, sl, dj, je, status, cbj) SELECT M.BillNo, G.AutoID, 1, 1, 1, '完好', 1 "
+                               "FROM tRKMaster M CROSS JOIN (SELECT AutoID FROM tProduct ORDER BY AutoID LIMIT 200) G WHERE M.BillNo LIKE 'HIS%'"));
         tx.commit();
     }
     dm.exec(QStringLiteral("ANALYZE"));

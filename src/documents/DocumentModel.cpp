@@ -156,10 +156,11 @@ QVariant DocumentModel::headerValue(const QString& field) const {
 
 bool DocumentModel::loadDocument(qint64 id) {
     try {
-        const RowSet rs = dm().rows(kHeaderSql, {id, toInt(kind_.kind)});
+        // Kept prepared: a form reads a document after every save, approval and step.
+        const RowSet rs = dm().cached(kHeaderSql).rows({id, toInt(kind_.kind)});
         if (rs.isEmpty()) return false;
         DocHeader h = headerOf(rs.first());
-        const RowSet ls = dm().rows(kLinesSql, {h.bill.BillNo});
+        const RowSet ls = dm().cached(kLinesSql).rows({h.bill.BillNo});
         const LineColumns columns(ls.columns().get());
         std::vector<DocLine> lines;
         lines.reserve(size_t(ls.size()));

@@ -8,6 +8,7 @@
 #include "stock/detail/StockCore.h"
 #include "stock/detail/StockMonths.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <QSet>
@@ -65,52 +66,64 @@ struct RequisitionLine {
     Decimal sl, hys, gfs, cbj;
 };
 
-// The requisitions a document's lines draw on, by their numbers: the distinct
-// numbers of the drawn lines come first, so that each header is looked up once
-// by its number rather than once per line.
-const QString& drawnRequisitionsWhere() {
-    static const QString sql = QStringLiteral("M.BillType = ? AND M.BillNo IN (SELECT R.BillNo FROM tRKDetail D JOIN tRKDetail R "
-                                              "ON R.autoid = D.LYDetailID WHERE D.BillNo = ?)");
-    return sql;
+// The requisition lines named, once each, in order.
+std::vector<qint64> distinctIds(std::vector<qint64> ids) {
+    ids.erase(std::remove_if(ids.begin(), ids.end(), [](qint64 id) { return id <= 0; }), ids.end());
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    return ids;
 }
 
-// Locks the requisitions the document's lines draw on: their headers alone, in
-// order of AutoID, before any balance, then reads their state from the locked
-// rows. With `approving`, unapproved requisitions are refused with their
-// numbers. Answers the numbers of the requisitions locked.
-QSet<QString> lockRequisitions(Tfm_DM& dm, const QString& billNo, bool approving) {
-    QVariantList ids;
-    for (const Row& r : dm.cached(QStringLiteral("SELECT M.AutoID FROM tRKMaster M WHERE ") + drawnRequisitionsWhere() +
-                                  QStringLiteral(" ORDER BY M.AutoID"))
-                             .rows({toInt(TBillType::btLY), billNo}))
-        ids << r.id(QStringLiteral("AutoID"));
-    QSet<QString> numbers;
-    if (ids.isEmpty()) return numbers;
-    const InList in = inList(dm, QStringLiteral("AutoID"), ids);
-    const RowSet headers = dm.rows(QStringLiteral("SELECT AutoID, BillNo, SHDate FROM tRKMaster WHERE ") + in.sql +
-                                       QStringLiteral(" ORDER BY AutoID") + (dm.dialect().isPostgres() ? QStringLiteral(" FOR UPDATE") : QString()),
-                                   in.params);
-    QStringList unapproved;
-    for (const Row& h : headers) {
-        numbers.insert(h.text(QStringLiteral("BillNo")).toCaseFolded());
-        if (h.isNull(QStringLiteral("SHDate"))) unapproved << h.text(QStringLiteral("BillNo"));
+// Runs `read` on each chunk of `ids` as an IN list over `column`.
+template <class Read>
+void inChunks(Tfm_DM& dm, const QString& column, const std::vector<qint64>& ids, Read read) {
+    for (size_t from = 0; from < ids.size(); from += kListChunk) {
+        QVariantList chunk;
+        for (size_t i = from; i < std::min(ids.size(), from + kListChunk); ++i) chunk << ids[i];
+        read(inList(dm, column, chunk));
     }
+}
+
+// Locks the requisitions that the requisition lines `lineIds` belong to: their
+// headers alone, in order of AutoID, before any balance, then reads their state
+// from the locked rows. The lines are read by key and their headers by number,
+// so the plan never depends on the size of the tables. With `approving`,
+// unapproved requisitions are refused with their numbers. Answers the numbers
+// of the requisitions locked.
+QSet<QString> lockRequisitions(Tfm_DM& dm, const std::vector<qint64>& lineIds, bool approving) {
+    std::vector<qint64> ids;
+    inChunks(dm, QStringLiteral("R.autoid"), lineIds, [&](const InList& in) {
+        for (const Row& r : dm.cached(QStringLiteral("SELECT M.AutoID FROM tRKMaster M WHERE M.BillType = ? AND M.BillNo IN "
+                                                     "(SELECT R.BillNo FROM tRKDetail R WHERE ") + in.sql + QStringLiteral(")"))
+                                 .rows(QVariantList{toInt(TBillType::btLY)} + in.params))
+            ids.push_back(r.id(QStringLiteral("AutoID")));
+    });
+    QSet<QString> numbers;
+    QStringList unapproved;
+    inChunks(dm, QStringLiteral("AutoID"), distinctIds(ids), [&](const InList& in) {
+        const RowSet headers = dm.rows(QStringLiteral("SELECT AutoID, BillNo, SHDate FROM tRKMaster WHERE ") + in.sql +
+                                           QStringLiteral(" ORDER BY AutoID") + (dm.dialect().isPostgres() ? QStringLiteral(" FOR UPDATE") : QString()),
+                                       in.params);
+        for (const Row& h : headers) {
+            numbers.insert(h.text(QStringLiteral("BillNo")).toCaseFolded());
+            if (h.isNull(QStringLiteral("SHDate"))) unapproved << h.text(QStringLiteral("BillNo"));
+        }
+    });
     if (approving && !unapproved.isEmpty()) refuse(StockRefusalKind::RequisitionUnapproved, 0, unapproved);
     return numbers;
 }
 
-// The requisition lines the document's lines draw on: lines of the
-// requisitions locked (`numbers`, as lockRequisitions answers them).
-std::map<qint64, RequisitionLine> requisitionLines(Tfm_DM& dm, const QString& billNo, const QSet<QString>& numbers) {
+// The requisition lines `lineIds` that belong to the requisitions locked
+// (`numbers`, as lockRequisitions answers them).
+std::map<qint64, RequisitionLine> requisitionLines(Tfm_DM& dm, const std::vector<qint64>& lineIds, const QSet<QString>& numbers) {
     std::map<qint64, RequisitionLine> out;
-    const RowSet lines = dm.cached(QStringLiteral("SELECT R.autoid, R.BillNo, R.sl, R.hys, R.gfs, R.cbj FROM tRKDetail R WHERE R.autoid IN "
-                                                  "(SELECT D.LYDetailID FROM tRKDetail D WHERE D.BillNo = ?)"))
-                             .rows({billNo});
-    for (const Row& r : lines) {
-        if (!numbers.contains(r.text(QStringLiteral("BillNo")).toCaseFolded())) continue;  // a line of some other kind of document
-        out[r.id(QStringLiteral("autoid"))] = {r.decimal(QStringLiteral("sl")), r.decimal(QStringLiteral("hys")),
-                                               r.decimal(QStringLiteral("gfs")), r.decimal(QStringLiteral("cbj"))};
-    }
+    inChunks(dm, QStringLiteral("autoid"), lineIds, [&](const InList& in) {
+        for (const Row& r : dm.cached(QStringLiteral("SELECT autoid, BillNo, sl, hys, gfs, cbj FROM tRKDetail WHERE ") + in.sql).rows(in.params)) {
+            if (!numbers.contains(r.text(QStringLiteral("BillNo")).toCaseFolded())) continue;  // a line of some other kind of document
+            out[r.id(QStringLiteral("autoid"))] = {r.decimal(QStringLiteral("sl")), r.decimal(QStringLiteral("hys")),
+                                                   r.decimal(QStringLiteral("gfs")), r.decimal(QStringLiteral("cbj"))};
+        }
+    });
     return out;
 }
 
@@ -215,7 +228,10 @@ void approveDocument(Tfm_DM& dm, const Header& h, TBillType kind, const QString&
 
     std::map<qint64, RequisitionLine> requisitions;
     if (effect == StockEffect::RequisitionReturn || effect == StockEffect::None) {
-        requisitions = requisitionLines(dm, h.billNo, lockRequisitions(dm, h.billNo, true));
+        std::vector<qint64> named;
+        for (const Line& l : lines) named.push_back(l.lyDetailId);
+        const std::vector<qint64> drawnFrom = distinctIds(std::move(named));
+        requisitions = requisitionLines(dm, drawnFrom, lockRequisitions(dm, drawnFrom, true));
     }
 
     StockBook book(dm, names);
@@ -341,8 +357,6 @@ void undoDocument(Tfm_DM& dm, const Header& h, TBillType kind) {
         for (const Row& r : linked) bills << r.text(QStringLiteral("BillNo"));
         if (!bills.isEmpty()) refuse(StockRefusalKind::RequisitionInUse, 0, bills);
     }
-    if (kind == TBillType::btHY || kind == TBillType::btTH) lockRequisitions(dm, h.billNo, false);
-
     struct Move {
         Key key;
         qint64 lyDetailId = 0;
@@ -359,6 +373,12 @@ void undoDocument(Tfm_DM& dm, const Header& h, TBillType kind) {
                 m.decimal(QStringLiteral("je"))};
         if (mv.lyDetailId <= 0) keys.push_back(mv.key);
         moves.push_back(mv);
+    }
+    if (kind == TBillType::btHY || kind == TBillType::btTH) {
+        // The requisitions drawn on, locked before any balance.
+        std::vector<qint64> named;
+        for (const Move& m : moves) named.push_back(m.lyDetailId);
+        lockRequisitions(dm, distinctIds(std::move(named)), false);
     }
     Names names(dm);
     names.addStore(h.store, h.storeName);
