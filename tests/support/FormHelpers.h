@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QTimer>
+#include <QWindow>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -92,6 +93,40 @@ public:
 private:
     std::function<void(Dialog&)> step_;
     QTimer timer_;
+};
+
+// The operator at the next modal window of class Dialog, with the keyboard:
+// once it is shown and has become the active window, records whether it
+// belongs to `owner` and stands in front of it, then runs `keys` on it. A
+// window the keys leave open is closed.
+template <class Dialog>
+class KeyboardAt {
+public:
+    KeyboardAt(QWidget* owner, std::function<void(Dialog&)> keys) : keys_(std::move(keys)) {
+        timer_.setInterval(0);
+        QObject::connect(&timer_, &QTimer::timeout, [this, owner] {
+            auto* d = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+            if (!d) return;
+            // The window system's turn to activate the new window.
+            if (QApplication::activeWindow() != d && ++ticks_ < 200) return;
+            timer_.stop();
+            ran = true;
+            active = QApplication::activeWindow() == d;
+            owned = owner && d->parentWidget() == owner->window();
+            inFront = owner && d->windowHandle() && d->windowHandle()->transientParent() == owner->window()->windowHandle();
+            focus = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+            keys_(*d);
+            if (d->isVisible()) d->close();
+        });
+        timer_.start();
+    }
+    bool ran = false, owned = false, inFront = false, active = false;
+    QString focus;  // the control that had the cursor when the window came up
+
+private:
+    std::function<void(Dialog&)> keys_;
+    QTimer timer_;
+    int ticks_ = 0;
 };
 
 }  // namespace lnjxc::test
