@@ -180,8 +180,8 @@ void TGridView::showColumns(const std::vector<GridColumn>& cols) {
             fit_[i] = 1;
             w = fm.horizontalAdvance(cols[i].caption) + 16;
             widths_[i] = w;
-        } else if (holdsDocumentNumbers(cols[i].field)) {
-            // A document number is never cut: its given width grows to fit.
+        } else if (holdsDocumentNumbers(cols[i].field) || cols[i].kind == ColumnKind::DateTime) {
+            // A document number or a time is never cut: its given width grows to fit.
             fit_[i] = 2;
         }
         h->resizeSection(int(i), w);

@@ -89,6 +89,7 @@ Tfm_SelectLY::Tfm_SelectLY(AppContext& ctx, QWidget* parent) : Tfm_BaseForm(ctx,
 
     gd_Master = new TDataGrid(this, QStringLiteral("gd_Master"));
     gd_Master->setMultiSelect(false);
+    gd_Master->setFooterVisible(false);  // nothing is summed over the requisitions
     gd_Master->setColumns({GridColumn::text(QStringLiteral("BillNo"), QStringLiteral("领用单号"), 120),
                            GridColumn::date(QStringLiteral("dtDate"), QStringLiteral("单据日期")),
                            GridColumn::text(QStringLiteral("OptName"), QStringLiteral("操作员"), 70),
@@ -337,6 +338,10 @@ void TPartsDocumentForm::applyViewMode(bool viewOnly) {
         box->setReadOnly(true);
         box->setButtonVisible(false);
         box->setFocusPolicy(Qt::NoFocus);
+        // Grey as every box that is never typed in.
+        QPalette p = box->palette();
+        p.setColor(QPalette::Base, QColor(0xEE, 0xEE, 0xEE));
+        box->setPalette(p);
     }
     edt_LY->setReadOnly(viewOnly);
     edt_LY->setButtonVisible(!viewOnly);

@@ -222,9 +222,9 @@ void Tfm_JJLR::build() {
     const auto group = [this](const QString& title) {
         auto* g = new QGroupBox(title, body);
         auto* l = new QGridLayout(g);
-        l->setContentsMargins(6, 4, 6, 4);
+        l->setContentsMargins(6, 2, 6, 2);
         l->setHorizontalSpacing(4);
-        l->setVerticalSpacing(3);
+        l->setVerticalSpacing(2);
         return std::pair{g, l};
     };
 
@@ -308,7 +308,7 @@ void Tfm_JJLR::build() {
     gd_Emp->verticalHeader()->setDefaultSectionSize(22);
     gd_Emp->setSelectionBehavior(QAbstractItemView::SelectRows);
     gd_Emp->setSelectionMode(QAbstractItemView::SingleSelection);
-    gd_Emp->setMinimumHeight(90);
+    gd_Emp->setMinimumHeight(72);
     // Tab leaves the grid; Enter walks its cells (see staffKey).
     gd_Emp->setTabKeyNavigation(false);
     gd_Emp->installEventFilter(this);
@@ -387,7 +387,8 @@ void Tfm_JJLR::build() {
     addPair(footLayout, 0, 1, label(QStringLiteral("制 单 员："), Panel2), edt_OptName);
     footLayout->setColumnStretch(1, 1);
 
-    setFixedSize(1180, 900);
+    // As low as the contents allow (about 750 pixels): no longer past the bottom of an 800-pixel screen.
+    setFixedSize(1180, layout()->minimumSize().height());
 
     // While the staff grid has the cursor, Enter and the arrows are the grid's.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
@@ -524,6 +525,8 @@ void Tfm_JJLR::applyViewMode(bool viewOnly) {
         e->setReadOnly(viewOnly);
         if (auto* be = qobject_cast<TButtonEdit*>(e)) be->setButtonVisible(!viewOnly);
     }
+    // The hint is for typing: a ticket only looked at shows an empty box empty.
+    textEditor(QStringLiteral("CusName"))->setPlaceholderText(viewOnly ? QString() : QStringLiteral("没建档的单位请留空白"));
     for (QLineEdit* e : amounts_) e->setReadOnly(viewOnly);
     edt_BuyQuatity->setReadOnly(viewOnly);
     edt_BillNo->setReadOnly(model_->mode() != TOpenMode::Add);

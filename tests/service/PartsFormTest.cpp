@@ -306,6 +306,8 @@ TEST_P(PartsForms, EachFormOpensByItsClassNameWithItsEditors) {
         EXPECT_EQ(v->model().header().bill.AutoID, c.viewed);
         EXPECT_TRUE(v->edt_LYR->isReadOnly());
         EXPECT_EQ(v->edt_LYR->text(), QStringLiteral("张师傅"));
+        EXPECT_TRUE(f->edt_Handler->button()->isVisible()) << "a picker button while entering";
+        EXPECT_FALSE(v->edt_Handler->button()->isVisible()) << "no picker button on a document only looked at";
         EXPECT_FALSE(columnShown(v, "CurKC"));
         if (c.drawn) {
             EXPECT_TRUE(v->edt_LY->isReadOnly());

@@ -29,6 +29,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QLayout>
 #include <QInputMethodEvent>
 #include <QMenuBar>
 #include <QPointer>
@@ -187,6 +188,7 @@ TEST_P(TicketFormTest, AddEditViewAndClosedOnScreen) {
     EXPECT_EQ(f->model().mode(), TOpenMode::View);
     EXPECT_TRUE(f->edt_BillNo->isReadOnly());
     EXPECT_TRUE(f->textEditor(QStringLiteral("memo"))->isReadOnly());
+    EXPECT_TRUE(f->textEditor(QStringLiteral("CusName"))->placeholderText().isEmpty()) << "the typing hint only while entering";
     EXPECT_EQ(f->edt_HF->text(), tt::notFollowedUp());
     EXPECT_EQ(f->btn_FZ->text(), tt::openCaption());
     EXPECT_TRUE(f->btn_FZ->isEnabled());
