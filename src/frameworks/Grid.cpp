@@ -286,6 +286,8 @@ TDataGrid::TDataGrid(QWidget* parent, const QString& viewName)
     table_->setModel(model_);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Nothing is typed into a list's cells: Tab goes on to the next control.
+    table_->setTabKeyNavigation(false);
     table_->setAlternatingRowColors(true);
     table_->horizontalHeader()->setSectionsClickable(true);
     footer_ = placeTable(table_, [this](int column) { return model_->summaryText(column); });

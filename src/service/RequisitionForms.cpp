@@ -450,6 +450,8 @@ int openFromTicket(AppContext& ctx, TBillType kind, TOpenMode mode, TRecordId id
     form->setWindowModality(Qt::ApplicationModal);
     const int result = form->exec();
     delete form;
+    // The keyboard goes back to the ticket.
+    if (owner && owner->window()->isVisible()) owner->window()->activateWindow();
     return result;
 }
 

@@ -209,6 +209,18 @@ void Tfm_JJLR::build() {
     btn_Play->setAutoRaise(true);
     connect(btn_Play, &QToolButton::clicked, this, &Tfm_JJLR::btn_PlayClick);
     headerLayout->addWidget(btn_Play, 0, 5, Qt::AlignLeft);
+    // Closing and playing from the keyboard: Alt+Z and Alt+R, as the toolbar's keys.
+    for (auto [button, k] : {std::pair<QAbstractButton*, QKeySequence>{btn_FZ, QKeySequence(Qt::ALT | Qt::Key_Z)},
+                             std::pair<QAbstractButton*, QKeySequence>{btn_Play, QKeySequence(Qt::ALT | Qt::Key_R)}}) {
+        auto* a = new QAction(this);
+        a->setObjectName(QStringLiteral("act_") + button->objectName().mid(4));
+        a->setShortcut(k);
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+        connect(a, &QAction::triggered, button, [button] {
+            if (button->isEnabled()) button->click();
+        });
+    }
     headerLayout->setColumnStretch(1, 2);
     headerLayout->setColumnStretch(3, 2);
     headerLayout->setColumnStretch(5, 3);
