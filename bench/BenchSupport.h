@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
+#include <benchmark/benchmark.h>
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -26,6 +27,16 @@ inline double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     const size_t n = v.size();
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// The counters of a case that ran the program and the bare statements in
+// turn: both medians, their ratio, and the program's slowest run.
+inline void reportRatio(benchmark::State& state, const std::vector<double>& program, const std::vector<double>& bare) {
+    if (program.empty() || bare.empty()) return;
+    state.counters["program_ms"] = median(program);
+    state.counters["bare_ms"] = median(bare);
+    state.counters["ratio"] = median(program) / median(bare);
+    state.counters["program_max_ms"] = *std::max_element(program.begin(), program.end());
 }
 
 // A field of /proc/self/status in bytes ("VmRSS", "VmHWM").

@@ -17,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -122,32 +123,42 @@ void BM_Save200(benchmark::State& state) {
 BENCHMARK(BM_Save200)->Unit(benchmark::kMillisecond);
 
 // The statements the save sends, without its checks: the header, the lines
-// removed, the lines written in bulk.
+// removed, the lines (the columns a receipt fills) written in bulk; committed.
+const std::vector<stockcore::Column>& bareLineColumns() {
+    static const std::vector<stockcore::Column> columns = {{QStringLiteral("BillNo"), QStringLiteral("TEXT")},
+                                                           {QStringLiteral("spid"), QStringLiteral("BIGINT")},
+                                                           {QStringLiteral("sl"), QStringLiteral("NUMERIC")},
+                                                           {QStringLiteral("dj"), QStringLiteral("NUMERIC")},
+                                                           {QStringLiteral("je"), QStringLiteral("NUMERIC")},
+                                                           {QStringLiteral("status"), QStringLiteral("TEXT")},
+                                                           {QStringLiteral("memo"), QStringLiteral("TEXT")}};
+    return columns;
+}
+
+void bareSave(Tfm_DM& dm, const QString& billNo, const std::vector<BillLine>& lines) {
+    Transaction tx(dm);
+    dm.cached(QStringLiteral("INSERT INTO tRKMaster (BillNo, BillType, StoreID) VALUES (?, 1, ?) RETURNING AutoID")).insert({billNo, data().store});
+    dm.cached(QStringLiteral("DELETE FROM tRKDetail WHERE BillNo = ?")).exec({billNo});
+    std::vector<QVariantList> rows;
+    for (const BillLine& l : lines) rows.push_back({billNo, l.spid, l.sl.toVariant(), l.dj.toVariant(), l.je.toVariant(), l.status, l.memo});
+    stockcore::insertRows(dm, QStringLiteral("tRKDetail"), bareLineColumns(), rows);
+    tx.commit();
+}
+
+void dropBareSave(Tfm_DM& dm, const QString& billNo) {
+    dm.exec(QStringLiteral("DELETE FROM tRKDetail WHERE BillNo = ?"), {billNo});
+    dm.exec(QStringLiteral("DELETE FROM tRKMaster WHERE BillNo = ?"), {billNo});
+}
+
 void BM_Save200_BareSql(benchmark::State& state) {
     Tfm_DM& dm = database();
     const std::vector<BillLine> lines = lines200();
-    const std::vector<stockcore::Column> columns = {{QStringLiteral("BillNo"), QStringLiteral("TEXT")},
-                                                    {QStringLiteral("spid"), QStringLiteral("BIGINT")},
-                                                    {QStringLiteral("sl"), QStringLiteral("NUMERIC")},
-                                                    {QStringLiteral("dj"), QStringLiteral("NUMERIC")},
-                                                    {QStringLiteral("je"), QStringLiteral("NUMERIC")},
-                                                    {QStringLiteral("status"), QStringLiteral("TEXT")}};
     int n = 0;
     for (auto _ : state) {
         const QString billNo = QStringLiteral("ZZBENCH-%1").arg(++n);
-        {
-            Transaction tx(dm);
-            dm.cached(QStringLiteral("INSERT INTO tRKMaster (BillNo, BillType, StoreID) VALUES (?, 1, ?) RETURNING AutoID"))
-                .insert({billNo, data().store});
-            dm.cached(QStringLiteral("DELETE FROM tRKDetail WHERE BillNo = ?")).exec({billNo});
-            std::vector<QVariantList> rows;
-            for (const BillLine& l : lines) rows.push_back({billNo, l.spid, l.sl.toVariant(), l.dj.toVariant(), l.je.toVariant(), l.status});
-            stockcore::insertRows(dm, QStringLiteral("tRKDetail"), columns, rows);
-            tx.commit();
-        }
+        bareSave(dm, billNo, lines);
         state.PauseTiming();
-        dm.exec(QStringLiteral("DELETE FROM tRKDetail WHERE BillNo = ?"), {billNo});
-        dm.exec(QStringLiteral("DELETE FROM tRKMaster WHERE BillNo = ?"), {billNo});
+        dropBareSave(dm, billNo);
         state.ResumeTiming();
     }
 }
@@ -187,58 +198,132 @@ BENCHMARK(BM_Unapprove200)->Unit(benchmark::kMillisecond);
 
 // The statements an approval of 200 receipt lines sends, without its checks
 // and costing: lock the header, read the lines, lock their balances, write
-// 200 balances, 200 movement rows, 200 month ends and the stamp.
-// (Un-approval needs the same.)
+// 200 balances, 200 movement rows, 200 month ends and the stamp; committed.
+// (Un-approval needs the same.) The balances keep their values; the month
+// ends gain one each, which undoBareApprove takes back.
+void bareApprove(Tfm_DM& dm, qint64 id, const QString& billNo) {
+    const QString lockTail = dm.dialect().isPostgres() ? QStringLiteral(" ORDER BY SPID, Status FOR UPDATE") : QStringLiteral(" ORDER BY SPID, Status");
+    Transaction tx(dm);
+    dm.cached(QStringLiteral("SELECT BillNo, SHDate FROM tRKMaster WHERE AutoID = ?") + dm.dialect().forUpdate()).rows({id});
+    const RowSet ls = dm.cached(QStringLiteral("SELECT autoid, spid, sl, dj, status FROM tRKDetail WHERE BillNo = ? ORDER BY autoid")).rows({billNo});
+    QVariantList goods;
+    for (const Row& l : ls) goods << l.id(QStringLiteral("spid"));
+    std::sort(goods.begin(), goods.end(), [](const QVariant& a, const QVariant& b) { return a.toLongLong() < b.toLongLong(); });
+    const stockcore::InList in = stockcore::inList(dm, QStringLiteral("SPID"), goods);
+    const RowSet balances = dm.cached(QStringLiteral("SELECT AutoID, SPID, Status, sl, dj, je, FirstMonth, LastMonth FROM tStoreBalance WHERE StoreID = ? AND ") +
+                                      in.sql + lockTail)
+                                .rows(QVariantList{data().store} + in.params);
+    std::vector<QVariantList> updates, moves;
+    std::vector<stockcore::KeyMove> monthEnds;
+    int seq = 0;
+    for (const Row& b : balances) {
+        updates.push_back({b.value(QStringLiteral("sl")), b.value(QStringLiteral("dj")), b.value(QStringLiteral("je")),
+                           b.value(QStringLiteral("FirstMonth")), b.value(QStringLiteral("LastMonth")), b.id(QStringLiteral("AutoID"))});
+        monthEnds.push_back({{data().store, b.id(QStringLiteral("SPID")), b.text(QStringLiteral("Status"))}, Decimal(1), Decimal(1)});
+        moves.push_back({id, ++seq, data().store, b.id(QStringLiteral("SPID")), b.text(QStringLiteral("Status")), Decimal(1).toVariant(),
+                         Decimal(1).toVariant()});
+    }
+    stockcore::updateRows(dm, QStringLiteral("tStoreBalance"), QStringLiteral("AutoID"), stockcore::balanceValueColumns(), updates);
+    stockcore::insertRows(dm, QStringLiteral("tStockMove"), stockcore::moveColumns(), moves);
+    stockcore::addToMonthEnds(dm, stockcore::monthOf(QDateTime::currentDateTime()), monthEnds);
+    dm.cached(QStringLiteral("UPDATE tRKMaster SET SHName = 'bench', SHDate = ") + dm.dialect().now() + QStringLiteral(" WHERE AutoID = ?")).exec({id});
+    tx.commit();
+}
+
+// What bareApprove wrote, taken back: the movement rows, the month ends, the stamp.
+void undoBareApprove(Tfm_DM& dm, qint64 id) {
+    Transaction tx(dm);
+    std::vector<stockcore::KeyMove> back;
+    for (const Row& r : dm.rows(QStringLiteral("SELECT StoreID, SPID, Status FROM tStockMove WHERE BillID = ?"), {id}))
+        back.push_back({{r.id(QStringLiteral("StoreID")), r.id(QStringLiteral("SPID")), r.text(QStringLiteral("Status"))}, Decimal(-1), Decimal(-1)});
+    stockcore::addToMonthEnds(dm, stockcore::monthOf(QDateTime::currentDateTime()), back);
+    dm.exec(QStringLiteral("DELETE FROM tStockMove WHERE BillID = ?"), {id});
+    dm.exec(QStringLiteral("UPDATE tRKMaster SET SHName = NULL, SHDate = NULL WHERE AutoID = ?"), {id});
+    tx.commit();
+}
+
+// The balance rows exist from here on, as after any approval.
+void approveOnceAtFirst(DocumentService& svc) {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    const qint64 id = saveReceipt(svc);
+    check(svc.approve(id, QStringLiteral("bench")));
+    check(svc.unapprove(id));
+    check(svc.remove(id));
+}
+
 void BM_Approve200_BareSql(benchmark::State& state) {
     Tfm_DM& dm = database();
     DocumentService svc(dm);
-    {
-        // The balance rows exist from here on, as after any approval.
-        const qint64 id = saveReceipt(svc);
-        check(svc.approve(id, QStringLiteral("bench")));
-        check(svc.unapprove(id));
-        check(svc.remove(id));
-    }
-    const QString lockTail = dm.dialect().isPostgres() ? QStringLiteral(" ORDER BY SPID, Status FOR UPDATE") : QStringLiteral(" ORDER BY SPID, Status");
+    approveOnceAtFirst(svc);
     for (auto _ : state) {
         state.PauseTiming();
         const qint64 id = saveReceipt(svc);
         const QString billNo = dm.scalar(QStringLiteral("SELECT BillNo FROM tRKMaster WHERE AutoID = ?"), {id}).toString();
         state.ResumeTiming();
-        {
-            Transaction tx(dm);
-            dm.cached(QStringLiteral("SELECT BillNo, SHDate FROM tRKMaster WHERE AutoID = ?") + dm.dialect().forUpdate()).rows({id});
-            const RowSet ls = dm.cached(QStringLiteral("SELECT autoid, spid, sl, dj, status FROM tRKDetail WHERE BillNo = ? ORDER BY autoid")).rows({billNo});
-            QVariantList goods;
-            for (const Row& l : ls) goods << l.id(QStringLiteral("spid"));
-            std::sort(goods.begin(), goods.end(), [](const QVariant& a, const QVariant& b) { return a.toLongLong() < b.toLongLong(); });
-            const stockcore::InList in = stockcore::inList(dm, QStringLiteral("SPID"), goods);
-            const RowSet balances = dm.cached(QStringLiteral("SELECT AutoID, SPID, Status, sl, dj, je, FirstMonth, LastMonth FROM tStoreBalance WHERE StoreID = ? AND ") +
-                                              in.sql + lockTail)
-                                        .rows(QVariantList{data().store} + in.params);
-            std::vector<QVariantList> updates, moves;
-            std::vector<stockcore::KeyMove> monthEnds;
-            int seq = 0;
-            for (const Row& b : balances) {
-                updates.push_back({b.value(QStringLiteral("sl")), b.value(QStringLiteral("dj")), b.value(QStringLiteral("je")),
-                                   b.value(QStringLiteral("FirstMonth")), b.value(QStringLiteral("LastMonth")), b.id(QStringLiteral("AutoID"))});
-                monthEnds.push_back({{data().store, b.id(QStringLiteral("SPID")), b.text(QStringLiteral("Status"))}, Decimal(1), Decimal(1)});
-                moves.push_back({id, ++seq, data().store, b.id(QStringLiteral("SPID")), b.text(QStringLiteral("Status")), Decimal(1).toVariant(),
-                                 Decimal(1).toVariant()});
-            }
-            stockcore::updateRows(dm, QStringLiteral("tStoreBalance"), QStringLiteral("AutoID"), stockcore::balanceValueColumns(), updates);
-            stockcore::insertRows(dm, QStringLiteral("tStockMove"), stockcore::moveColumns(), moves);
-            stockcore::addToMonthEnds(dm, stockcore::monthOf(QDateTime::currentDateTime()), monthEnds);
-            dm.cached(QStringLiteral("UPDATE tRKMaster SET SHName = 'bench', SHDate = ") + dm.dialect().now() + QStringLiteral(" WHERE AutoID = ?"))
-                .exec({id});
-            tx.rollback();  // leaves the database as it was
-        }
+        bareApprove(dm, id, billNo);
         state.PauseTiming();
+        undoBareApprove(dm, id);
         check(svc.remove(id));
         state.ResumeTiming();
     }
 }
 BENCHMARK(BM_Approve200_BareSql)->Unit(benchmark::kMillisecond);
+
+// Saving, and approving, through the service and bare in turn, 40 rounds
+// each: the medians, their ratio, and the slowest run of the service.
+void BM_Ratio_Save200(benchmark::State& state) {
+    Tfm_DM& dm = database();
+    DocumentService svc(dm);
+    const std::vector<BillLine> lines = lines200();
+    std::vector<double> program, bare;
+    int n = 0;
+    for (auto _ : state) {
+        for (int round = 0; round < 40; ++round) {
+            BillHeader h = newHeader(svc);
+            QElapsedTimer t;
+            t.start();
+            check(svc.save(h, lines, BillMode::Add));
+            program.push_back(double(t.nsecsElapsed()) / 1e6);
+            check(svc.remove(h.AutoID));
+            const QString billNo = QStringLiteral("ZZRATIO-%1").arg(++n);
+            t.restart();
+            bareSave(dm, billNo, lines);
+            bare.push_back(double(t.nsecsElapsed()) / 1e6);
+            dropBareSave(dm, billNo);
+        }
+    }
+    bench::reportRatio(state, program, bare);
+}
+BENCHMARK(BM_Ratio_Save200)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_Ratio_Approve200(benchmark::State& state) {
+    Tfm_DM& dm = database();
+    DocumentService svc(dm);
+    approveOnceAtFirst(svc);
+    std::vector<double> program, bare;
+    for (auto _ : state) {
+        for (int round = 0; round < 40; ++round) {
+            qint64 id = saveReceipt(svc);
+            QElapsedTimer t;
+            t.start();
+            check(svc.approve(id, QStringLiteral("bench")));
+            program.push_back(double(t.nsecsElapsed()) / 1e6);
+            check(svc.unapprove(id));
+            check(svc.remove(id));
+            id = saveReceipt(svc);
+            const QString billNo = dm.scalar(QStringLiteral("SELECT BillNo FROM tRKMaster WHERE AutoID = ?"), {id}).toString();
+            t.restart();
+            bareApprove(dm, id, billNo);
+            bare.push_back(double(t.nsecsElapsed()) / 1e6);
+            undoBareApprove(dm, id);
+            check(svc.remove(id));
+        }
+    }
+    bench::reportRatio(state, program, bare);
+}
+BENCHMARK(BM_Ratio_Approve200)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // ---------------------------------------------------------------- current stock
 

@@ -258,9 +258,11 @@ void addRequisitionKinds() {
 
 QStringList approvedDrawingOn(Tfm_DM& dm, const QString& billNo) {
     QStringList out;
-    const RowSet rs = dm.rows(QStringLiteral("SELECT A.BillNo FROM tRKMaster A JOIN tRKDetail B ON A.BillNo = B.BillNo "
-                                             "WHERE A.BillType IN (?, ?) AND A.SHDate IS NOT NULL AND B.LYDetailID IN "
-                                             "(SELECT autoid FROM tRKDetail WHERE BillNo = ?) GROUP BY A.BillNo ORDER BY MIN(A.AutoID)"),
+    // The drawing documents' numbers first, so that each header is looked up
+    // once rather than once per line.
+    const RowSet rs = dm.rows(QStringLiteral("SELECT A.BillNo FROM tRKMaster A WHERE A.BillType IN (?, ?) AND A.SHDate IS NOT NULL "
+                                             "AND A.BillNo IN (SELECT B.BillNo FROM tRKDetail B WHERE B.LYDetailID IN "
+                                             "(SELECT autoid FROM tRKDetail WHERE BillNo = ?)) ORDER BY A.AutoID"),
                               {toInt(TBillType::btHY), toInt(TBillType::btTH), billNo.trimmed()});
     for (const Row& r : rs) out << r.text(QStringLiteral("BillNo"));
     return out;
@@ -268,9 +270,9 @@ QStringList approvedDrawingOn(Tfm_DM& dm, const QString& billNo) {
 
 QStringList unapprovedDrawnFrom(Tfm_DM& dm, const QString& billNo) {
     QStringList out;
-    const RowSet rs = dm.rows(QStringLiteral("SELECT A.BillNo FROM tRKMaster A JOIN tRKDetail B ON A.BillNo = B.BillNo "
-                                             "WHERE A.BillType = ? AND A.SHDate IS NULL AND B.autoid IN "
-                                             "(SELECT LYDetailID FROM tRKDetail WHERE BillNo = ?) GROUP BY A.BillNo ORDER BY MIN(A.AutoID)"),
+    const RowSet rs = dm.rows(QStringLiteral("SELECT A.BillNo FROM tRKMaster A WHERE A.BillType = ? AND A.SHDate IS NULL "
+                                             "AND A.BillNo IN (SELECT B.BillNo FROM tRKDetail D JOIN tRKDetail B ON B.autoid = D.LYDetailID "
+                                             "WHERE D.BillNo = ?) ORDER BY A.AutoID"),
                               {toInt(TBillType::btLY), billNo.trimmed()});
     for (const Row& r : rs) out << r.text(QStringLiteral("BillNo"));
     return out;

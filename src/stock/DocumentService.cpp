@@ -16,7 +16,6 @@ namespace {
 
 QVariant idOrNull(qint64 id) { return id > 0 ? QVariant(id) : QVariant(QMetaType(QMetaType::LongLong)); }
 QVariant textOrNull(const QString& s) { return QVariant(s.trimmed()); }
-QVariant none() { return QVariant(QMetaType(QMetaType::LongLong)); }
 
 // A notice shown in place of the server's text; the server's detail goes to the log.
 QString logged(const QString& notice, const DbError& e) {
@@ -186,30 +185,27 @@ std::optional<QString> DocumentService::checkCatalogues(const BillHeader& h, con
 }
 
 void DocumentService::writeLines(const BillHeader& h, const std::vector<BillLine>& lines) {
+    // Only the columns the kind fills: the others stay NULL without being sent.
     const LineColumns c = lineColumns(h.BillType);
+    const QString number = QStringLiteral("NUMERIC"), text = QStringLiteral("TEXT"), id = QStringLiteral("BIGINT");
+    std::vector<stockcore::Column> columns = {{QStringLiteral("BillNo"), text}, {QStringLiteral("spid"), id},   {QStringLiteral("sl"), number},
+                                              {QStringLiteral("dj"), number},   {QStringLiteral("je"), number},   {QStringLiteral("status"), text},
+                                              {QStringLiteral("memo"), text}};
+    if (c.drawn) columns.insert(columns.end(), {{QStringLiteral("cbj"), number}, {QStringLiteral("LYDetailID"), id}});
+    if (c.counted || c.repriced) columns.push_back({QStringLiteral("kcsl"), number});
+    if (c.counted) columns.push_back({QStringLiteral("yksl"), number});
+    if (c.repriced) columns.push_back({QStringLiteral("kcdj"), number});
     std::vector<QVariantList> rows;
     rows.reserve(lines.size());
     for (const BillLine& l : lines) {
-        rows.push_back({h.BillNo, l.spid, l.sl.toVariant(), l.dj.toVariant(), l.je.toVariant(), l.status, l.memo.trimmed(),
-                        c.drawn ? l.cbj.toVariant() : none(), c.drawn ? idOrNull(l.LYDetailID) : none(),
-                        c.counted || c.repriced ? l.kcsl.toVariant() : none(), c.counted ? l.yksl.toVariant() : none(),
-                        c.repriced ? l.kcdj.toVariant() : none()});
+        QVariantList row{h.BillNo, l.spid, l.sl.toVariant(), l.dj.toVariant(), l.je.toVariant(), l.status, l.memo.trimmed()};
+        if (c.drawn) row << l.cbj.toVariant() << idOrNull(l.LYDetailID);
+        if (c.counted || c.repriced) row << l.kcsl.toVariant();
+        if (c.counted) row << l.yksl.toVariant();
+        if (c.repriced) row << l.kcdj.toVariant();
+        rows.push_back(std::move(row));
     }
-    const QString number = QStringLiteral("NUMERIC"), text = QStringLiteral("TEXT"), id = QStringLiteral("BIGINT");
-    stockcore::insertRows(dm_, QStringLiteral("tRKDetail"),
-                          {{QStringLiteral("BillNo"), text},
-                           {QStringLiteral("spid"), id},
-                           {QStringLiteral("sl"), number},
-                           {QStringLiteral("dj"), number},
-                           {QStringLiteral("je"), number},
-                           {QStringLiteral("status"), text},
-                           {QStringLiteral("memo"), text},
-                           {QStringLiteral("cbj"), number},
-                           {QStringLiteral("LYDetailID"), id},
-                           {QStringLiteral("kcsl"), number},
-                           {QStringLiteral("yksl"), number},
-                           {QStringLiteral("kcdj"), number}},
-                          rows);
+    stockcore::insertRows(dm_, QStringLiteral("tRKDetail"), columns, rows);
 }
 
 BillOutcome DocumentService::save(BillHeader& header, const std::vector<BillLine>& lines, BillMode mode,

@@ -203,6 +203,17 @@ void appendStockMigrations(std::vector<Migration>& out) {
                    }});
     out.push_back({QStringLiteral("04-004"), QStringLiteral("stock of each key at the end of each month it moved in"),
                    [](Tfm_DM& dm) { createMonthTable(dm); }});
+    // Approval writes the cost into lines just saved, and every approval
+    // rewrites balances and month ends. On PostgreSQL a row rewritten on its
+    // own page keeps its index entries; rewritten anywhere else, every index
+    // of the table (the case-folded document numbers among them) gets a new
+    // entry. Pages written from now on keep room for that.
+    out.push_back({QStringLiteral("04-005"), QStringLiteral("room on each page for rows rewritten in place"), [](Tfm_DM& dm) {
+                       if (!dm.dialect().isPostgres()) return;
+                       for (const auto& [table, fill] : {std::pair{"tRKDetail", 85}, std::pair{"tRKMaster", 90},
+                                                         std::pair{"tStoreBalance", 70}, std::pair{"tStockMonth", 80}})
+                           dm.exec(QStringLiteral("ALTER TABLE %1 SET (fillfactor = %2)").arg(QLatin1String(table)).arg(fill));
+                   }});
 }
 
 }  // namespace lnjxc

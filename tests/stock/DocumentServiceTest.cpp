@@ -144,6 +144,33 @@ TEST_P(DocumentServiceTest, SaveRefusesStoresGoodsAndConditionsThatDoNotExist) {
     EXPECT_EQ(approve(empty).message, QStringLiteral("对不起,当前单据没有物品明细,不能审核!"));
 }
 
+// Documents with many goods read their goods and balances in lists of every
+// length: short, long, and longer than one chunk.
+TEST_P(DocumentServiceTest, LongListsOfGoodsAreCheckedAndBookedWhole) {
+    const qint64 s = addStore(QStringLiteral("一号仓"));
+    std::vector<qint64> goods;
+    for (int i = 0; i < 530; ++i) goods.push_back(addGoods(QStringLiteral("G%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("货品%1").arg(i)));
+    for (const int n : {5, 33, 200, 530}) {
+        SCOPED_TRACE(n);
+        std::vector<L> lines;
+        for (int i = 0; i < n; ++i) lines.push_back(line(goods[size_t(i)], "2", "3"));
+        // An unknown goods id on the last line is found among the others.
+        std::vector<L> unknown = lines;
+        unknown.back().spid = goods.back() + 1000;
+        const BillOutcome refused = trySave(K::btCG, s, unknown);
+        EXPECT_FALSE(refused.ok);
+        EXPECT_EQ(refused.message, QStringLiteral("对不起,第%1行的物品(%2)不存在!").arg(n).arg(goods.back() + 1000));
+        const qint64 id = post(K::btCG, s, lines);
+        // The lists grow: the document's last goods item is in no earlier one.
+        EXPECT_EQ(balance(s, goods[size_t(n - 1)]).sl, D("2"));
+        EXPECT_EQ(dm().scalar(QStringLiteral("SELECT COUNT(*) FROM tStockMove WHERE BillID = ?"), {id}).toInt(), n);
+    }
+    // Every goods item was received once per document that held it.
+    EXPECT_EQ(balance(s, goods[0]).sl, D("8"));
+    EXPECT_EQ(balance(s, goods[100]).sl, D("4"));
+    EXPECT_EQ(balance(s, goods[529]).sl, D("2"));
+}
+
 TEST_P(DocumentServiceTest, ADatabaseKeptBusyGivesTheBusyMessageAfterTheRetries) {
     if (GetParam() != Engine::SQLite) GTEST_SKIP() << "PostgreSQL waits for row locks; its transient failures are deadlocks";
     const qint64 s = addStore(QStringLiteral("一号仓"));

@@ -82,7 +82,8 @@ void updateRows(Tfm_DM& dm, const QString& table, const QString& key, const std:
         // statement costs no round trip, and an UPDATE ... FROM a values list
         // costs several times as much per row.
         QStringList sets;
-        for (int i = 0; i < width; ++i) sets << QStringLiteral("%1 = ?").arg(columns[size_t(i)].name);
+        for (const Column& c : columns)
+            sets << (c.adds ? QStringLiteral("%1 = COALESCE(%1, 0) + ?") : QStringLiteral("%1 = ?")).arg(c.name);
         const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(table, sets.join(QStringLiteral(", ")), key);
         PreparedStatement& upd = dm.cached(sql);
         for (const QVariantList& row : rows)
@@ -93,7 +94,8 @@ void updateRows(Tfm_DM& dm, const QString& table, const QString& key, const std:
     std::vector<Column> all = columns;
     all.push_back({QStringLiteral("k"), QStringLiteral("BIGINT")});
     for (int i = 0; i < width; ++i) {
-        sets << QStringLiteral("%1 = V.c%2").arg(columns[size_t(i)].name).arg(i);
+        const Column& c = columns[size_t(i)];
+        sets << (c.adds ? QStringLiteral("%1 = COALESCE(T.%1, 0) + V.c%2") : QStringLiteral("%1 = V.c%2")).arg(c.name).arg(i);
         names << QStringLiteral("c%1").arg(i);
     }
     const QString sql = QStringLiteral("UPDATE %1 AS T SET %2 FROM %3 AS V(%4, k) WHERE T.%5 = V.k")
@@ -110,13 +112,20 @@ InList inList(Tfm_DM& dm, const QString& column, const QVariantList& values) {
         for (const QVariant& v : values) rows.push_back({v});
         return {column + QStringLiteral(" = ANY(CAST(? AS BIGINT[]))"), {arrayOf(dm.dialect(), rows, 0)}};
     }
-    int places = kListChunk;
-    for (int p : {8, 32, 128}) {
-        if (int(values.size()) <= p) {
-            places = p;
-            break;
+    // A short list as placeholders; a longer one as one JSON array, which
+    // costs the engine less than hundreds of bound values.
+    if (values.size() > 32) {
+        QString list;
+        list.reserve(int(values.size()) * 8);
+        list += QLatin1Char('[');
+        for (const QVariant& v : values) {
+            if (list.size() > 1) list += QLatin1Char(',');
+            list += QString::number(v.toLongLong());
         }
+        list += QLatin1Char(']');
+        return {column + QStringLiteral(" IN (SELECT value FROM json_each(?))"), {list}};
     }
+    const int places = values.size() <= 8 ? 8 : 32;
     QVariantList params = values;
     while (!params.isEmpty() && params.size() < places) params << values.last();
     return {column + QStringLiteral(" IN (") + placeholders(places) + QLatin1Char(')'), params};

@@ -19,6 +19,7 @@ namespace lnjxc::stockcore {
 struct Column {
     QString name;
     QString pgType;  // BIGINT, NUMERIC, TEXT, INTEGER
+    bool adds = false;  // in updateRows: the value is added to the column (NULL counts as 0)
 };
 
 // Inserts `rows` (values in `columns` order) into `table`; `suffix` follows
@@ -27,7 +28,8 @@ void insertRows(Tfm_DM& dm, const QString& table, const std::vector<Column>& col
                 const QString& suffix = QString());
 
 // Sets `columns` of the rows of `table` whose `key` (a bigint) matches: each
-// row of `rows` holds the new values in `columns` order, then the key. Every
+// row of `rows` holds the new values in `columns` order (or the amounts added,
+// for a column that adds), then the key. Every
 // key must match exactly one row; otherwise DbError (another writer changed the
 // table under the caller's locks, which the stock core never allows).
 void updateRows(Tfm_DM& dm, const QString& table, const QString& key, const std::vector<Column>& columns,

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <map>
+#include <QSet>
 
 namespace lnjxc::stockcore {
 
@@ -64,43 +65,58 @@ struct RequisitionLine {
     Decimal sl, hys, gfs, cbj;
 };
 
+// The requisitions a document's lines draw on, by their numbers: the distinct
+// numbers of the drawn lines come first, so that each header is looked up once
+// by its number rather than once per line.
+const QString& drawnRequisitionsWhere() {
+    static const QString sql = QStringLiteral("M.BillType = ? AND M.BillNo IN (SELECT R.BillNo FROM tRKDetail D JOIN tRKDetail R "
+                                              "ON R.autoid = D.LYDetailID WHERE D.BillNo = ?)");
+    return sql;
+}
+
 // Locks the requisitions the document's lines draw on: their headers alone, in
 // order of AutoID, before any balance, then reads their state from the locked
-// rows. With `approving`, unapproved requisitions are refused with their numbers.
-void lockRequisitions(Tfm_DM& dm, const QString& billNo, bool approving) {
+// rows. With `approving`, unapproved requisitions are refused with their
+// numbers. Answers the numbers of the requisitions locked.
+QSet<QString> lockRequisitions(Tfm_DM& dm, const QString& billNo, bool approving) {
     QVariantList ids;
-    for (const Row& r : dm.cached(QStringLiteral("SELECT DISTINCT M.AutoID FROM tRKMaster M WHERE M.BillType = ? AND "
-                                                 "M.BillNo IN (SELECT R.BillNo FROM tRKDetail R WHERE R.autoid IN "
-                                                 "(SELECT D.LYDetailID FROM tRKDetail D WHERE D.BillNo = ?))"))
+    for (const Row& r : dm.cached(QStringLiteral("SELECT M.AutoID FROM tRKMaster M WHERE ") + drawnRequisitionsWhere() +
+                                  QStringLiteral(" ORDER BY M.AutoID"))
                              .rows({toInt(TBillType::btLY), billNo}))
         ids << r.id(QStringLiteral("AutoID"));
-    if (ids.isEmpty()) return;
+    QSet<QString> numbers;
+    if (ids.isEmpty()) return numbers;
     const InList in = inList(dm, QStringLiteral("AutoID"), ids);
     const RowSet headers = dm.rows(QStringLiteral("SELECT AutoID, BillNo, SHDate FROM tRKMaster WHERE ") + in.sql +
                                        QStringLiteral(" ORDER BY AutoID") + (dm.dialect().isPostgres() ? QStringLiteral(" FOR UPDATE") : QString()),
                                    in.params);
     QStringList unapproved;
     for (const Row& h : headers) {
+        numbers.insert(h.text(QStringLiteral("BillNo")).toCaseFolded());
         if (h.isNull(QStringLiteral("SHDate"))) unapproved << h.text(QStringLiteral("BillNo"));
     }
     if (approving && !unapproved.isEmpty()) refuse(StockRefusalKind::RequisitionUnapproved, 0, unapproved);
+    return numbers;
 }
 
-// The requisition lines the document's lines draw on (their requisitions locked).
-std::map<qint64, RequisitionLine> requisitionLines(Tfm_DM& dm, const QString& billNo) {
+// The requisition lines the document's lines draw on: lines of the
+// requisitions locked (`numbers`, as lockRequisitions answers them).
+std::map<qint64, RequisitionLine> requisitionLines(Tfm_DM& dm, const QString& billNo, const QSet<QString>& numbers) {
     std::map<qint64, RequisitionLine> out;
-    const RowSet lines = dm.cached(QStringLiteral("SELECT R.autoid, R.sl, R.hys, R.gfs, R.cbj FROM tRKDetail R JOIN tRKMaster M "
-                                                  "ON M.BillNo = R.BillNo WHERE M.BillType = ? AND R.autoid IN "
+    const RowSet lines = dm.cached(QStringLiteral("SELECT R.autoid, R.BillNo, R.sl, R.hys, R.gfs, R.cbj FROM tRKDetail R WHERE R.autoid IN "
                                                   "(SELECT D.LYDetailID FROM tRKDetail D WHERE D.BillNo = ?)"))
-                             .rows({toInt(TBillType::btLY), billNo});
-    for (const Row& r : lines)
+                             .rows({billNo});
+    for (const Row& r : lines) {
+        if (!numbers.contains(r.text(QStringLiteral("BillNo")).toCaseFolded())) continue;  // a line of some other kind of document
         out[r.id(QStringLiteral("autoid"))] = {r.decimal(QStringLiteral("sl")), r.decimal(QStringLiteral("hys")),
                                                r.decimal(QStringLiteral("gfs")), r.decimal(QStringLiteral("cbj"))};
+    }
     return out;
 }
 
 // The column of the requisition line that a consumption (hys) or return (gfs) adds to.
 QString drawnColumn(TBillType kind) { return kind == TBillType::btHY ? QStringLiteral("hys") : QStringLiteral("gfs"); }
+Column drawnColumn(TBillType kind, bool adds) { return {drawnColumn(kind), QStringLiteral("NUMERIC"), adds}; }
 
 void stampApproval(Tfm_DM& dm, qint64 id, const QString& approver) {
     const QString sql = QStringLiteral("UPDATE tRKMaster SET SHName = ?, SHDate = ") + dm.dialect().now() +
@@ -199,8 +215,7 @@ void approveDocument(Tfm_DM& dm, const Header& h, TBillType kind, const QString&
 
     std::map<qint64, RequisitionLine> requisitions;
     if (effect == StockEffect::RequisitionReturn || effect == StockEffect::None) {
-        lockRequisitions(dm, h.billNo, true);
-        requisitions = requisitionLines(dm, h.billNo);
+        requisitions = requisitionLines(dm, h.billNo, lockRequisitions(dm, h.billNo, true));
     }
 
     StockBook book(dm, names);
@@ -285,12 +300,12 @@ void approveDocument(Tfm_DM& dm, const Header& h, TBillType kind, const QString&
     }
     addToMonthEnds(dm, monthOf(h.date), monthMoves);
     if (!drawnOrder.empty()) {
-        PreparedStatement& add = dm.cached(QStringLiteral("UPDATE tRKDetail SET %1 = COALESCE(%1, 0) + ? WHERE autoid = ?").arg(drawnColumn(kind)));
-        std::vector<QVariantList> notes;
+        std::vector<QVariantList> added, notes;
         for (qint64 id : drawnOrder) {
-            requireOneRow(add.exec({drawn[id].toVariant(), id}));
+            added.push_back({drawn[id].toVariant(), id});
             notes.push_back({h.id, ++seq, id, drawn[id].toVariant(), Decimal().toVariant()});
         }
+        updateRows(dm, QStringLiteral("tRKDetail"), QStringLiteral("autoid"), {drawnColumn(kind, true)}, added);
         insertRows(dm, QStringLiteral("tStockMove"),
                    {{QStringLiteral("BillID"), QStringLiteral("BIGINT")},
                     {QStringLiteral("Seq"), QStringLiteral("INTEGER")},
@@ -373,10 +388,12 @@ void undoDocument(Tfm_DM& dm, const Header& h, TBillType kind) {
         if (!t.first.isZero() || !t.second.isZero()) monthMoves.push_back({k, t.first, t.second});
     addToMonthEnds(dm, monthOf(h.date), monthMoves);
     if (!undrawn.empty()) {
-        PreparedStatement& take = dm.cached(QStringLiteral("UPDATE tRKDetail SET %1 = COALESCE(%1, 0) - ? WHERE autoid = ?").arg(drawnColumn(kind)));
-        for (const Move* m : undrawn) {
-            requireOneRow(take.exec({m->sl.toVariant(), m->lyDetailId}));
-        }
+        // Per requisition line, once: each key of the update must match one row.
+        std::map<qint64, Decimal> back;
+        for (const Move* m : undrawn) back[m->lyDetailId] -= m->sl;
+        std::vector<QVariantList> rows;
+        for (const auto& [id, q] : back) rows.push_back({q.toVariant(), id});
+        updateRows(dm, QStringLiteral("tRKDetail"), QStringLiteral("autoid"), {drawnColumn(kind, true)}, rows);
     }
     dm.cached(QStringLiteral("DELETE FROM tStockMove WHERE BillID = ?")).exec({h.id});
     if (recordsLineCost(kind)) dm.cached(QStringLiteral("UPDATE tRKDetail SET cbj = NULL WHERE BillNo = ?")).exec({h.billNo});
