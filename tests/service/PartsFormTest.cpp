@@ -35,6 +35,7 @@ using namespace lnjxc;
 using namespace lnjxc::test;
 using namespace lnjxc::documents;
 using service::TPartsDocumentForm;
+using namespace lnjxc::test::keyboard;
 
 namespace {
 
@@ -81,42 +82,6 @@ protected:
         const int c = f->gd_list()->model()->columnOf(lineFieldOf(QLatin1String(field)));
         return table->model()->headerData(c, Qt::Horizontal).toString();
     }
-    // ---- the operator at the keyboard: keys go where the cursor is
-    static QWidget* focused() { return QApplication::focusWidget(); }
-    static QString focusName() {
-        QApplication::processEvents();
-        return focused() ? focused()->objectName() : QString();
-    }
-    static void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
-        QApplication::processEvents();
-        ASSERT_NE(focused(), nullptr) << "no control has the cursor";
-        QTest::keyClick(focused(), k, m);
-    }
-    // Letters from the keys; Chinese text from the input method as a committed string.
-    static void keys(const QString& text) {
-        QApplication::processEvents();
-        ASSERT_NE(focused(), nullptr) << "no control has the cursor";
-        bool ascii = true;
-        for (QChar c : text) ascii = ascii && c.unicode() < 128;
-        if (ascii) return QTest::keyClicks(focused(), text);
-        QInputMethodEvent commit;
-        commit.setCommitString(text);
-        QApplication::sendEvent(focused(), &commit);
-    }
-    // Enter until the cursor stands in `name` (on `row` of the line grid when
-    // given); false when it never gets there or lands on a disabled control.
-    static bool enterTo(const QString& name, TPartsDocumentForm* f = nullptr, int row = -1, int steps = 30) {
-        const auto there = [&] { return focusName() == name && (!f || row < 0 || f->gd_list()->currentRow() == row); };
-        for (int i = 0; i < steps && !there(); ++i) {
-            key(Qt::Key_Return);
-            if (!focused() || !focused()->isEnabled()) {
-                ADD_FAILURE() << "the cursor landed on " << focusName().toStdString() << " on its way to " << name.toStdString();
-                return false;
-            }
-        }
-        if (!there()) ADD_FAILURE() << "the cursor stays at " << focusName().toStdString() << " on its way to " << name.toStdString();
-        return there();
-    }
     static void activate(QWidget* w) {
         QApplication::setActiveWindow(w);
         ASSERT_TRUE(QTest::qWaitForWindowActive(w));
@@ -157,24 +122,15 @@ TEST_P(PartsForms, ARequisitionAndItsConsumptionFromTheKeyboard) {
     key(Qt::Key_Return);
     ASSERT_TRUE(enterTo(QStringLiteral("edt_sl")));
     keys(QStringLiteral("3"));
-    ASSERT_TRUE(enterTo(QStringLiteral("edt_Code"), ly, 1));
+    ASSERT_TRUE(enterTo(QStringLiteral("edt_Code"), 30, [&] { return ly->gd_list()->currentRow() == 1; }));
     {
-        KeyboardAt<TListBase> goods(ly, [](TListBase& picker) {
-            QWidget* grid = picker.grid()->itemView();
-            for (int i = 0; i < 10 && QApplication::focusWidget() != grid; ++i) key(Qt::Key_Tab);
-            ASSERT_EQ(QApplication::focusWidget(), grid) << "Tab reaches the picker's list";
-            const int row = picker.grid()->findRow(QStringLiteral("code"), QStringLiteral("G002"));
-            ASSERT_GE(row, 0);
-            while (picker.grid()->currentRow() < row) key(Qt::Key_Down);
-            while (picker.grid()->currentRow() > row) key(Qt::Key_Up);
-            key(Qt::Key_Return);
-        });
+        KeyboardAt<TListBase> goods(ly, [](TListBase& picker) { chooseRow(picker, QStringLiteral("code"), QStringLiteral("G002")); });
         key(Qt::Key_Return, Qt::ControlModifier);
         ASSERT_TRUE(goods.ran);
         EXPECT_TRUE(goods.owned);
         EXPECT_TRUE(goods.active);
     }
-    ASSERT_TRUE(enterTo(QStringLiteral("edt_sl"), ly, 1));
+    ASSERT_TRUE(enterTo(QStringLiteral("edt_sl"), 30, [&] { return ly->gd_list()->currentRow() == 1; }));
     keys(QStringLiteral("2"));
     key(Qt::Key_S, Qt::AltModifier);
     EXPECT_EQ(notes.lastInfo(), QStringLiteral("保存成功!")) << notes.infos.join(QLatin1Char('|')).toStdString();
@@ -223,7 +179,7 @@ TEST_P(PartsForms, ARequisitionAndItsConsumptionFromTheKeyboard) {
     EXPECT_EQ(focusName(), QStringLiteral("edt_sl")) << "the cursor goes on to the first quantity";
     key(Qt::Key_A, Qt::ControlModifier);
     keys(QStringLiteral("1"));
-    ASSERT_TRUE(enterTo(QStringLiteral("edt_sl"), hy, 1));
+    ASSERT_TRUE(enterTo(QStringLiteral("edt_sl"), 30, [&] { return hy->gd_list()->currentRow() == 1; }));
     key(Qt::Key_A, Qt::ControlModifier);
     keys(QStringLiteral("2"));
     ASSERT_TRUE(enterTo(QStringLiteral("edt_Memo"))) << "Enter after the last line leaves the grid";

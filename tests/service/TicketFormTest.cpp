@@ -42,6 +42,7 @@ namespace lnjxc::test {
 namespace {
 
 namespace tt = service::ticketText;
+using namespace keyboard;
 using service::Tfm_JJLR;
 
 class TicketFormTest : public TicketTest {
@@ -95,49 +96,6 @@ protected:
         b->click();
         type(f->textEditor(QStringLiteral("spdl")), QStringLiteral("空调"));
         type(f->textEditor(QStringLiteral("sppp")), QStringLiteral("格力"));
-    }
-
-    // ---- the operator at the keyboard: keys go where the cursor is
-    static QWidget* focused() { return QApplication::focusWidget(); }
-    static QString focusName() {
-        QApplication::processEvents();
-        return focused() ? focused()->objectName() : QString();
-    }
-    // A key where the cursor is, after the events before it (a window closed, another activated).
-    static void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
-        QApplication::processEvents();
-        ASSERT_NE(focused(), nullptr) << "no control has the cursor";
-        QTest::keyClick(focused(), k, m);
-    }
-    // Letters from the keys; Chinese text from the input method as a committed string.
-    static void keys(const QString& text) {
-        QApplication::processEvents();
-        ASSERT_NE(focused(), nullptr) << "no control has the cursor";
-        bool ascii = true;
-        for (QChar c : text) ascii = ascii && c.unicode() < 128;
-        if (ascii) return QTest::keyClicks(focused(), text);
-        QInputMethodEvent commit;
-        commit.setCommitString(text);
-        QApplication::sendEvent(focused(), &commit);
-    }
-    // Enter until the cursor stands in `name`; false when it never gets there
-    // or lands on a control that is disabled or hidden on the way.
-    static bool enterTo(const QString& name, int steps = 60) {
-        for (int i = 0; i < steps && focusName() != name; ++i) {
-            key(Qt::Key_Return);
-            if (!focused() || !focused()->isEnabled() || !focused()->isVisible()) {
-                ADD_FAILURE() << "the cursor landed on " << focusName().toStdString() << " on its way to " << name.toStdString();
-                return false;
-            }
-        }
-        if (focusName() != name) ADD_FAILURE() << "the cursor stays at " << focusName().toStdString() << " on its way to " << name.toStdString();
-        return focusName() == name;
-    }
-    // Tab until the cursor stands in `name`: the boxes on the way, date boxes too, let it go.
-    static bool tabTo(const QString& name, int steps = 60) {
-        for (int i = 0; i < steps && focusName() != name; ++i) key(Qt::Key_Tab);
-        if (focusName() != name) ADD_FAILURE() << "the cursor stays at " << focusName().toStdString() << " on its way to " << name.toStdString();
-        return focusName() == name;
     }
 
     ScriptedNotifier notes;
@@ -253,15 +211,7 @@ TEST_P(TicketFormTest, AWholeTicketFromTheKeyboard) {
     EXPECT_EQ(f->model().ticket().spdl, QStringLiteral("空调"));
     ASSERT_EQ(focusName(), QStringLiteral("edt_sppp"));
     {
-        KeyboardAt<TListBase> brand(f, [](TListBase& picker) {
-            QWidget* grid = picker.grid()->itemView();
-            for (int i = 0; i < 10 && QApplication::focusWidget() != grid; ++i) key(Qt::Key_Tab);
-            ASSERT_EQ(QApplication::focusWidget(), grid) << "Tab reaches the picker's list";
-            const int row = picker.grid()->findRow(QStringLiteral("name"), QStringLiteral("美的"));
-            ASSERT_GE(row, 0);
-            while (picker.grid()->currentRow() < row) key(Qt::Key_Down);
-            key(Qt::Key_Return);
-        });
+        KeyboardAt<TListBase> brand(f, [](TListBase& picker) { chooseRow(picker, QStringLiteral("name"), QStringLiteral("美的")); });
         key(Qt::Key_Return, Qt::ControlModifier);
         ASSERT_TRUE(brand.ran) << "Ctrl+Enter opens the brand picker";
         EXPECT_TRUE(brand.owned) << "owned by the ticket";
@@ -288,15 +238,7 @@ TEST_P(TicketFormTest, AWholeTicketFromTheKeyboard) {
     EXPECT_NE(f->edt_pgdate->date(), documents::editors::noDate());
     EXPECT_EQ(focusName(), QStringLiteral("gd_Emp"));
     {
-        KeyboardAt<TListBase> staff(f, [](TListBase& picker) {
-            QWidget* grid = picker.grid()->itemView();
-            for (int i = 0; i < 10 && QApplication::focusWidget() != grid; ++i) key(Qt::Key_Tab);
-            const int row = picker.grid()->findRow(QStringLiteral("name"), QStringLiteral("张师傅"));
-            ASSERT_GE(row, 0);
-            while (picker.grid()->currentRow() < row) key(Qt::Key_Down);
-            while (picker.grid()->currentRow() > row) key(Qt::Key_Up);
-            key(Qt::Key_Return);
-        });
+        KeyboardAt<TListBase> staff(f, [](TListBase& picker) { chooseRow(picker, QStringLiteral("name"), QStringLiteral("张师傅")); });
         key(Qt::Key_Return);
         ASSERT_TRUE(staff.ran) << "Enter on a row without an employee opens the picker";
         EXPECT_TRUE(staff.owned);

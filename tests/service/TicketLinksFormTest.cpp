@@ -152,15 +152,7 @@ TEST_P(TicketLinksForm, LinkedDocumentsFromTheKeyboard) {
     ASSERT_NE(f, nullptr);
     QApplication::setActiveWindow(f);
     ASSERT_TRUE(QTest::qWaitForWindowActive(f));
-    const auto focusName = [] {
-        QApplication::processEvents();
-        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
-    };
-    const auto key = [](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
-        QApplication::processEvents();
-        ASSERT_NE(QApplication::focusWidget(), nullptr);
-        QTest::keyClick(QApplication::focusWidget(), k, m);
-    };
+    using namespace keyboard;
     for (int i = 0; i < 10 && focusName() != QStringLiteral("edt_CusName"); ++i) key(Qt::Key_Tab);
     ASSERT_EQ(focusName(), QStringLiteral("edt_CusName"));
     {

@@ -1,12 +1,18 @@
 #pragma once
-// Forms under test: dialogs and lists shown without a modal loop, and a picker
-// window that answers by script.
+// Forms under test: dialogs and lists shown without a modal loop, a picker
+// window that answers by script, and the operator at the keyboard.
 #include "frameworks/EditBase.h"
+#include "frameworks/Grid.h"
 #include "frameworks/ListBase.h"
 #include "frameworks/Refer.h"
 
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
+#include <QInputMethodEvent>
+#include <QTest>
 #include <QTimer>
 #include <QWindow>
 #include <functional>
@@ -128,5 +134,72 @@ private:
     QTimer timer_;
     int ticks_ = 0;
 };
+
+// The operator at the keyboard: keys go where the cursor is, after the events
+// before them (a window closed, another activated) have had their turn.
+namespace keyboard {
+
+inline QWidget* focused() { return QApplication::focusWidget(); }
+
+inline QString focusName() {
+    QApplication::processEvents();
+    return focused() ? focused()->objectName() : QString();
+}
+
+inline void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+    QApplication::processEvents();
+    if (!focused()) {
+        ADD_FAILURE() << "no control has the cursor";
+        return;
+    }
+    QTest::keyClick(focused(), k, m);
+}
+
+// Letters from the keys; Chinese text from the input method as a committed string.
+inline void keys(const QString& text) {
+    QApplication::processEvents();
+    if (!focused()) {
+        ADD_FAILURE() << "no control has the cursor";
+        return;
+    }
+    bool ascii = true;
+    for (QChar c : text) ascii = ascii && c.unicode() < 128;
+    if (ascii) return QTest::keyClicks(focused(), text);
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QApplication::sendEvent(focused(), &commit);
+}
+
+// Presses `k` until the cursor stands in `name` (and `also` holds); false,
+// with the reason, when it never gets there or lands on a disabled control.
+inline bool walkTo(Qt::Key k, const QString& name, int steps, const std::function<bool()>& also = {}) {
+    const auto there = [&] { return focusName() == name && (!also || also()); };
+    for (int i = 0; i < steps && !there(); ++i) {
+        key(k);
+        if (!focused() || !focused()->isEnabled() || !focused()->isVisible()) {
+            ADD_FAILURE() << "the cursor landed on " << focusName().toStdString() << " on its way to " << name.toStdString();
+            return false;
+        }
+    }
+    if (!there()) ADD_FAILURE() << "the cursor stays at " << focusName().toStdString() << " on its way to " << name.toStdString();
+    return there();
+}
+inline bool enterTo(const QString& name, int steps = 60, const std::function<bool()>& also = {}) { return walkTo(Qt::Key_Return, name, steps, also); }
+inline bool tabTo(const QString& name, int steps = 60) { return walkTo(Qt::Key_Tab, name, steps); }
+
+// In a list picker: Tab to its list, Up and Down to the row whose `field`
+// holds `value`, Enter.
+inline void chooseRow(TListBase& picker, const QString& field, const QString& value) {
+    QWidget* list = picker.grid()->itemView();
+    for (int i = 0; i < 10 && focused() != list; ++i) key(Qt::Key_Tab);
+    ASSERT_EQ(focused(), list) << "Tab reaches the picker's list";
+    const int row = picker.grid()->findRow(field, value);
+    ASSERT_GE(row, 0) << value.toStdString() << " is listed";
+    while (picker.grid()->currentRow() < row) key(Qt::Key_Down);
+    while (picker.grid()->currentRow() > row) key(Qt::Key_Up);
+    key(Qt::Key_Return);
+}
+
+}  // namespace keyboard
 
 }  // namespace lnjxc::test
