@@ -115,6 +115,7 @@ BENCHMARK(BM_LedgerSummaryMonth)->Unit(benchmark::kMillisecond);
 // key, the month's movements per key and class, the consumption per key),
 // read value by value through the same reader.
 qint64 readSummaryStatements(Tfm_DM& dm, const ledger::LedgerFilter& f) {
+    const WidePageCache wide(dm);  // as the summary reads
     qint64 rows = 0;
     for (const ledger::LedgerStatement& st : ledger::summaryStatements(dm.dialect(), f)) rows += readAll(dm, st.text, st.values);
     return rows;
@@ -204,7 +205,8 @@ void BM_LedgerDetailMonthOneStore(benchmark::State& state) {
 BENCHMARK(BM_LedgerDetailMonthOneStore)->Unit(benchmark::kMillisecond);
 
 // The bare read of the same movements with their names, the balances of
-// their keys and the store's consumption lines of the month.
+// their keys and the store's consumption lines of the month, with the page
+// cache the ledger reads with.
 void BM_LedgerDetailMonthOneStore_BareSql(benchmark::State& state) {
     Tfm_DM& dm = *bench().dm;
     const QString balances = QStringLiteral(
@@ -223,6 +225,7 @@ void BM_LedgerDetailMonthOneStore_BareSql(benchmark::State& state) {
     const QVariantList values = periodValues() + QVariantList{bench().store};
     qint64 rows = 0;
     for (auto _ : state) {
+        const WidePageCache wide(dm);  // as the ledger reads
         rows = readAll(dm, moves, values);
         readAll(dm, balances, values);
         readAll(dm, consumed, values);

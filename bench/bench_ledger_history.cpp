@@ -110,6 +110,7 @@ ledger::LedgerFilter monthOf(const QDate& first) {
 
 // The summary's statements read bare; each one's time into `each` when given.
 qint64 readBare(Tfm_DM& dm, const ledger::LedgerFilter& f, std::vector<std::vector<double>>* each = nullptr) {
+    const WidePageCache wide(dm);  // as the summary reads
     qint64 rows = 0;
     const std::vector<ledger::LedgerStatement> statements = ledger::summaryStatements(dm.dialect(), f);
     if (each) each->resize(statements.size());

@@ -32,7 +32,8 @@ struct Bench {
     bench::YesPrompter prompter;
 };
 
-QString pgDatabaseName() { return QStringLiteral("lnjxc_bench_req_%1").arg(QCoreApplication::applicationPid()); }
+// One database, made again by each run.
+QString pgDatabaseName() { return QStringLiteral("lnjxc_bench_requisition"); }
 
 Tfm_DM* openDatabase(int engine) {
     static int argc = 1;

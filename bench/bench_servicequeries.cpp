@@ -121,11 +121,11 @@ ServiceBench& sb() {
             gendata::generate(b.dm, o);
             b.dm.exec(QStringLiteral("ANALYZE"));
         }
-    } catch (const std::exception& e) {
-        b.error = QString::fromStdString(e.what());
-        return b;
     } catch (const DbError& e) {
         b.error = e.providerMessage();
+        return b;
+    } catch (const std::exception& e) {
+        b.error = QString::fromStdString(e.what());
         return b;
     }
     registerQueryForms();

@@ -26,6 +26,10 @@ Q_LOGGING_CATEGORY(lcDb, "lnjxc.db")
 namespace lnjxc {
 
 namespace {
+
+// The embedded engine's page cache in KiB (negative: a size, not a page count).
+constexpr int kNarrowPageCache = -4096;
+constexpr int kWidePageCache = -65536;
 QString providerMessage(const QSqlError& e) {
     QString m = e.databaseText().trimmed();
     if (m.isEmpty()) m = e.driverText().trimmed();
@@ -168,9 +172,10 @@ bool Tfm_DM::open(const ConnectionTarget& target, QString* error) {
             exec(QStringLiteral("PRAGMA journal_mode=WAL"));
             exec(QStringLiteral("PRAGMA foreign_keys=ON"));
             exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
-            // The ledgers and queries read large parts of the file: a 64 MB
-            // page cache instead of SQLite's 2 MB keeps them out of the OS cache.
-            exec(QStringLiteral("PRAGMA cache_size=-65536"));
+            // Pages come from the OS cache; the process keeps a few MB of its
+            // own, so that a large result costs the memory of its rows. The
+            // stock ledgers widen it while they read (WidePageCache).
+            exec(QStringLiteral("PRAGMA cache_size=%1").arg(kNarrowPageCache));
             // Copying the log into the file is the background checkpoint's
             // work, not a commit's; a log that grew large is cut back when reused.
             exec(QStringLiteral("PRAGMA wal_autocheckpoint=0"));
@@ -306,6 +311,24 @@ void Tfm_DM::noteWritten(const QString& table) {
     else {
         DataChanges::hub().announce(databaseKey_, {t});  // outside a transaction the statement is committed
         if (checkpointer_) checkpointer_->committed();
+    }
+}
+
+// A cache size that cannot be set leaves the reads as they were: nothing to report.
+void Tfm_DM::widenPageCache() {
+    if (wideCache_++ != 0 || !isOpen() || !dialect_.isSQLite()) return;
+    try {
+        exec(QStringLiteral("PRAGMA cache_size=%1").arg(kWidePageCache));
+    } catch (const DbError&) {
+    }
+}
+
+void Tfm_DM::narrowPageCache() {
+    if (wideCache_ == 0 || --wideCache_ != 0 || !isOpen() || !dialect_.isSQLite()) return;
+    // Narrowing gives the pages beyond the small size back at once.
+    try {
+        exec(QStringLiteral("PRAGMA cache_size=%1").arg(kNarrowPageCache));
+    } catch (const DbError&) {
     }
 }
 

@@ -140,6 +140,11 @@ public:
     // True when a table of that name exists.
     bool tableExists(const QString& table);
 
+    // The embedded engine's page cache: small by default, so that a large
+    // result costs the rows it holds; wide while a WidePageCache lives.
+    void widenPageCache();
+    void narrowPageCache();
+
     // Called by Transaction.
     void beginTransaction();
     void commitTransaction();
@@ -152,6 +157,7 @@ private:
     ConnectionTarget target_;
     QString databaseKey_;
     int depth_ = 0;
+    int wideCache_ = 0;  // WidePageCache guards alive
     // Tables written per transaction level (index 0: the outermost).
     std::vector<QSet<QString>> written_;
     bool registered_ = false;  // a connection of this name exists in QtSql
@@ -176,6 +182,20 @@ private:
     PreparedStatement(Tfm_DM& dm, const QString& sql);
     struct Impl;
     std::unique_ptr<Impl> d;
+};
+
+// Reads that visit the same pages of a large table again and again (the
+// stock ledgers over the movement record) run with a wide page cache, given
+// back when the last guard ends. Nothing on PostgreSQL.
+class WidePageCache {
+public:
+    explicit WidePageCache(Tfm_DM& dm) : dm_(dm) { dm_.widenPageCache(); }
+    ~WidePageCache() { dm_.narrowPageCache(); }
+    WidePageCache(const WidePageCache&) = delete;
+    WidePageCache& operator=(const WidePageCache&) = delete;
+
+private:
+    Tfm_DM& dm_;
 };
 
 // Rolls back unless committed. SQLite: BEGIN IMMEDIATE (takes the write lock

@@ -394,6 +394,13 @@ struct RowSetBuilder::Impl {
     std::shared_ptr<rowdata::CellStore> store;
     std::shared_ptr<rowdata::TextArena> arena = std::make_shared<rowdata::TextArena>();
     std::vector<std::unique_ptr<TextCache>> caches;
+    // Each column's last text: rows of one document repeat their header's.
+    struct Last {
+        const char* bytes = nullptr;
+        qsizetype size = -1;
+        quint64 ref = 0;
+    };
+    std::vector<Last> lasts;
     int rows = 0;
     quint64* rowValues = nullptr;  // the current row's cells, once it has one
     quint8* rowTypes = nullptr;
@@ -410,6 +417,13 @@ struct RowSetBuilder::Impl {
         rowValues[column] = payload;
     }
     quint64 text(int column, const char* p, qsizetype n) {
+        Last& last = lasts[size_t(column)];
+        if (last.size == n && (n == 0 || std::memcmp(last.bytes, p, size_t(n)) == 0)) return last.ref;
+        const quint64 ref = lookUp(column, p, n);
+        last = {arena->view(ref).data(), n, ref};
+        return ref;
+    }
+    quint64 lookUp(int column, const char* p, qsizetype n) {
         if (n > 64 || rows < 32) return arena->add(p, n);  // long texts rarely repeat; small results need no table
         std::unique_ptr<TextCache>& cache = caches[size_t(column)];
         if (!cache) cache = std::make_unique<TextCache>();
@@ -437,6 +451,7 @@ RowSetBuilder::RowSetBuilder(const QStringList& names, DecimalEncoding encoding)
     d->names = std::make_shared<Columns>(names, encoding);
     d->store = std::make_shared<rowdata::CellStore>(int(names.size()));
     d->caches.resize(size_t(names.size()));
+    d->lasts.resize(size_t(names.size()));
 }
 RowSetBuilder::~RowSetBuilder() = default;
 

@@ -136,6 +136,7 @@ Bound detailMoves(const Dialect& d, const LedgerFilter& f) {
 // ---------------------------------------------------------------- detail
 
 std::vector<DetailRow> movementDetail(Tfm_DM& dm, const LedgerFilter& f) {
+    const WidePageCache wide(dm);
     const Dialect& d = dm.dialect();
     struct Group {
         KeyNames names;
@@ -389,6 +390,7 @@ KeyNames NameTable::keyNames(const LedgerKey& key, int store, int goodsAt) const
 }
 
 Summary movementSummary(Tfm_DM& dm, const LedgerFilter& f) {
+    const WidePageCache wide(dm);
     const Dialect& d = dm.dialect();
     NameBook book;
     using KeyId = NameBook::KeyId;

@@ -315,3 +315,24 @@ TEST_P(DataModule, BatchedFetchReadsEveryRow) {
 }
 
 LNJXC_DB_SUITE(DataModule);
+
+// The embedded engine keeps a small page cache except while a wide one is
+// asked for; nested guards keep it wide until the outermost ends.
+TEST_P(DataModule, PageCacheIsWideOnlyWhileAGuardLives) {
+    if (GetParam() != Engine::SQLite) GTEST_SKIP() << "the server keeps its own cache";
+    auto cacheKiB = [&] { return -dm().scalar(QStringLiteral("PRAGMA cache_size")).toInt(); };
+    const int narrow = cacheKiB();
+    EXPECT_GT(narrow, 0);
+    EXPECT_LE(narrow, 8192);
+    {
+        const WidePageCache outer(dm());
+        const int wide = cacheKiB();
+        EXPECT_GE(wide, 8 * narrow);
+        {
+            const WidePageCache inner(dm());
+            EXPECT_EQ(cacheKiB(), wide);
+        }
+        EXPECT_EQ(cacheKiB(), wide);
+    }
+    EXPECT_EQ(cacheKiB(), narrow);
+}
