@@ -147,6 +147,8 @@ void TEditingTable::mousePressEvent(QMouseEvent* e) {
 void TEditingTable::focusInEvent(QFocusEvent* e) {
     QTableView::focusInEvent(e);
     if (e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason) grid_->keyboardEntry();
+    // Back from another window (a picker) with the cursor on an editable cell: its editor opens again.
+    else if (e->reason() == Qt::ActiveWindowFocusReason) grid_->reopenEditor();
 }
 
 void TEditingTable::contextMenuEvent(QContextMenuEvent* e) {
@@ -231,9 +233,21 @@ void TEditingLineGrid::setCurrent(int row, int column) {
         table_->edit(index);
 }
 
+void TEditingLineGrid::reopenEditor() {
+    const QModelIndex cur = table_->currentIndex();
+    if (!entering() || !cur.isValid()) return;
+    if (QWidget* editor = delegate_->activeEditor(); editor && delegate_->activeIndex() == cur) editor->setFocus(Qt::OtherFocusReason);
+    else if (!delegate_->activeEditor()) setCurrent(cur.row(), cur.column());
+}
+
 void TEditingLineGrid::moveNext() {
     const QModelIndex cur = table_->currentIndex();
-    if (!cur.isValid()) return;
+    // Where no line is added by hand, Enter after the last line (or in an
+    // empty grid) goes on to the next control.
+    if (!cur.isValid()) {
+        if (entering() && !linesComeAndGo()) leave();
+        return;
+    }
     QHeaderView* h = header();
     for (int v = h->visualIndex(cur.column()) + 1; v < h->count(); ++v) {
         const int c = h->logicalIndex(v);
@@ -242,6 +256,7 @@ void TEditingLineGrid::moveNext() {
     // Past the last cell: the next line, or a new one after the last while entering.
     if (!entering()) return;
     if (cur.row() + 1 < table_->model()->rowCount()) return setCurrent(cur.row() + 1, firstStop());
+    if (!linesComeAndGo()) return leave();
     if (const int row = addLine(); row >= 0) setCurrent(row, firstStop());
 }
 

@@ -96,6 +96,8 @@ public:
     // Enter: the next column the cursor stops on; past the last, the next line
     // (entering: a new line after the last one).
     void moveNext();
+    // The cursor's cell opens its editor again while a document is entered.
+    void reopenEditor();
     // The cursor's line.
     int currentRow() const;
     // Tab: the focus leaves the grid for the next control.

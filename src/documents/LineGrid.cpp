@@ -254,6 +254,7 @@ TLineGrid::TLineGrid(DocumentModel& doc, QWidget* parent, const QString& viewNam
 bool TLineGrid::stopsOn(int column) const { return model_->column(column).focusable; }
 bool TLineGrid::entryOnly(int column) const { return model_->column(column).entryOnly; }
 bool TLineGrid::entering() const { return doc().entering(); }
+bool TLineGrid::linesComeAndGo() const { return !doc().kind().has(hpDrawn); }
 
 int TLineGrid::addLine() {
     DocumentModel& d = doc();

@@ -91,6 +91,8 @@ public:
     void pickerRequested(int row) { emit goodsPickRequested(row); }
 
     bool entering() const override;
+    // Lines drawn from requisitions are never added by hand.
+    bool linesComeAndGo() const override;
     int addLine() override;
     bool ctrlEnter(const QModelIndex& cur) override;
     void keyboardEntry() override;

@@ -245,6 +245,9 @@ void TStockDocumentForm::applyViewMode(bool viewOnly) {
                          edt_InvoiceNo, edt_Memo, edt_SHXX})
         e->setReadOnly(viewOnly);
     if (edt_StoreName2) edt_StoreName2->setReadOnly(viewOnly);
+    // A picker button shows only where a pick can be made.
+    for (TLookupEdit* e : {edt_StoreName, edt_StoreName2, edt_Unit, edt_Handler, edt_LYR})
+        if (e) e->setButtonVisible(!viewOnly);
     // The number may be overtyped only while a new document is entered.
     edt_BillNo->setReadOnly(kind_.numberFixed || model_->mode() != TOpenMode::Add);
     edt_Date->setReadOnly(viewOnly);

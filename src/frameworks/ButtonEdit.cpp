@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QStyle>
 
 namespace lnjxc {
@@ -15,6 +16,16 @@ TButtonEdit::TButtonEdit(QWidget* parent) : QLineEdit(parent) {
 }
 
 void TButtonEdit::setButtonVisible(bool on) { button_->setVisible(on); }
+
+void TButtonEdit::keyPressEvent(QKeyEvent* e) {
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    if (enter && (e->modifiers() & Qt::ControlModifier) && button_->isVisible() && button_->isEnabled()) {
+        e->accept();
+        button_->trigger();
+        return;
+    }
+    QLineEdit::keyPressEvent(e);
+}
 
 TLookupEdit::TLookupEdit(AppContext& ctx, QWidget* parent) : TButtonEdit(parent), ctx_(ctx) {
     connect(this, &TButtonEdit::buttonClicked, this, [this] {

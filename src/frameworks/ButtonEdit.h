@@ -22,6 +22,10 @@ public:
 signals:
     void buttonClicked();
 
+protected:
+    // Ctrl+Enter presses the button, as it presses the goods cell's button in a line grid.
+    void keyPressEvent(QKeyEvent* e) override;
+
 private:
     QAction* button_;
 };

@@ -180,8 +180,8 @@ void TGridView::showColumns(const std::vector<GridColumn>& cols) {
             fit_[i] = 1;
             w = fm.horizontalAdvance(cols[i].caption) + 16;
             widths_[i] = w;
-        } else if (holdsDocumentNumbers(cols[i].field)) {
-            // A document number is never cut: its given width grows to fit.
+        } else if (holdsDocumentNumbers(cols[i].field) || cols[i].kind == ColumnKind::DateTime) {
+            // A document number or a time is never cut: its given width grows to fit.
             fit_[i] = 2;
         }
         h->resizeSection(int(i), w);
@@ -286,6 +286,8 @@ TDataGrid::TDataGrid(QWidget* parent, const QString& viewName)
     table_->setModel(model_);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Nothing is typed into a list's cells: Tab goes on to the next control.
+    table_->setTabKeyNavigation(false);
     table_->setAlternatingRowColors(true);
     table_->horizontalHeader()->setSectionsClickable(true);
     footer_ = placeTable(table_, [this](int column) { return model_->summaryText(column); });

@@ -41,6 +41,8 @@ public:
         out.result = modalResultOf(list->exec());
         if (list->grid()->isOpen() && !list->grid()->isEmpty())
             out.current = list->grid()->currentRecord();
+        // The keyboard goes back to the form the picker belongs to.
+        if (owner && owner->window()->isVisible()) owner->window()->activateWindow();
         return out;
     }
 };

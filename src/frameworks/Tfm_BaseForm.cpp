@@ -6,6 +6,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -62,10 +63,12 @@ void moveFocus(QWidget* from, bool next) {
 // Push and tool buttons take Enter as a press.
 bool pressesOnEnter(QWidget* w) { return qobject_cast<QPushButton*>(w) || qobject_cast<QToolButton*>(w); }
 
+bool isBaseForm(QWidget* win) { return win && (qobject_cast<Tfm_BaseForm*>(win) != nullptr || win->property("lnjxcBaseForm").toBool()); }
+
 bool inBaseForm(QWidget* w) {
     QWidget* win = w ? w->window() : nullptr;
     if (!win || excludedWindows().contains(win)) return false;
-    return qobject_cast<Tfm_BaseForm*>(win) != nullptr || win->property("lnjxcBaseForm").toBool();
+    return isBaseForm(win);
 }
 
 }  // namespace
@@ -111,9 +114,13 @@ bool KeyNavigator::navigate(QWidget* focus, int key) {
                     while (col < cols && table && table->isColumnHidden(col)) ++col;
                     ++row;
                 }
-                if (row < view->model()->rowCount(cur.parent()))
+                if (row < view->model()->rowCount(cur.parent())) {
                     view->setCurrentIndex(view->model()->index(row, col, cur.parent()));
+                    return true;
+                }
             }
+            // Past the last cell, or in an empty grid, Enter goes on to the next control.
+            moveFocus(view, true);
             return true;
         }
         if (grid && takesTab(grid)) return false;  // multi-line editors keep Enter
@@ -141,8 +148,15 @@ bool KeyNavigator::eventFilter(QObject* watched, QEvent* event) {
     if (!w || w != QApplication::focusWidget()) return false;
     auto* ke = static_cast<QKeyEvent*>(event);
     if (ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
-    if (!inBaseForm(w)) return false;
     const int key = ke->key();
+    // Tab leaves a date or time box as it leaves every other box (the parts of
+    // a date are reached with the arrow keys); an empty date box would
+    // otherwise keep the cursor for ever. Also in windows that keep Enter.
+    if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && qobject_cast<QDateTimeEdit*>(w) && isBaseForm(w->window())) {
+        moveFocus(w, key == Qt::Key_Tab && !(ke->modifiers() & Qt::ShiftModifier));
+        return true;
+    }
+    if (!inBaseForm(w)) return false;
     if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Up && key != Qt::Key_Down) return false;
     // The form handles the key first, then the control it was meant for still
     // receives it (e.g. Enter in the password box also logs in). A button

@@ -89,6 +89,7 @@ Tfm_SelectLY::Tfm_SelectLY(AppContext& ctx, QWidget* parent) : Tfm_BaseForm(ctx,
 
     gd_Master = new TDataGrid(this, QStringLiteral("gd_Master"));
     gd_Master->setMultiSelect(false);
+    gd_Master->setFooterVisible(false);  // nothing is summed over the requisitions
     gd_Master->setColumns({GridColumn::text(QStringLiteral("BillNo"), QStringLiteral("领用单号"), 120),
                            GridColumn::date(QStringLiteral("dtDate"), QStringLiteral("单据日期")),
                            GridColumn::text(QStringLiteral("OptName"), QStringLiteral("操作员"), 70),
@@ -142,15 +143,27 @@ Tfm_SelectLY::Tfm_SelectLY(AppContext& ctx, QWidget* parent) : Tfm_BaseForm(ctx,
     connect(gd_Master, &TDataGrid::currentRowChanged, this, [this](int) { loadLines(); });
     connect(gd_Detail, &TDataGrid::rowActivated, this, [this](int) { btn_SaveClick(); });
     for (QLineEdit* e : {edt_LYDH, edt_LYR, edt_JJDH, edt_SPCode, edt_LYS}) e->installEventFilter(this);
-    gd_Detail->table()->installEventFilter(this);
+    for (QWidget* w : std::initializer_list<QWidget*>{gd_Master->table(), gd_Detail->table(), btn_Query, btn_Save, btn_Cancel})
+        w->installEventFilter(this);
 }
 
 bool Tfm_SelectLY::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        const auto* ke = static_cast<QKeyEvent*>(event);
+        const int key = ke->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
             if (watched == gd_Detail->table()) {
                 btn_SaveClick();
+                return true;
+            }
+            // Enter on a requisition goes down to its lines.
+            if (watched == gd_Master->table()) {
+                if (gd_Detail->rowCount() > 0) gd_Detail->table()->setFocus(Qt::OtherFocusReason);
+                return true;
+            }
+            // A button under the cursor is pressed by Enter as by Space.
+            if (auto* b = qobject_cast<QPushButton*>(watched)) {
+                b->click();
                 return true;
             }
             if (qobject_cast<QLineEdit*>(watched)) {
@@ -167,6 +180,9 @@ void Tfm_SelectLY::FormShow() {
     if (shown_) return;
     shown_ = true;
     LoadRequisitions();
+    // The cursor starts on the requisitions when some are listed, else in the first box.
+    if (gd_Master->rowCount() > 0) gd_Master->table()->setFocus(Qt::OtherFocusReason);
+    else edt_LYDH->setFocus(Qt::OtherFocusReason);
 }
 
 void Tfm_SelectLY::LoadRequisitions() {
@@ -262,6 +278,9 @@ TPartsDocumentForm::TPartsDocumentForm(AppContext& ctx, const DocumentKind& kind
     }
     addPair(headerLayout, row, pair, cmb_Mode, edt_LY);
     connect(edt_LY, &TButtonEdit::buttonClicked, this, &TPartsDocumentForm::edt_LYPropertiesButtonClick);
+    // Enter in the box is its own: it opens the picker (see eventFilter).
+    edt_LY->setProperty(KeyNavigator::enterPicksProperty(), true);
+    edt_LY->installEventFilter(this);
     // Lines come only from the picker: no line is added by hand.
     gd_list()->N3->setVisible(false);
     // The requisition box is emptied whenever a document is loaded.
@@ -271,6 +290,23 @@ TPartsDocumentForm::TPartsDocumentForm(AppContext& ctx, const DocumentKind& kind
 }
 
 bool TPartsDocumentForm::drawn() const { return kind().has(hpDrawn); }
+
+bool TPartsDocumentForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == edt_LY && event->type() == QEvent::KeyPress) {
+        const auto* ke = static_cast<QKeyEvent*>(event);
+        if ((ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) && !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            // Enter on a typed text, or while nothing is picked yet, opens the
+            // picker; otherwise (lines picked, the box untouched) it walks on
+            // and keeps the lines.
+            if (model().entering() && !edt_LY->isReadOnly() && (edt_LY->isModified() || model().lineCount() == 0))
+                edt_LYPropertiesButtonClick();
+            else
+                focusNextChild();
+            return true;
+        }
+    }
+    return TStockDocumentForm::eventFilter(watched, event);
+}
 
 bool TPartsDocumentForm::ticketMode() const {
     const TBillType k = kind().kind;
@@ -302,6 +338,10 @@ void TPartsDocumentForm::applyViewMode(bool viewOnly) {
         box->setReadOnly(true);
         box->setButtonVisible(false);
         box->setFocusPolicy(Qt::NoFocus);
+        // Grey as every box that is never typed in.
+        QPalette p = box->palette();
+        p.setColor(QPalette::Base, QColor(0xEE, 0xEE, 0xEE));
+        box->setPalette(p);
     }
     edt_LY->setReadOnly(viewOnly);
     edt_LY->setButtonVisible(!viewOnly);
@@ -351,8 +391,13 @@ void TPartsDocumentForm::edt_LYPropertiesButtonClick() {
     case 2: picker.edt_JJDH->setText(preset); break;
     default: picker.edt_LYDH->setText(preset); break;
     }
-    if (picker.exec() != toInt(TModalResult::Ok)) return;
-    takePicked(picker.pickedIds());
+    const int result = picker.exec();
+    edt_LY->setModified(false);
+    if (result == toInt(TModalResult::Ok)) takePicked(picker.pickedIds());
+    // The cursor comes back to the box, or goes on to the first quantity of the lines taken.
+    activateWindow();
+    if (doc.lineCount() > 0) gd_list()->focusField(0, LineField::sl);
+    else edt_LY->setFocus(Qt::OtherFocusReason);
 }
 
 void TPartsDocumentForm::takePicked(const std::vector<qint64>& ids) {
@@ -405,6 +450,8 @@ int openFromTicket(AppContext& ctx, TBillType kind, TOpenMode mode, TRecordId id
     form->setWindowModality(Qt::ApplicationModal);
     const int result = form->exec();
     delete form;
+    // The keyboard goes back to the ticket.
+    if (owner && owner->window()->isVisible()) owner->window()->activateWindow();
     return result;
 }
 

@@ -91,6 +91,8 @@ protected:
     void act_CancelExecute() override;
     void applyViewMode(bool viewOnly) override;
     void closeEvent(QCloseEvent* e) override;
+    // Enter in the requisition box.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool drawn() const;

@@ -26,8 +26,10 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIntValidator>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -104,6 +106,7 @@ Tfm_JJLR::~Tfm_JJLR() {
     // being left: by then the form's members are gone, so nothing of the form
     // may answer any more.
     for (QObject* child : findChildren<QObject*>()) disconnect(child, nullptr, this, nullptr);
+    disconnect(qApp, nullptr, this, nullptr);
 }
 
 // ---------------------------------------------------------------- building
@@ -115,7 +118,8 @@ QLineEdit* Tfm_JJLR::textBox(const QString& column, QWidget* parent, bool lookup
         auto* be = new TButtonEdit(parent);
         connect(be, &TButtonEdit::buttonClicked, this, [this, column] {
             flushEditors();
-            model_->button(column);
+            // A repair item chosen sends the cursor on to the repair fee it set.
+            if (model_->button(column) && column == QLatin1String("wxxm")) amountEditor(QStringLiteral("wxf"))->setFocus();
         });
         e = be;
     } else {
@@ -205,6 +209,18 @@ void Tfm_JJLR::build() {
     btn_Play->setAutoRaise(true);
     connect(btn_Play, &QToolButton::clicked, this, &Tfm_JJLR::btn_PlayClick);
     headerLayout->addWidget(btn_Play, 0, 5, Qt::AlignLeft);
+    // Closing and playing from the keyboard: Alt+Z and Alt+R, as the toolbar's keys.
+    for (auto [button, k] : {std::pair<QAbstractButton*, QKeySequence>{btn_FZ, QKeySequence(Qt::ALT | Qt::Key_Z)},
+                             std::pair<QAbstractButton*, QKeySequence>{btn_Play, QKeySequence(Qt::ALT | Qt::Key_R)}}) {
+        auto* a = new QAction(this);
+        a->setObjectName(QStringLiteral("act_") + button->objectName().mid(4));
+        a->setShortcut(k);
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+        connect(a, &QAction::triggered, button, [button] {
+            if (button->isEnabled()) button->click();
+        });
+    }
     headerLayout->setColumnStretch(1, 2);
     headerLayout->setColumnStretch(3, 2);
     headerLayout->setColumnStretch(5, 3);
@@ -218,9 +234,9 @@ void Tfm_JJLR::build() {
     const auto group = [this](const QString& title) {
         auto* g = new QGroupBox(title, body);
         auto* l = new QGridLayout(g);
-        l->setContentsMargins(6, 4, 6, 4);
+        l->setContentsMargins(6, 2, 6, 2);
         l->setHorizontalSpacing(4);
-        l->setVerticalSpacing(3);
+        l->setVerticalSpacing(2);
         return std::pair{g, l};
     };
 
@@ -304,7 +320,10 @@ void Tfm_JJLR::build() {
     gd_Emp->verticalHeader()->setDefaultSectionSize(22);
     gd_Emp->setSelectionBehavior(QAbstractItemView::SelectRows);
     gd_Emp->setSelectionMode(QAbstractItemView::SingleSelection);
-    gd_Emp->setMinimumHeight(90);
+    gd_Emp->setMinimumHeight(72);
+    // Tab leaves the grid; Enter walks its cells (see staffKey).
+    gd_Emp->setTabKeyNavigation(false);
+    gd_Emp->installEventFilter(this);
     gd_Emp->setContextMenuPolicy(Qt::CustomContextMenu);
     auto* PM_PJ = new QMenu(this);
     PM_PJ->setObjectName(QStringLiteral("PM_PJ"));
@@ -380,7 +399,13 @@ void Tfm_JJLR::build() {
     addPair(footLayout, 0, 1, label(QStringLiteral("制 单 员："), Panel2), edt_OptName);
     footLayout->setColumnStretch(1, 1);
 
-    setFixedSize(1180, 900);
+    // As low as the contents allow (about 750 pixels): no longer past the bottom of an 800-pixel screen.
+    setFixedSize(1180, layout()->minimumSize().height());
+
+    // While the staff grid has the cursor, Enter and the arrows are the grid's.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && now->window() == this) setInGrid(now == gd_Emp || gd_Emp->isAncestorOf(now));
+    });
 }
 
 // ---------------------------------------------------------------- showing
@@ -410,6 +435,14 @@ bool Tfm_JJLR::fillLists() {
         else lay->addWidget(b, i % std::max(perColumn, 1), i / std::max(perColumn, 1));
         ++i;
     }
+    // Made when the form shows, the service types still take their place in
+    // the entry order: after the appliance, before the reported fault.
+    QWidget* before = textEditor(QStringLiteral("njm"));
+    for (QAbstractButton* b : wxTypes->buttons()) {
+        setTabOrder(before, b);
+        before = b;
+    }
+    if (!wxTypes->buttons().isEmpty()) setTabOrder(before, textEditor(QStringLiteral("BXGZ")));
     return true;
 }
 
@@ -478,6 +511,8 @@ void Tfm_JJLR::showStaff() {
             box->setObjectName(QStringLiteral("gd_EmpEmpName"));
             box->setReadOnly(true);
             box->setFrame(false);
+            // The cursor stays on the grid: Enter or Ctrl+Enter there opens the picker.
+            box->setFocusPolicy(Qt::NoFocus);
             box->setText(s.EmpName);
             connect(box, &TButtonEdit::buttonClicked, this, [this, r] { gd_EmpEmpNamePropertiesButtonClick(r); });
             gd_Emp->setCellWidget(r, colName, box);
@@ -502,6 +537,8 @@ void Tfm_JJLR::applyViewMode(bool viewOnly) {
         e->setReadOnly(viewOnly);
         if (auto* be = qobject_cast<TButtonEdit*>(e)) be->setButtonVisible(!viewOnly);
     }
+    // The hint is for typing: a ticket only looked at shows an empty box empty.
+    textEditor(QStringLiteral("CusName"))->setPlaceholderText(viewOnly ? QString() : QStringLiteral("没建档的单位请留空白"));
     for (QLineEdit* e : amounts_) e->setReadOnly(viewOnly);
     edt_BuyQuatity->setReadOnly(viewOnly);
     edt_BillNo->setReadOnly(model_->mode() != TOpenMode::Add);
@@ -556,6 +593,47 @@ void Tfm_JJLR::staffEdited(int row, int column) {
     QMetaObject::invokeMethod(this, &Tfm_JJLR::showStaff, Qt::QueuedConnection);
 }
 
+QWidget* Tfm_JJLR::firstEditor() const { return textEditor(QStringLiteral("CusName")); }
+
+bool Tfm_JJLR::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == gd_Emp && event->type() == QEvent::KeyPress && staffKey(static_cast<QKeyEvent*>(event))) return true;
+    return TDocumentFormBase::eventFilter(watched, event);
+}
+
+// The staff grid from the keyboard, as a document's line grid: Enter or Down
+// in an empty grid and Down on the last row add a row; Enter on a row without
+// an employee and Ctrl+Enter anywhere open the employee picker; Enter walks
+// the cells and leaves the grid after the last one.
+bool Tfm_JJLR::staffKey(QKeyEvent* e) {
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    if (e->modifiers() & Qt::AltModifier) return false;
+    const bool ctrl = e->modifiers() & Qt::ControlModifier;
+    const int rows = gd_Emp->rowCount();
+    const int row = gd_Emp->currentRow();
+    const bool entering = model_->entering();
+    if (entering && !ctrl && (enter || e->key() == Qt::Key_Down) && (rows == 0 || (e->key() == Qt::Key_Down && row == rows - 1))) {
+        N3Click();
+        return true;
+    }
+    if (!enter) return false;
+    if (entering && row >= 0 && row < rows && (ctrl || (gd_Emp->currentColumn() == colName && model_->staff(row).EmpID == 0))) {
+        gd_EmpEmpNamePropertiesButtonClick(row);
+        gd_Emp->setFocus();
+        return true;
+    }
+    if (ctrl) return false;
+    int column = gd_Emp->currentColumn() + 1;
+    while (column < gd_Emp->columnCount() && gd_Emp->isColumnHidden(column)) ++column;
+    if (row >= 0 && column < gd_Emp->columnCount()) {
+        gd_Emp->setCurrentCell(row, column);
+    } else if (row >= 0 && row + 1 < rows) {
+        gd_Emp->setCurrentCell(row + 1, colName);
+    } else {
+        focusNextPrevChild(true);
+    }
+    return true;
+}
+
 void Tfm_JJLR::gd_EmpEmpNamePropertiesButtonClick(int row) {
     if (model_->entering()) model_->pickEmployee(row);
 }
@@ -587,13 +665,37 @@ void Tfm_JJLR::flushEditors() {
 
 // ---------------------------------------------------------------- pickers
 
+namespace {
+// A picker owned by the form gives the cursor back to the control that had
+// it when the picker closes.
+class CursorBack {
+public:
+    explicit CursorBack(QWidget* form) : form_(form), at_(QApplication::focusWidget()) {
+        if (at_ && at_->window() != form) at_ = nullptr;
+    }
+    ~CursorBack() {
+        if (!form_ || !form_->isVisible()) return;
+        form_->activateWindow();
+        if (at_) at_->setFocus(Qt::OtherFocusReason);
+    }
+    CursorBack(const CursorBack&) = delete;
+    CursorBack& operator=(const CursorBack&) = delete;
+
+private:
+    QPointer<QWidget> form_;
+    QPointer<QWidget> at_;
+};
+}  // namespace
+
 std::optional<ReferValues> Tfm_JJLR::pick(const QString& formName, const PickFilter& filter) {
-    TRefer refer(ctx());
+    CursorBack back(this);
+    TRefer refer(ctx(), this);
     if (refer.SelectRecord(formName, filter) != TModalResult::Ok) return std::nullopt;
     return refer.values();
 }
 
 std::optional<qint64> Tfm_JJLR::pickHistory(const QString& field, const QString& value) {
+    CursorBack back(this);
     Tfm_SelectJJ picker(ctx(), this);
     picker.LookupField = field;
     picker.LookupValue = value;

@@ -12,6 +12,7 @@
 
 class QButtonGroup;
 class QCheckBox;
+class QKeyEvent;
 class QComboBox;
 class QDateEdit;
 class QGroupBox;
@@ -72,6 +73,10 @@ protected:
     void applyViewMode(bool viewOnly) override;
     // Typed text of a lookup box that the model has not seen yet goes through its lookup.
     void flushEditors() override;
+    // Entry begins at the customer unit.
+    QWidget* firstEditor() const override;
+    // The staff grid's keys while it has the cursor.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void fillReport(reports::ReportEngine& engine, bool design) override;
     reports::ReportTemplate defaultReport() const override;
     void reportPrinted() override;
@@ -95,6 +100,7 @@ private:
     void showModeButtons();
     void moneyEdited(const QString& column);
     void staffEdited(int row, int column);
+    bool staffKey(QKeyEvent* e);
 
     TicketModel* model_ = nullptr;
     TicketLinks* links_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include "frameworks/Grid.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -36,12 +37,18 @@ TicketLinksPanel::TicketLinksPanel(TicketLinks& links, QWidget* parent) : QWidge
     bl->setSpacing(1);
     const char16_t* glyphs[4] = {u"＋", u"△", u"－", u"⊙"};
     const char16_t* hints[4] = {u"添加耗用单", u"编辑耗用单", u"删除耗用单", u"查看耗用单"};
+    // The buttons belong to the number box, as a box's own buttons do: the
+    // cursor never stops on them (Enter walking through the ticket would press
+    // them); with the cursor in the box or the lines, keys press them.
+    const QKeySequence keys[4] = {QKeySequence(Qt::Key_Insert), QKeySequence(Qt::Key_F2), QKeySequence(Qt::CTRL | Qt::Key_Delete),
+                                  QKeySequence(Qt::CTRL | Qt::Key_Return)};
     for (int i = 0; i < 4; ++i) {
         auto* b = new QToolButton(edt_HYD);
         b->setObjectName(QStringLiteral("edt_HYDButton%1").arg(i));
         b->setText(QString::fromUtf16(glyphs[i]));
-        b->setToolTip(QString::fromUtf16(hints[i]));
+        b->setToolTip(QString::fromUtf16(hints[i]) + QStringLiteral(" (") + keys[i].toString(QKeySequence::NativeText) + QLatin1Char(')'));
         b->setFixedSize(24, 22);
+        b->setFocusPolicy(Qt::NoFocus);
         connect(b, &QToolButton::clicked, this, [this, i] { edt_HYDPropertiesButtonClick(i); });
         bl->addWidget(b);
         buttons[i] = b;
@@ -79,6 +86,8 @@ TicketLinksPanel::TicketLinksPanel(TicketLinks& links, QWidget* parent) : QWidge
     btn_RJ = new QToolButton(this);
     btn_RJ->setObjectName(QStringLiteral("btn_RJ"));
     btn_RJ->setText(QStringLiteral("添加"));
+    btn_RJ->setToolTip(QStringLiteral("添加旧件入库单 (Ins)"));
+    btn_RJ->setFocusPolicy(Qt::NoFocus);
     connect(btn_RJ, &QToolButton::clicked, this, &TicketLinksPanel::btn_RJClick);
     side->addWidget(btn_RJ, 0, 1, Qt::AlignRight);
     lst_RJ = new QListWidget(this);
@@ -94,6 +103,23 @@ TicketLinksPanel::TicketLinksPanel(TicketLinks& links, QWidget* parent) : QWidge
     lay->setColumnStretch(1, 1);
 
     connect(cmb_HYD, &QComboBox::currentIndexChanged, this, &TicketLinksPanel::cmb_HYDPropertiesChange);
+    const auto key = [this](QWidget* on, const QKeySequence& k, auto handler) {
+        auto* a = new QAction(on);
+        a->setShortcut(k);
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        on->addAction(a);
+        connect(a, &QAction::triggered, this, handler);
+    };
+    for (QWidget* on : std::initializer_list<QWidget*>{cmb_HYD, gd_list})
+        for (int i = 0; i < 4; ++i)
+            key(on, keys[i], [this, i] {
+                if (buttons[i]->isEnabled()) buttons[i]->click();
+            });
+    key(lst_RJ, QKeySequence(Qt::Key_Insert), [this] {
+        if (btn_RJ->isEnabled()) btn_RJ->click();
+    });
+    // Ctrl+Enter opens the intake under the cursor as a double click does (Enter walks on).
+    key(lst_RJ, QKeySequence(Qt::CTRL | Qt::Key_Return), [this] { lst_RJDblClick(); });
     connect(&links_, &TicketLinks::changed, this, &TicketLinksPanel::showLinks);
     showLinks();
 }

@@ -29,6 +29,13 @@ void addSmsAndFollowUp(Tfm_JJLR& form) {
     act_HF->setObjectName(QStringLiteral("act_HF"));
     auto* act_SMS = new QAction(s->standardIcon(QStyle::SP_MessageBoxInformation), QStringLiteral("短信"), &form);
     act_SMS->setObjectName(QStringLiteral("act_SMS"));
+    // Keys as the toolbar's own: Alt with the operation's initial.
+    for (auto [a, k] : {std::pair{act_HF, QKeySequence(Qt::ALT | Qt::Key_F)}, std::pair{act_SMS, QKeySequence(Qt::ALT | Qt::Key_M)}}) {
+        a->setShortcut(k);
+        a->setShortcutContext(Qt::WindowShortcut);
+        a->setToolTip(a->text() + QStringLiteral(" (") + k.toString(QKeySequence::NativeText) + QLatin1Char(')'));
+        form.addAction(a);
+    }
     form.button("btn_HF", act_HF, form.btn_Report);
     form.button("btn_SMS", act_SMS, form.btn_Report);
 

@@ -1,6 +1,7 @@
 // The purchase receipt's form as an operator works it: by keyboard alone, two
 // workstations on one document, edit start on fresh data, the modes on screen.
 #include "DocFixture.h"
+#include "FormHelpers.h"
 #include "FormChecks.h"
 
 #include "frameworks/Notifier.h"
@@ -79,17 +80,9 @@ protected:
     static QString focusName() {
         return focused() ? (focused()->objectName().isEmpty() ? QString::fromLatin1(focused()->metaObject()->className()) : focused()->objectName()) : QString();
     }
-    // Keys typed where the focus is, as the operator types them; Chinese text
-    // arrives from the input method as a committed string.
-    static void type(const QString& text) {
-        bool ascii = true;
-        for (QChar c : text) ascii = ascii && c.unicode() < 128;
-        if (ascii) return QTest::keyClicks(focused(), text);
-        QInputMethodEvent commit;
-        commit.setCommitString(text);
-        QApplication::sendEvent(focused(), &commit);
-    }
-    static void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(focused(), k, m); }
+    // Keys typed where the focus is, as the operator types them.
+    static void type(const QString& text) { keyboard::keys(text); }
+    static void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { keyboard::key(k, m); }
     static QString cell(TStockDocumentForm* f, int row, const char* field) {
         TLinesModel* m = f->gd_list()->model();
         return m->cellText(row, m->columnOf(lineFieldOf(QLatin1String(field))));

@@ -122,24 +122,29 @@ TEST(TreeModelTest, LinksRowsByKeyAndParentAndSurvivesBadLinks) {
     EXPECT_EQ(m.displayOrder(), (std::vector<int>{0, 1, 5, 2, 3, 4}));
 }
 
-// A declared width is kept, except that a column of document numbers grows so
-// that no number is cut; a column declared without width takes its values' width.
+// A declared width is kept, except that a column of document numbers or of
+// times grows so that no number or time is cut; a column declared without
+// width takes its values' width.
 TEST(GridWidthTest, DeclaredWidthsKeptButNumbersNeverCut) {
     TDataGrid g;
     g.setColumns({GridColumn::text(QStringLiteral("BillNo"), QStringLiteral("单据编号"), 40),
                   GridColumn::text(QStringLiteral("YWBillNo"), QStringLiteral("业务单号"), 300),
                   GridColumn::text(QStringLiteral("Name"), QStringLiteral("名称"), 40),
-                  GridColumn::text(QStringLiteral("memo"), QStringLiteral("备注"), 0)});
+                  GridColumn::text(QStringLiteral("memo"), QStringLiteral("备注"), 0),
+                  GridColumn::dateTime(QStringLiteral("SHDate"), QStringLiteral("审核时间"), 60)});
     const QString number = QStringLiteral("LS20240305-10002");
     const QString name = QStringLiteral("一个很长很长很长的客户名称");
-    g.setRows(makeRows({QStringLiteral("BillNo"), QStringLiteral("YWBillNo"), QStringLiteral("Name"), QStringLiteral("memo")},
-                       {{number, number, name, name}}));
+    g.setRows(makeRows({QStringLiteral("BillNo"), QStringLiteral("YWBillNo"), QStringLiteral("Name"), QStringLiteral("memo"), QStringLiteral("SHDate")},
+                       {{number, number, name, name, QDateTime(QDate(2024, 3, 5), QTime(18, 30, 59))}}));
     const QHeaderView* h = g.table()->horizontalHeader();
     const QFontMetrics fm(g.table()->font());
     EXPECT_GT(h->sectionSize(0), fm.horizontalAdvance(number)) << "a number is not cut";
     EXPECT_EQ(h->sectionSize(1), 300) << "a wide enough number column keeps its width";
     EXPECT_EQ(h->sectionSize(2), 40) << "other declared widths are kept";
     EXPECT_GT(h->sectionSize(3), fm.horizontalAdvance(name));
+    const QString time = g.table()->model()->index(0, 4).data().toString();
+    EXPECT_TRUE(time.startsWith(QStringLiteral("2024-03-05 18:30"))) << time.toStdString();
+    EXPECT_GT(h->sectionSize(4), fm.horizontalAdvance(time)) << "a time is not cut";
 }
 
 class LayoutFileTest : public ::testing::Test {

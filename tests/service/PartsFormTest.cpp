@@ -9,6 +9,11 @@
 #include "documents/LineGrid.h"
 #include "frameworks/ButtonEdit.h"
 #include "frameworks/Grid.h"
+#include "frameworks/ListBase.h"
+#include "frameworks/Refer.h"
+#include "frameworks/Tfm_BaseForm.h"
+#include "masterdata/MasterdataForms.h"
+#include "FormHelpers.h"
 #include "frameworks/Notifier.h"
 #include "frameworks/Shell.h"
 #include "queries/StockReportForms.h"
@@ -16,6 +21,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QInputMethodEvent>
+#include <QTest>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +35,7 @@ using namespace lnjxc;
 using namespace lnjxc::test;
 using namespace lnjxc::documents;
 using service::TPartsDocumentForm;
+using namespace lnjxc::test::keyboard;
 
 namespace {
 
@@ -74,9 +82,125 @@ protected:
         const int c = f->gd_list()->model()->columnOf(lineFieldOf(QLatin1String(field)));
         return table->model()->headerData(c, Qt::Horizontal).toString();
     }
+    static void activate(QWidget* w) {
+        QApplication::setActiveWindow(w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    }
+
     ScriptedNotifier notes;
     std::vector<QPointer<QWidget>> forms_;
 };
+
+// A requisition and then its consumption, from the keyboard alone: header by
+// typed names and codes, a line by its code and one from the goods picker
+// (Ctrl+Enter, Enter), Alt+S and Alt+H; then the consumption's requisition
+// box, Enter, the requisition-line picker (Enter on the requisition, Shift+Down
+// and Enter on its lines), the quantities typed, Enter out of the grid, Alt+S
+// and Alt+H: both documents and the requisition lines' consumed quantities
+// reach the database.
+TEST_P(PartsForms, ARequisitionAndItsConsumptionFromTheKeyboard) {
+    registerMasterdataForms();
+    KeyNavigator::install();
+    PickerOpener::install(nullptr);  // the program's own pickers
+
+    TPartsDocumentForm* ly = open(K::btLY, TOpenMode::Add);
+    ASSERT_NE(ly, nullptr);
+    activate(ly);
+    EXPECT_EQ(focusName(), QStringLiteral("edt_StoreName"));
+    keys(QStringLiteral("一号"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(ly->model().header().bill.StoreID, store);
+    EXPECT_EQ(focusName(), QStringLiteral("edt_LYR"));
+    keys(QStringLiteral("E01"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(ly->model().header().bill.LYRID, fitter);
+    ASSERT_TRUE(enterTo(QStringLiteral("edt_JJDH")));
+    keys(QStringLiteral("JJ-9"));
+    ASSERT_TRUE(enterTo(QStringLiteral("edt_Code")));
+    EXPECT_TRUE(ly->InGrid);
+    keys(QStringLiteral("G001"));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(enterTo(QStringLiteral("edt_sl")));
+    keys(QStringLiteral("3"));
+    ASSERT_TRUE(enterTo(QStringLiteral("edt_Code"), 30, [&] { return ly->gd_list()->currentRow() == 1; }));
+    {
+        KeyboardAt<TListBase> goods(ly, [](TListBase& picker) { chooseRow(picker, QStringLiteral("code"), QStringLiteral("G002")); });
+        key(Qt::Key_Return, Qt::ControlModifier);
+        ASSERT_TRUE(goods.ran);
+        EXPECT_TRUE(goods.owned);
+        EXPECT_TRUE(goods.active);
+    }
+    ASSERT_TRUE(enterTo(QStringLiteral("edt_sl"), 30, [&] { return ly->gd_list()->currentRow() == 1; }));
+    keys(QStringLiteral("2"));
+    key(Qt::Key_S, Qt::AltModifier);
+    EXPECT_EQ(notes.lastInfo(), QStringLiteral("保存成功!")) << notes.infos.join(QLatin1Char('|')).toStdString();
+    ASSERT_FALSE(ly->model().entering());
+    notes.answers = {true};
+    key(Qt::Key_H, Qt::AltModifier);
+    EXPECT_EQ(notes.lastInfo(), QStringLiteral("审核成功!"));
+    const qint64 lyId = ly->model().header().bill.AutoID;
+    const Row lyHead = headerRow(lyId);
+    EXPECT_EQ(lyHead.integer(QStringLiteral("BillType")), 6);
+    EXPECT_EQ(lyHead.id(QStringLiteral("LYRID")), fitter);
+    EXPECT_EQ(lyHead.text(QStringLiteral("JJDH")), QStringLiteral("JJ-9"));
+    EXPECT_EQ(lyHead.decimal(QStringLiteral("zsl")), D("5"));
+    const std::vector<qint64> req = lineIds(lyId);
+    ASSERT_EQ(req.size(), 2u);
+    const QString lyNo = billNoOf(lyId);
+    ly->close();
+
+    // The consumption: the cursor in the requisition box; the number typed and Enter open the picker.
+    TPartsDocumentForm* hy = open(K::btHY, TOpenMode::Add);
+    ASSERT_NE(hy, nullptr);
+    activate(hy);
+    EXPECT_EQ(focusName(), QStringLiteral("edt_LY"));
+    {
+        QString preset;
+        KeyboardAt<service::Tfm_SelectLY> lines(hy, [&](service::Tfm_SelectLY& picker) {
+            preset = picker.edt_LYDH->text();
+            EXPECT_EQ(picker.gd_Master->rowCount(), 1);
+            EXPECT_EQ(QApplication::focusWidget(), picker.gd_Master->table()) << "the cursor starts on the requisitions";
+            key(Qt::Key_Return);
+            EXPECT_EQ(QApplication::focusWidget(), picker.gd_Detail->table()) << "Enter goes down to the lines";
+            key(Qt::Key_Down, Qt::ShiftModifier);
+            key(Qt::Key_Return);
+        });
+        keys(lyNo.right(6));
+        key(Qt::Key_Return);
+        ASSERT_TRUE(lines.ran) << "Enter in the requisition box opens the picker";
+        EXPECT_TRUE(lines.owned);
+        EXPECT_TRUE(lines.inFront);
+        EXPECT_TRUE(lines.active);
+        EXPECT_EQ(preset, lyNo.right(6));
+    }
+    ASSERT_EQ(hy->model().lineCount(), 2) << "Shift+Down and Enter chose both lines";
+    EXPECT_EQ(hy->edt_LY->text(), lyNo);
+    EXPECT_EQ(hy->edt_LYR->text(), QStringLiteral("张师傅"));
+    EXPECT_EQ(focusName(), QStringLiteral("edt_sl")) << "the cursor goes on to the first quantity";
+    key(Qt::Key_A, Qt::ControlModifier);
+    keys(QStringLiteral("1"));
+    ASSERT_TRUE(enterTo(QStringLiteral("edt_sl"), 30, [&] { return hy->gd_list()->currentRow() == 1; }));
+    key(Qt::Key_A, Qt::ControlModifier);
+    keys(QStringLiteral("2"));
+    ASSERT_TRUE(enterTo(QStringLiteral("edt_Memo"))) << "Enter after the last line leaves the grid";
+    EXPECT_FALSE(hy->InGrid);
+    EXPECT_EQ(hy->model().lineCount(), 2);
+    keys(QStringLiteral("用于JJ-9"));
+    key(Qt::Key_S, Qt::AltModifier);
+    EXPECT_EQ(notes.lastInfo(), QStringLiteral("保存成功!")) << notes.infos.join(QLatin1Char('|')).toStdString();
+    ASSERT_FALSE(hy->model().entering());
+    notes.answers = {true};
+    key(Qt::Key_H, Qt::AltModifier);
+    EXPECT_EQ(notes.lastInfo(), QStringLiteral("审核成功!"));
+    const qint64 hyId = hy->model().header().bill.AutoID;
+    const Row hyHead = headerRow(hyId);
+    EXPECT_EQ(hyHead.integer(QStringLiteral("BillType")), 7);
+    EXPECT_EQ(hyHead.text(QStringLiteral("JJDH")), QStringLiteral("JJ-9"));
+    EXPECT_EQ(hyHead.text(QStringLiteral("memo")), QStringLiteral("用于JJ-9"));
+    EXPECT_EQ(hyHead.decimal(QStringLiteral("zsl")), D("3"));
+    EXPECT_EQ(drawnOf(req[0]), std::make_pair(D("1"), Decimal()));
+    EXPECT_EQ(drawnOf(req[1]), std::make_pair(D("2"), Decimal()));
+}
 
 TEST_P(PartsForms, EachFormOpensByItsClassNameWithItsEditors) {
     const qint64 ly = enterParts(K::btLY, {{g1, "2"}});
@@ -138,6 +262,8 @@ TEST_P(PartsForms, EachFormOpensByItsClassNameWithItsEditors) {
         EXPECT_EQ(v->model().header().bill.AutoID, c.viewed);
         EXPECT_TRUE(v->edt_LYR->isReadOnly());
         EXPECT_EQ(v->edt_LYR->text(), QStringLiteral("张师傅"));
+        EXPECT_TRUE(f->edt_Handler->button()->isVisible()) << "a picker button while entering";
+        EXPECT_FALSE(v->edt_Handler->button()->isVisible()) << "no picker button on a document only looked at";
         EXPECT_FALSE(columnShown(v, "CurKC"));
         if (c.drawn) {
             EXPECT_TRUE(v->edt_LY->isReadOnly());

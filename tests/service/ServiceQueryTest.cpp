@@ -251,6 +251,9 @@ TEST_P(ServiceQueryTest, AppointmentsAreWholeDaysAndMissingTimesCountAsNow) {
         EXPECT_EQ(got, c.expected) << c.begin.toString(Qt::ISODate).toStdString() << " " << c.end.toString(Qt::ISODate).toStdString();
     }
     EXPECT_TRUE(notes.infos.isEmpty()) << notes.lastInfo().toStdString();
+    dates(f, QStringLiteral("dt_YYBegin"), booked, QDate());
+    f->LoadList();
+    shoot(f, "Tfm_YYWPG");
 }
 
 // ---------------------------------------------------------------- recordings
@@ -264,6 +267,7 @@ TEST_P(ServiceQueryTest, RecordingsPlayFromThePlayCellAndAreDeleted) {
     dm().exec(QStringLiteral("INSERT INTO tRecord (BillNo, dtdate, Record) VALUES (?, ?, ?)"), {QStringLiteral("JJ-R3"), at(today, 10), wav});
     auto* f = open<Tfm_LYCX>();
     ASSERT_EQ(f->grid()->rowCount(), 3);
+    shoot(f, "Tfm_LYCX");
     f->grid()->setCurrentRow(0);
     f->gd_ListCellClick(QStringLiteral("BillNo"));
     EXPECT_TRUE(player.played.isEmpty());
@@ -404,6 +408,7 @@ TEST_P(ServiceQueryTest, RequisitionSummariesAgreeWithTheirDrill) {
     ASSERT_EQ(byPerson->grid()->rowCount(), 1);
     EXPECT_EQ(byPerson->grid()->rows().at(0).text(QStringLiteral("Name")), QStringLiteral("张师傅"));
     EXPECT_EQ(byPerson->grid()->rows().at(0).decimal(QStringLiteral("sl")), D("1"));
+    shoot(byPerson, "Tfm_LYHZCXLYR");
     // A header without lines forms a group without goods, which drills nowhere.
     dm().exec(QStringLiteral("INSERT INTO tRKMaster (BillNo, BillType, dtDate, StoreID) VALUES ('LY-EMPTY', 6, ?, ?)"), {at(today, 11), store});
     byGoods->LoadList();

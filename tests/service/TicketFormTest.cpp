@@ -8,6 +8,10 @@
 #include "data/Messages.h"
 #include "documents/FormEditors.h"
 #include "frameworks/Grid.h"
+#include "frameworks/ListBase.h"
+#include "frameworks/Refer.h"
+#include "frameworks/Tfm_BaseForm.h"
+#include "masterdata/MasterdataForms.h"
 #include "frameworks/Notifier.h"
 #include "frameworks/Shell.h"
 #include "service/ServiceForms.h"
@@ -25,6 +29,8 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QLayout>
+#include <QInputMethodEvent>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
@@ -36,6 +42,7 @@ namespace lnjxc::test {
 namespace {
 
 namespace tt = service::ticketText;
+using namespace keyboard;
 using service::Tfm_JJLR;
 
 class TicketFormTest : public TicketTest {
@@ -139,6 +146,7 @@ TEST_P(TicketFormTest, AddEditViewAndClosedOnScreen) {
     EXPECT_EQ(f->model().mode(), TOpenMode::View);
     EXPECT_TRUE(f->edt_BillNo->isReadOnly());
     EXPECT_TRUE(f->textEditor(QStringLiteral("memo"))->isReadOnly());
+    EXPECT_TRUE(f->textEditor(QStringLiteral("CusName"))->placeholderText().isEmpty()) << "the typing hint only while entering";
     EXPECT_EQ(f->edt_HF->text(), tt::notFollowedUp());
     EXPECT_EQ(f->btn_FZ->text(), tt::openCaption());
     EXPECT_TRUE(f->btn_FZ->isEnabled());
@@ -163,6 +171,135 @@ TEST_P(TicketFormTest, AddEditViewAndClosedOnScreen) {
     f->act_Edit->trigger();
     EXPECT_EQ(notes.lastInfo(), tt::closedNoEdit());
     shoot(f, "ticket-closed");
+}
+
+// A whole ticket from the keyboard alone: the customer by its code, the
+// category by typed initials, the brand and the service staff chosen in their
+// pickers with Enter, the service type with the arrows, the fees typed, the
+// remark from the input method, Alt+S; the ticket, its staff and its figures
+// reach the database.
+TEST_P(TicketFormTest, AWholeTicketFromTheKeyboard) {
+    registerMasterdataForms();
+    KeyNavigator::install();
+    PickerOpener::install(nullptr);  // the program's own pickers
+    partner(QStringLiteral("华南商场"), QStringLiteral("客户"), QStringLiteral("李四"), QStringLiteral("13900001111"), {},
+            QStringLiteral("江城路1号"));
+    dictionary(2, QStringLiteral("KT"), QStringLiteral("空调"));
+    dictionary(2, QStringLiteral("BX"), QStringLiteral("冰箱"));
+    dictionary(3, QStringLiteral("GL"), QStringLiteral("格力"));
+    dictionary(3, QStringLiteral("MD"), QStringLiteral("美的"));
+    const qint64 e1 = employee(QStringLiteral("E1"), QStringLiteral("张师傅"));
+    employee(QStringLiteral("E2"), QStringLiteral("李师傅"));
+
+    Tfm_JJLR* f = open();
+    ASSERT_NE(f, nullptr);
+    QApplication::setActiveWindow(f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    EXPECT_EQ(focusName(), QStringLiteral("edt_CusName")) << "entry begins at the customer unit";
+
+    // The customer by its code: the partner fills contact, telephone and address.
+    keys(QStringLiteral("P1"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(f->model().ticket().CusName, QStringLiteral("华南商场"));
+    EXPECT_EQ(f->textEditor(QStringLiteral("Phone"))->text(), QStringLiteral("13900001111"));
+    EXPECT_EQ(focusName(), QStringLiteral("edt_Mobile"));
+
+    // The category by its code; the brand from its picker (Ctrl+Enter), chosen with Down and Enter.
+    ASSERT_TRUE(enterTo(QStringLiteral("edt_spdl")));
+    keys(QStringLiteral("KT"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(f->model().ticket().spdl, QStringLiteral("空调"));
+    ASSERT_EQ(focusName(), QStringLiteral("edt_sppp"));
+    {
+        KeyboardAt<TListBase> brand(f, [](TListBase& picker) { chooseRow(picker, QStringLiteral("name"), QStringLiteral("美的")); });
+        key(Qt::Key_Return, Qt::ControlModifier);
+        ASSERT_TRUE(brand.ran) << "Ctrl+Enter opens the brand picker";
+        EXPECT_TRUE(brand.owned) << "owned by the ticket";
+        EXPECT_TRUE(brand.inFront);
+        EXPECT_TRUE(brand.active) << "the picker takes the keyboard";
+    }
+    EXPECT_EQ(f->model().ticket().sppp, QStringLiteral("美的"));
+
+    // The service type, reached with Tab past the empty purchase date in the
+    // entry order (after the appliance, before the fault), chosen with Space and the arrows.
+    ASSERT_TRUE(tabTo(QStringLiteral("rb_WXType0"), 12));
+    key(Qt::Key_Space);
+    for (int i = 0; i < 5 && f->model().ticket().wxtype != QStringLiteral("送修"); ++i) key(Qt::Key_Right);
+    EXPECT_EQ(f->model().ticket().wxtype, QStringLiteral("送修"));
+    key(Qt::Key_Tab);
+    EXPECT_EQ(focusName(), QStringLiteral("edt_BXGZ"));
+
+    // The staff grid: Enter adds a row (the dispatch time is stamped), Enter
+    // on its empty name opens the employee picker, Enter there chooses; Enter
+    // walks the cells and leaves the grid after the last.
+    ASSERT_TRUE(enterTo(QStringLiteral("gd_Emp")));
+    key(Qt::Key_Return);
+    ASSERT_EQ(f->model().staffCount(), 1);
+    EXPECT_NE(f->edt_pgdate->date(), documents::editors::noDate());
+    EXPECT_EQ(focusName(), QStringLiteral("gd_Emp"));
+    {
+        KeyboardAt<TListBase> staff(f, [](TListBase& picker) { chooseRow(picker, QStringLiteral("name"), QStringLiteral("张师傅")); });
+        key(Qt::Key_Return);
+        ASSERT_TRUE(staff.ran) << "Enter on a row without an employee opens the picker";
+        EXPECT_TRUE(staff.owned);
+        EXPECT_TRUE(staff.active);
+    }
+    EXPECT_EQ(f->model().staff(0).EmpID, e1);
+    EXPECT_EQ(focusName(), QStringLiteral("gd_Emp"));
+    key(Qt::Key_Return);
+    key(Qt::Key_Return);
+    key(Qt::Key_Return);
+    EXPECT_EQ(focusName(), QStringLiteral("edt_gzyy")) << "the grid is left after its last cell";
+
+    // Fees: 200 at 10 %.
+    ASSERT_TRUE(enterTo(QStringLiteral("edt_wxf")));
+    keys(QStringLiteral("200"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(focusName(), QStringLiteral("edt_wxtcbl"));
+    keys(QStringLiteral("10"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(f->amountEditor(QStringLiteral("wxtcje"))->text(), QStringLiteral("20.00"));
+    EXPECT_EQ(f->gd_Emp->item(0, 3)->text(), QStringLiteral("20.00"));
+
+    ASSERT_TRUE(enterTo(QStringLiteral("edt_memo")));
+    keys(QStringLiteral("周六上门"));
+    const QString billNo = f->edt_BillNo->text();
+    key(Qt::Key_S, Qt::AltModifier);
+    EXPECT_EQ(notes.lastInfo(), QStringLiteral("保存成功!")) << notes.infos.join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(f->model().mode(), TOpenMode::View);
+
+    const RowSet rs = dm().rows(QStringLiteral("SELECT * FROM tService WHERE BillNo = ?"), {billNo});
+    ASSERT_EQ(rs.size(), 1);
+    const Row& r = rs.first();
+    EXPECT_EQ(r.text(QStringLiteral("CusName")), QStringLiteral("华南商场"));
+    EXPECT_EQ(r.text(QStringLiteral("Mobile")), QStringLiteral("李四"));
+    EXPECT_EQ(r.text(QStringLiteral("Address")), QStringLiteral("江城路1号"));
+    EXPECT_EQ(r.text(QStringLiteral("spdl")), QStringLiteral("空调"));
+    EXPECT_EQ(r.text(QStringLiteral("sppp")), QStringLiteral("美的"));
+    EXPECT_EQ(r.text(QStringLiteral("wxtype")), QStringLiteral("送修"));
+    EXPECT_EQ(r.text(QStringLiteral("memo")), QStringLiteral("周六上门"));
+    EXPECT_EQ(r.text(QStringLiteral("fwy")), QStringLiteral("张师傅"));
+    EXPECT_EQ(r.decimal(QStringLiteral("wxf")), D("200"));
+    EXPECT_EQ(r.decimal(QStringLiteral("wxtcje")), D("20"));
+    EXPECT_EQ(r.decimal(QStringLiteral("tchj")), D("20"));
+    EXPECT_FALSE(r.value(QStringLiteral("pgdate")).isNull()) << "dispatched with its staff";
+    const RowSet tc = dm().rows(QStringLiteral("SELECT EmpID, tcje FROM tService_TC WHERE BillNo = ?"), {billNo});
+    ASSERT_EQ(tc.size(), 1);
+    EXPECT_EQ(tc.first().id(QStringLiteral("EmpID")), e1);
+    EXPECT_EQ(tc.first().decimal(QStringLiteral("tcje")), D("20"));
+
+    // Edited from the keyboard too: Alt+E, the cursor at the customer, Shift+Tab
+    // round to the remark (the linked documents' buttons, enabled now, take Enter as a press).
+    key(Qt::Key_E, Qt::AltModifier);
+    ASSERT_EQ(f->model().mode(), TOpenMode::Edit);
+    EXPECT_EQ(focusName(), QStringLiteral("edt_CusName"));
+    for (int i = 0; i < 3 && focusName() != QStringLiteral("edt_memo"); ++i) key(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(focusName(), QStringLiteral("edt_memo"));
+    key(Qt::Key_A, Qt::ControlModifier);
+    keys(QStringLiteral("改约周日"));
+    key(Qt::Key_S, Qt::AltModifier);
+    EXPECT_EQ(notes.lastInfo(), QStringLiteral("保存成功!"));
+    EXPECT_EQ(dm().scalar(QStringLiteral("SELECT memo FROM tService WHERE BillNo = ?"), {billNo}).toString(), QStringLiteral("改约周日"));
 }
 
 TEST_P(TicketFormTest, EveryBoxTakesHostileTextAndAmountsKeepTheirRange) {
@@ -284,3 +421,4 @@ LNJXC_DB_SUITE(TicketFormTest);
 
 }  // namespace
 }  // namespace lnjxc::test
+

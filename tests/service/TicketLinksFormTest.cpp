@@ -9,6 +9,7 @@
 #include "frameworks/Grid.h"
 #include "frameworks/Notifier.h"
 #include "frameworks/Shell.h"
+#include "frameworks/Tfm_BaseForm.h"
 #include "reports/ReportFlows.h"
 #include "reports/ReportPreview.h"
 #include "service/RequisitionForms.h"
@@ -16,7 +17,9 @@
 #include "service/Tfm_JJLR.h"
 #include "service/TicketLinksPanel.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QTest>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -135,6 +138,65 @@ TEST_P(TicketLinksForm, PanelListsAndTheDocumentsItOpens) {
     EXPECT_FALSE(p->btn_RJ->isEnabled());
     EXPECT_EQ(p->cmb_HYD->count(), 0);
     EXPECT_EQ(p->lbl_SH->text(), QStringLiteral("【未审核】优惠后金额：0.00"));
+}
+
+// The linked documents from the keyboard: Enter walking through a ticket
+// passes the panel without pressing its buttons; with the cursor in the
+// consumption box Ins adds one and Ctrl+Enter views the chosen one; Ctrl+Enter
+// on an intake opens it; Alt+Z reaches the close button.
+TEST_P(TicketLinksForm, LinkedDocumentsFromTheKeyboard) {
+    KeyNavigator::install();
+    consumption("2", false, "3");
+    intake(true);
+    Tfm_JJLR* f = open(TOpenMode::View, TRecordId(ticketId));
+    ASSERT_NE(f, nullptr);
+    QApplication::setActiveWindow(f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    using namespace keyboard;
+    for (int i = 0; i < 10 && focusName() != QStringLiteral("edt_CusName"); ++i) key(Qt::Key_Tab);
+    ASSERT_EQ(focusName(), QStringLiteral("edt_CusName"));
+    {
+        ModalScript<TPartsDocumentForm> nothing([](TPartsDocumentForm&) {});
+        for (int i = 0; i < 80 && focusName() != QStringLiteral("edt_memo"); ++i) key(Qt::Key_Return);
+        EXPECT_EQ(focusName(), QStringLiteral("edt_memo"));
+        EXPECT_FALSE(nothing.ran) << "Enter walking the ticket opened a linked document";
+    }
+    for (int i = 0; i < 10 && focusName() != QStringLiteral("cmb_HYD"); ++i) key(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(focusName(), QStringLiteral("cmb_HYD"));
+    {
+        TOpenMode mode = TOpenMode::Edit;
+        ModalScript<TPartsDocumentForm> added([&](TPartsDocumentForm& d) {
+            mode = d.OpenMode;
+            EXPECT_EQ(d.parentWidget(), f);
+            d.act_Cancel->trigger();
+        });
+        key(Qt::Key_Insert);
+        ASSERT_TRUE(added.ran) << "Ins adds a consumption";
+        EXPECT_EQ(mode, TOpenMode::Add);
+    }
+    {
+        TOpenMode mode = TOpenMode::Edit;
+        ModalScript<TPartsDocumentForm> viewed([&](TPartsDocumentForm& d) { mode = d.OpenMode; });
+        key(Qt::Key_Return, Qt::ControlModifier);
+        ASSERT_TRUE(viewed.ran) << "Ctrl+Enter views the chosen consumption";
+        EXPECT_EQ(mode, TOpenMode::View);
+    }
+    for (int i = 0; i < 10 && focusName() != QStringLiteral("lst_RJ"); ++i) key(Qt::Key_Tab);
+    ASSERT_EQ(focusName(), QStringLiteral("lst_RJ"));
+    {
+        qint64 shown = 0;
+        ModalScript<TPartsDocumentForm> viewed([&](TPartsDocumentForm& d) { shown = d.model().header().bill.AutoID; });
+        key(Qt::Key_Down);
+        key(Qt::Key_Return, Qt::ControlModifier);
+        ASSERT_TRUE(viewed.ran) << "Ctrl+Enter on an intake opens it";
+        EXPECT_GT(shown, 0);
+    }
+    // Closing from the keyboard: the question of the close button.
+    notes.infos.clear();
+    notes.questions.clear();
+    notes.answers = {false};
+    key(Qt::Key_Z, Qt::AltModifier);
+    EXPECT_EQ(notes.infos.size() + notes.questions.size(), 1) << "Alt+Z reaches the close button";
 }
 
 TEST_P(TicketLinksForm, PlayButtonAndLeaving) {

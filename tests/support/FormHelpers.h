@@ -1,13 +1,20 @@
 #pragma once
-// Forms under test: dialogs and lists shown without a modal loop, and a picker
-// window that answers by script.
+// Forms under test: dialogs and lists shown without a modal loop, a picker
+// window that answers by script, and the operator at the keyboard.
 #include "frameworks/EditBase.h"
+#include "frameworks/Grid.h"
 #include "frameworks/ListBase.h"
 #include "frameworks/Refer.h"
 
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
+#include <QInputMethodEvent>
+#include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -93,5 +100,106 @@ private:
     std::function<void(Dialog&)> step_;
     QTimer timer_;
 };
+
+// The operator at the next modal window of class Dialog, with the keyboard:
+// once it is shown and has become the active window, records whether it
+// belongs to `owner` and stands in front of it, then runs `keys` on it. A
+// window the keys leave open is closed.
+template <class Dialog>
+class KeyboardAt {
+public:
+    KeyboardAt(QWidget* owner, std::function<void(Dialog&)> keys) : keys_(std::move(keys)) {
+        timer_.setInterval(0);
+        QObject::connect(&timer_, &QTimer::timeout, [this, owner] {
+            auto* d = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+            if (!d) return;
+            // The window system's turn to activate the new window.
+            if (QApplication::activeWindow() != d && ++ticks_ < 200) return;
+            timer_.stop();
+            ran = true;
+            active = QApplication::activeWindow() == d;
+            owned = owner && d->parentWidget() == owner->window();
+            inFront = owner && d->windowHandle() && d->windowHandle()->transientParent() == owner->window()->windowHandle();
+            focus = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+            keys_(*d);
+            if (d->isVisible()) d->close();
+        });
+        timer_.start();
+    }
+    bool ran = false, owned = false, inFront = false, active = false;
+    QString focus;  // the control that had the cursor when the window came up
+
+private:
+    std::function<void(Dialog&)> keys_;
+    QTimer timer_;
+    int ticks_ = 0;
+};
+
+// The operator at the keyboard: keys go where the cursor is, after the events
+// before them (a window closed, another activated) have had their turn.
+namespace keyboard {
+
+inline QWidget* focused() { return QApplication::focusWidget(); }
+
+inline QString focusName() {
+    QApplication::processEvents();
+    return focused() ? focused()->objectName() : QString();
+}
+
+inline void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+    QApplication::processEvents();
+    if (!focused()) {
+        ADD_FAILURE() << "no control has the cursor";
+        return;
+    }
+    QTest::keyClick(focused(), k, m);
+}
+
+// Letters from the keys; Chinese text from the input method as a committed string.
+inline void keys(const QString& text) {
+    QApplication::processEvents();
+    if (!focused()) {
+        ADD_FAILURE() << "no control has the cursor";
+        return;
+    }
+    bool ascii = true;
+    for (QChar c : text) ascii = ascii && c.unicode() < 128;
+    if (ascii) return QTest::keyClicks(focused(), text);
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QApplication::sendEvent(focused(), &commit);
+}
+
+// Presses `k` until the cursor stands in `name` (and `also` holds); false,
+// with the reason, when it never gets there or lands on a disabled control.
+inline bool walkTo(Qt::Key k, const QString& name, int steps, const std::function<bool()>& also = {}) {
+    const auto there = [&] { return focusName() == name && (!also || also()); };
+    for (int i = 0; i < steps && !there(); ++i) {
+        key(k);
+        if (!focused() || !focused()->isEnabled() || !focused()->isVisible()) {
+            ADD_FAILURE() << "the cursor landed on " << focusName().toStdString() << " on its way to " << name.toStdString();
+            return false;
+        }
+    }
+    if (!there()) ADD_FAILURE() << "the cursor stays at " << focusName().toStdString() << " on its way to " << name.toStdString();
+    return there();
+}
+inline bool enterTo(const QString& name, int steps = 60, const std::function<bool()>& also = {}) { return walkTo(Qt::Key_Return, name, steps, also); }
+inline bool tabTo(const QString& name, int steps = 60) { return walkTo(Qt::Key_Tab, name, steps); }
+
+// In a list picker: Tab to its list, Up and Down to the row whose `field`
+// holds `value`, Enter.
+inline void chooseRow(TListBase& picker, const QString& field, const QString& value) {
+    QWidget* list = picker.grid()->itemView();
+    for (int i = 0; i < 10 && focused() != list; ++i) key(Qt::Key_Tab);
+    ASSERT_EQ(focused(), list) << "Tab reaches the picker's list";
+    const int row = picker.grid()->findRow(field, value);
+    ASSERT_GE(row, 0) << value.toStdString() << " is listed";
+    while (picker.grid()->currentRow() < row) key(Qt::Key_Down);
+    while (picker.grid()->currentRow() > row) key(Qt::Key_Up);
+    key(Qt::Key_Return);
+}
+
+}  // namespace keyboard
 
 }  // namespace lnjxc::test
