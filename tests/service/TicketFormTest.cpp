@@ -393,7 +393,9 @@ TEST_P(TicketFormTest, TheServiceMenuNeverShowsButItsActionsOpenWithTheirRights)
     ASSERT_NE(menu, nullptr);
     EXPECT_FALSE(menu->menuAction()->isVisible());
     for (QAction* a : main.menuBar()->actions()) {
-        if (a->isVisible()) EXPECT_NE(a->text(), QStringLiteral("【维修管理】"));
+        if (a->isVisible()) {
+            EXPECT_NE(a->text(), QStringLiteral("【维修管理】"));
+        }
     }
     QAction* act = main.action(QStringLiteral("act_JJLR"));
     ASSERT_NE(act, nullptr);
