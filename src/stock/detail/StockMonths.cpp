@@ -10,7 +10,48 @@ int monthOf(const QDateTime& date) {
     return date.date().year() * 100 + date.date().month();
 }
 
-void addToMonthEnds(Tfm_DM& dm, int month, const std::vector<KeyMove>& moves) {
+KeyMove keyMove(const Key& k, Decimal sl, Decimal je, const Balance& after, int month) {
+    KeyMove m{k, sl, je};
+    if (after.lastMonth == month) {
+        m.latest = true;
+        m.closingSl = after.sl;
+        m.closingJe = after.je;
+    }
+    return m;
+}
+
+namespace {
+
+// Keys with no month end after `month`: that month's end is written as the
+// balance itself, in one statement per key (SQLite) or for all (PostgreSQL).
+void writeClosings(Tfm_DM& dm, int month, const std::vector<const KeyMove*>& moves) {
+    if (moves.empty()) return;
+    const QString head = QStringLiteral("INSERT INTO tStockMonth (StoreID, SPID, Status, Month, sl, je) ");
+    const QString tail = QStringLiteral(" ON CONFLICT (StoreID, SPID, Status, Month) DO UPDATE SET sl = EXCLUDED.sl, je = EXCLUDED.je");
+    if (dm.dialect().isSQLite()) {
+        PreparedStatement& put = dm.cached(head + QStringLiteral("VALUES (?, ?, ?, ?, ?, ?)") + tail);
+        for (const KeyMove* m : moves)
+            put.exec({m->key.store, m->key.spid, m->key.status, month, m->closingSl.toVariant(), m->closingJe.toVariant()});
+        return;
+    }
+    std::vector<QVariantList> rows;
+    rows.reserve(moves.size());
+    for (const KeyMove* m : moves) rows.push_back({m->key.store, m->key.spid, m->key.status, m->closingSl.toVariant(), m->closingJe.toVariant()});
+    dm.cached(head + QStringLiteral("SELECT V.s, V.g, V.st, CAST(? AS INTEGER), V.q, V.v FROM unnest(CAST(? AS BIGINT[]), CAST(? AS BIGINT[]), "
+                                    "CAST(? AS CITEXT[]), CAST(? AS NUMERIC[]), CAST(? AS NUMERIC[])) AS V(s, g, st, q, v)") + tail)
+        .exec(QVariantList{month} + columnArrays(dm, rows, 5));
+}
+
+}  // namespace
+
+void addToMonthEnds(Tfm_DM& dm, int month, const std::vector<KeyMove>& all) {
+    std::vector<const KeyMove*> closings;
+    std::vector<KeyMove> moves;
+    for (const KeyMove& m : all) {
+        if (m.latest) closings.push_back(&m);
+        else moves.push_back(m);
+    }
+    writeClosings(dm, month, closings);
     if (moves.empty()) return;
     if (dm.dialect().isSQLite()) {
         // In the process a kept statement per key costs less than building a

@@ -20,11 +20,19 @@ namespace lnjxc::stockcore {
 // count before every month).
 int monthOf(const QDateTime& date);
 
-// What a document moved on one key.
+// What a document moved on one key. `latest`: the key has no month end after
+// the document's month, so that month's end is the key's balance as the
+// document leaves it (`closingSl`, `closingJe`).
 struct KeyMove {
     Key key;
     Decimal sl, je;
+    bool latest = false;
+    Decimal closingSl, closingJe;
 };
+
+// The move on `k` with the balance it leaves: a balance whose last month is
+// `month` has no month end after it.
+KeyMove keyMove(const Key& k, Decimal sl, Decimal je, const Balance& after, int month);
 
 // Adds each move to the key's month end of `month` and of every later month
 // the key has one for; a key without a row for `month` gets one, opened from

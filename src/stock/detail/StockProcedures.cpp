@@ -312,7 +312,7 @@ void approveDocument(Tfm_DM& dm, const Header& h, TBillType kind, const QString&
     std::vector<KeyMove> monthMoves;
     for (const Key& k : book.changed()) {
         const auto& [dq, dv] = book.movedOn(k);
-        if (!dq.isZero() || !dv.isZero()) monthMoves.push_back({k, dq, dv});
+        if (!dq.isZero() || !dv.isZero()) monthMoves.push_back(keyMove(k, dq, dv, book.at(k), monthOf(h.date)));
     }
     addToMonthEnds(dm, monthOf(h.date), monthMoves);
     if (!drawnOrder.empty()) {
@@ -405,7 +405,7 @@ void undoDocument(Tfm_DM& dm, const Header& h, TBillType kind) {
     }
     std::vector<KeyMove> monthMoves;
     for (const auto& [k, t] : taken)
-        if (!t.first.isZero() || !t.second.isZero()) monthMoves.push_back({k, t.first, t.second});
+        if (!t.first.isZero() || !t.second.isZero()) monthMoves.push_back(keyMove(k, t.first, t.second, book.at(k), monthOf(h.date)));
     addToMonthEnds(dm, monthOf(h.date), monthMoves);
     if (!undrawn.empty()) {
         // Per requisition line, once: each key of the update must match one row.
