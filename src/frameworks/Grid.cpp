@@ -204,8 +204,21 @@ void TGridView::fitColumns(const QAbstractItemModel* model) {
     for (size_t c = 0; c < fit_.size() && int(c) < model->columnCount(); ++c) {
         if (!fit_[c]) continue;
         int w = fit_[c] == 2 ? widths_[c] : head.horizontalAdvance(model->headerData(int(c), Qt::Horizontal).toString()) + 16;
-        for (int r = 0; r < rows; ++r)
-            w = std::max(w, cells.horizontalAdvance(model->index(r, int(c)).data(Qt::DisplayRole).toString()) + 12);
+        // Measuring text is the costly part: only texts at least as long as
+        // the longest so far are measured, and a few of each length.
+        qsizetype longest = -1;
+        int sameLength = 0;
+        // Times are written in one format: a few of them show its width.
+        const bool times = c < columns().size() && columns()[c].kind == ColumnKind::DateTime;
+        for (int r = 0, n = times ? std::min(rows, 16) : rows; r < n; ++r) {
+            const QString t = model->index(r, int(c)).data(Qt::DisplayRole).toString();
+            if (t.size() < longest || (t.size() == longest && ++sameLength > 16)) continue;
+            if (t.size() > longest) {
+                longest = t.size();
+                sameLength = 0;
+            }
+            w = std::max(w, cells.horizontalAdvance(t) + 12);
+        }
         w = std::min(w, 480);
         widths_[c] = w;
         if (!h->isSectionHidden(int(c))) h->resizeSection(int(c), w);
