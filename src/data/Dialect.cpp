@@ -1,5 +1,7 @@
 #include "data/Dialect.h"
 
+#include <algorithm>
+
 #include "data/Messages.h"
 
 #include <QDateTime>
@@ -117,10 +119,18 @@ int foldedCompareUtf8(Utf8 a, Utf8 ea, Utf8 b, Utf8 eb) {
     return int(a < ea) - int(b < eb);
 }
 
-// SQLite's NOCASE, for every letter.
+// SQLite's NOCASE, for every letter. Equal bytes fold alike: the comparison
+// folds from the code point where the two texts first differ.
 int nocaseCollation(void*, int na, const void* a, int nb, const void* b) {
     const auto pa = static_cast<Utf8>(a), pb = static_cast<Utf8>(b);
-    return foldedCompareUtf8(pa, pa + na, pb, pb + nb);
+    const int n = std::min(na, nb);
+    int i = 0;
+    while (i < n && pa[i] == pb[i]) ++i;
+    if (i == na && i == nb) return 0;
+    // Back to the start of the code point (a side that ended is at one).
+    auto inside = [&](int at) { return (at < na && (pa[at] & 0xC0) == 0x80) || (at < nb && (pb[at] & 0xC0) == 0x80); };
+    while (i > 0 && inside(i)) --i;
+    return foldedCompareUtf8(pa + i, pa + na, pb + i, pb + nb);
 }
 
 // `text` LIKE `pattern` without regard to case: % any run, _ one character,
