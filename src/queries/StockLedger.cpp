@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 #include <tuple>
 #include <unordered_map>
@@ -407,7 +408,20 @@ Summary movementSummary(Tfm_DM& dm, const LedgerFilter& f) {
     using ClassFigures = std::array<Figures, std::size(kMovements)>;
     std::vector<Entry> entries;
     std::vector<ClassFigures> byClass;
-    std::unordered_map<KeyId, size_t, NameBook::KeyIdHash> entryOf;
+    // The keys of the openings, sorted, for look-ups by binary search (a hash
+    // table of hundreds of thousands of nodes costs more to build than it
+    // saves); keys that only consumption names go into a small table.
+    using Slot = std::pair<std::tuple<qint64, qint64, int>, size_t>;
+    std::vector<Slot> sortedKeys;
+    std::unordered_map<KeyId, size_t, NameBook::KeyIdHash> consumedOnly;
+    auto tupleOf = [](const KeyId& k) { return std::tuple(k.store, k.spid, k.status); };
+    auto entryOf = [&](const KeyId& k) -> std::optional<size_t> {
+        const auto t = tupleOf(k);
+        const auto it = std::lower_bound(sortedKeys.begin(), sortedKeys.end(), t, [](const Slot& s, const auto& v) { return s.first < v; });
+        if (it != sortedKeys.end() && it->first == t) return it->second;
+        if (const auto c = consumedOnly.find(k); c != consumedOnly.end()) return c->second;
+        return std::nullopt;
+    };
 
     // Every key under the filter with its month-end opening and names.
     const Bound openings = summaryOpenings(d, f);
@@ -416,15 +430,16 @@ Summary movementSummary(Tfm_DM& dm, const LedgerFilter& f) {
     {
         const int sl = keys.columns()->indexOf(QStringLiteral("sl")), je = keys.columns()->indexOf(QStringLiteral("je"));
         entries.reserve(size_t(keys.size()));
-        entryOf.reserve(size_t(keys.size()));
+        sortedKeys.reserve(size_t(keys.size()));
         for (int r = 0; r < keys.size(); ++r) {
             Entry& e = entries.emplace_back();
             e.id = book.keyId(keys, keyAt, r);
             e.named = &keys;
             e.row = r;
             e.opening = {keys.decimal(r, sl), keys.decimal(r, je)};
-            entryOf.emplace(e.id, entries.size() - 1);
+            sortedKeys.emplace_back(tupleOf(e.id), entries.size() - 1);
         }
+        std::sort(sortedKeys.begin(), sortedKeys.end());
     }
 
     // The movements of the period's month to its end: before the period onto
@@ -439,10 +454,10 @@ Summary movementSummary(Tfm_DM& dm, const LedgerFilter& f) {
         const NameBook::Positions at(&c);
         const int cls = c.indexOf(QStringLiteral("cls")), sl = c.indexOf(QStringLiteral("sl")), je = c.indexOf(QStringLiteral("je"));
         for (int r = 0; r < rs.size(); ++r) {
-            const auto found = entryOf.find(book.keyId(rs, at, r));
+            const std::optional<size_t> found = entryOf(book.keyId(rs, at, r));
             // Every key that ever moved has its balance row.
-            if (found == entryOf.end()) throw DbError(QStringLiteral("a stock movement without its balance row"), moves.sql);
-            Entry& e = entries[found->second];
+            if (!found) throw DbError(QStringLiteral("a stock movement without its balance row"), moves.sql);
+            Entry& e = entries[*found];
             const Figures v{rs.decimal(r, sl), rs.decimal(r, je)};
             const qint64 k = rs.integer(r, cls);
             Figures* into = nullptr;
@@ -471,14 +486,16 @@ Summary movementSummary(Tfm_DM& dm, const LedgerFilter& f) {
         const int sl = consumed.columns()->indexOf(QStringLiteral("sl")), je = consumed.columns()->indexOf(QStringLiteral("je"));
         for (int r = 0; r < consumed.size(); ++r) {
             const KeyId id = book.keyId(consumed, at, r);
-            auto [found, added] = entryOf.try_emplace(id, entries.size());
-            if (added) {
-                Entry& e = entries.emplace_back();
-                e.id = id;
-                e.named = &consumed;
-                e.row = r;
+            std::optional<size_t> found = entryOf(id);
+            if (!found) {
+                Entry& added = entries.emplace_back();
+                added.id = id;
+                added.named = &consumed;
+                added.row = r;
+                found = entries.size() - 1;
+                consumedOnly.emplace(id, *found);
             }
-            Entry& e = entries[found->second];
+            Entry& e = entries[*found];
             e.consumed.sl += consumed.decimal(r, sl);
             e.consumed.je += consumed.decimal(r, je);
         }
