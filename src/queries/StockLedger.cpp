@@ -406,13 +406,13 @@ Summary movementSummary(Tfm_DM& dm, const LedgerFilter& f) {
         Figures opening, consumed;
     };
     using ClassFigures = std::array<Figures, std::size(kMovements)>;
-    std::vector<Entry> entries;
-    std::vector<ClassFigures> byClass;
+    std::vector<Entry, LargeBlockAllocator<Entry>> entries;
+    std::vector<ClassFigures, LargeBlockAllocator<ClassFigures>> byClass;
     // The keys of the openings, sorted, for look-ups by binary search (a hash
     // table of hundreds of thousands of nodes costs more to build than it
     // saves); keys that only consumption names go into a small table.
     using Slot = std::pair<std::tuple<qint64, qint64, int>, size_t>;
-    std::vector<Slot> sortedKeys;
+    std::vector<Slot, LargeBlockAllocator<Slot>> sortedKeys;
     std::unordered_map<KeyId, size_t, NameBook::KeyIdHash> consumedOnly;
     auto tupleOf = [](const KeyId& k) { return std::tuple(k.store, k.spid, k.status); };
     auto entryOf = [&](const KeyId& k) -> std::optional<size_t> {

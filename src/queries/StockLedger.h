@@ -13,6 +13,7 @@
 //
 // The filter contract: a ledger filter's conditions may name only the store
 // as C (tBase) and the goods as D (tProduct); every value in them is bound.
+#include "data/LargeBlocks.h"
 #include "data/Decimal.h"
 #include "data/Vocabulary.h"
 #include "frameworks/SqlFilter.h"
@@ -158,7 +159,7 @@ struct SummaryRow {
 // period and the keys, not the history before or after it. Throws DbError.
 struct Summary {
     std::shared_ptr<const NameTable> names;
-    std::vector<SummaryRow> rows;
+    std::vector<SummaryRow, LargeBlockAllocator<SummaryRow>> rows;
 
     const StoreNames& store(const SummaryRow& r) const { return names->stores[size_t(r.store)]; }
     const GoodsNames& goods(const SummaryRow& r) const { return names->goods[size_t(r.goods)]; }
@@ -167,8 +168,8 @@ struct Summary {
     size_t size() const { return rows.size(); }
     bool empty() const { return rows.empty(); }
     const SummaryRow& operator[](size_t i) const { return rows[i]; }
-    std::vector<SummaryRow>::const_iterator begin() const { return rows.begin(); }
-    std::vector<SummaryRow>::const_iterator end() const { return rows.end(); }
+    auto begin() const { return rows.begin(); }
+    auto end() const { return rows.end(); }
 };
 Summary movementSummary(Tfm_DM& dm, const LedgerFilter& filter);
 

@@ -4,6 +4,7 @@
 #include "TestDb.h"
 
 #include "data/Database.h"
+#include "data/LargeBlocks.h"
 #include "data/NativeFetch.h"
 
 using namespace lnjxc;
@@ -131,3 +132,18 @@ TEST(NativeFetch, NumberedPlaceholdersLeaveQuotedTextAlone) {
 }  // namespace
 
 LNJXC_DB_SUITE(RowSetTest);
+
+// Blocks large enough for huge pages and the small ones both hold what is
+// written into them, grown and shrunk as any vector.
+TEST(LargeBlocks, VectorsOfEverySizeKeepTheirValues) {
+    for (const size_t n : {size_t(10), size_t(3) * 1024 * 1024 + 7}) {
+        std::vector<qint64, LargeBlockAllocator<qint64>> v;
+        for (size_t i = 0; i < n; ++i) v.push_back(qint64(i) * 3);
+        v.resize(n / 2);
+        v.shrink_to_fit();
+        qint64 sum = 0;
+        for (const qint64 x : v) sum += x;
+        const qint64 m = qint64(n / 2);
+        EXPECT_EQ(sum, 3 * m * (m - 1) / 2) << n;
+    }
+}
