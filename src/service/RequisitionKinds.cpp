@@ -4,6 +4,7 @@
 #include "data/Dialect.h"
 #include "data/Messages.h"
 #include "documents/DocumentTexts.h"
+#include "stock/DocumentService.h"
 #include "stock/StockMessages.h"
 
 namespace lnjxc::service {
@@ -28,7 +29,7 @@ class RequisitionRules : public DocumentRules {
 public:
     QString refuseUnapproval(DocumentModel& doc) const override {
         try {
-            const QStringList bills = approvedDrawingOn(doc.dm(), doc.header().bill.BillNo);
+            const QStringList bills = DocumentService(doc.dm()).approvedDrawingDocuments(doc.header().bill.BillNo);
             return bills.isEmpty() ? QString() : linkedRefusal(StockRefusalKind::RequisitionInUse, bills);
         } catch (const DbError& e) {
             return docText::readFailed(e);
@@ -43,7 +44,7 @@ class DrawnRules : public DocumentRules {
 public:
     QString refuseApproval(DocumentModel& doc) const override {
         try {
-            const QStringList bills = unapprovedDrawnFrom(doc.dm(), doc.header().bill.BillNo);
+            const QStringList bills = DocumentService(doc.dm()).unapprovedRequisitionsDrawnOn(doc.header().bill.BillNo);
             return bills.isEmpty() ? QString() : linkedRefusal(StockRefusalKind::RequisitionUnapproved, bills);
         } catch (const DbError& e) {
             return docText::readFailed(e);
@@ -252,30 +253,6 @@ const DocumentKind& oldPartsIntake() {
 void addRequisitionKinds() {
     for (const DocumentKind* k : {&repairRequisition(), &requisitionConsumption(), &requisitionReturn(), &oldPartsIntake()})
         addDocumentKind(*k);
-}
-
-// ---------------------------------------------------------------- linked documents
-
-QStringList approvedDrawingOn(Tfm_DM& dm, const QString& billNo) {
-    QStringList out;
-    // The drawing documents' numbers first, so that each header is looked up
-    // once rather than once per line.
-    const RowSet rs = dm.rows(QStringLiteral("SELECT A.BillNo FROM tRKMaster A WHERE A.BillType IN (?, ?) AND A.SHDate IS NOT NULL "
-                                             "AND A.BillNo IN (SELECT B.BillNo FROM tRKDetail B WHERE B.LYDetailID IN "
-                                             "(SELECT autoid FROM tRKDetail WHERE BillNo = ?)) ORDER BY A.AutoID"),
-                              {toInt(TBillType::btHY), toInt(TBillType::btTH), billNo.trimmed()});
-    for (const Row& r : rs) out << r.text(QStringLiteral("BillNo"));
-    return out;
-}
-
-QStringList unapprovedDrawnFrom(Tfm_DM& dm, const QString& billNo) {
-    QStringList out;
-    const RowSet rs = dm.rows(QStringLiteral("SELECT A.BillNo FROM tRKMaster A WHERE A.BillType = ? AND A.SHDate IS NULL "
-                                             "AND A.BillNo IN (SELECT B.BillNo FROM tRKDetail D JOIN tRKDetail B ON B.autoid = D.LYDetailID "
-                                             "WHERE D.BillNo = ?) ORDER BY A.AutoID"),
-                              {toInt(TBillType::btLY), billNo.trimmed()});
-    for (const Row& r : rs) out << r.text(QStringLiteral("BillNo"));
-    return out;
 }
 
 // ---------------------------------------------------------------- the picker

@@ -25,13 +25,6 @@ const documents::DocumentKind& oldPartsIntake();         // kind 16
 // Joins the four kinds to the program's document kinds (once).
 void addRequisitionKinds();
 
-// The numbers of the approved consumption and return documents that draw on
-// the lines of requisition `billNo`, and of the unapproved requisitions whose
-// lines document `billNo` draws on; each number once, in the order found.
-// Statement failures throw DbError.
-QStringList approvedDrawingOn(Tfm_DM& dm, const QString& billNo);
-QStringList unapprovedDrawnFrom(Tfm_DM& dm, const QString& billNo);
-
 // ---------------------------------------------------------------- the requisition-line picker
 
 // The picker's filter boxes. Empty texts and null dates set no condition.

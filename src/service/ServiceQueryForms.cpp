@@ -1,4 +1,5 @@
 #include "service/ServiceQueryForms.h"
+#include "stock/DocumentService.h"
 
 #include "data/Messages.h"
 #include "data/Paths.h"
@@ -216,7 +217,7 @@ void registerServiceQueryForms() {
     for (TBillType kind : {TBillType::btHY, TBillType::btTH})
         StockQueryDocuments::addApprovalCheck(toInt(kind), [](Tfm_DM& dm, qint64, const QString& billNo) -> std::optional<QString> {
             try {
-                const QStringList bills = unapprovedDrawnFrom(dm, billNo);
+                const QStringList bills = DocumentService(dm).unapprovedRequisitionsDrawnOn(billNo);
                 if (bills.isEmpty()) return std::nullopt;
                 StockRefusal r;
                 r.kind = StockRefusalKind::RequisitionUnapproved;

@@ -364,4 +364,12 @@ StockFigures DocumentService::balance(qint64 storeId, qint64 spid, const QString
     return {rs.first().decimal(QStringLiteral("sl")), rs.first().decimal(QStringLiteral("dj"))};
 }
 
+QStringList DocumentService::approvedDrawingDocuments(const QString& requisitionNo) {
+    return stockcore::approvedDrawingDocuments(dm_, requisitionNo);
+}
+
+QStringList DocumentService::unapprovedRequisitionsDrawnOn(const QString& billNo) {
+    return stockcore::unapprovedRequisitionsDrawnOn(dm_, billNo);
+}
+
 }  // namespace lnjxc

@@ -121,6 +121,12 @@ public:
     BillOutcome remove(qint64 id);
 
     BillState state(qint64 id);
+    // The requisition links, read before a question is asked (the procedures
+    // ask again under lock); throw DbError. The approved consumption and
+    // return documents drawing on requisition `requisitionNo`, and the
+    // unapproved requisitions that document `billNo` draws on, by AutoID.
+    QStringList approvedDrawingDocuments(const QString& requisitionNo);
+    QStringList unapprovedRequisitionsDrawnOn(const QString& billNo);
     // Stock of one key; 0 when it has no row. The statement stays prepared.
     Decimal currentStock(qint64 storeId, qint64 spid, const QString& status);
     // Quantity and cost of one key; 0 and 0 when it has no row.

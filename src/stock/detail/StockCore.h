@@ -43,6 +43,15 @@ std::optional<Header> readHeader(Tfm_DM& dm, qint64 id, bool lock);
 // locked: a receipt or payment locks the headers it settles before it reads them.
 QStringList settlingDocuments(Tfm_DM& dm, const QString& billNo);
 
+// The numbers of the approved consumption and return documents whose lines
+// draw on the lines of requisition `requisitionNo`, in order of AutoID.
+QStringList approvedDrawingDocuments(Tfm_DM& dm, const QString& requisitionNo);
+
+// The numbers of the unapproved requisitions that the lines of document
+// `billNo` draw on, in order of AutoID (read without locks: the approval asks
+// again under lock).
+QStringList unapprovedRequisitionsDrawnOn(Tfm_DM& dm, const QString& billNo);
+
 // Applied, or refused with the reason. A refused call may leave empty balance
 // rows behind; the caller rolls its transaction back.
 struct ProcedureResult {

@@ -90,7 +90,10 @@ void inChunks(Tfm_DM& dm, const QString& column, const std::vector<qint64>& ids,
 // so the plan never depends on the size of the tables. With `approving`,
 // unapproved requisitions are refused with their numbers. Answers the numbers
 // of the requisitions locked.
-QSet<QString> lockRequisitions(Tfm_DM& dm, const std::vector<qint64>& lineIds, bool approving) {
+// The requisition headers that the requisition lines `lineIds` belong to, in
+// order of AutoID; with `lock`, locked (a chunk at a time, each in that order).
+template <class Each>
+void requisitionHeaders(Tfm_DM& dm, const std::vector<qint64>& lineIds, bool lock, Each each) {
     std::vector<qint64> ids;
     inChunks(dm, QStringLiteral("R.autoid"), lineIds, [&](const InList& in) {
         for (const Row& r : dm.cached(QStringLiteral("SELECT M.AutoID FROM tRKMaster M WHERE M.BillType = ? AND M.BillNo IN "
@@ -98,16 +101,20 @@ QSet<QString> lockRequisitions(Tfm_DM& dm, const std::vector<qint64>& lineIds, b
                                  .rows(QVariantList{toInt(TBillType::btLY)} + in.params))
             ids.push_back(r.id(QStringLiteral("AutoID")));
     });
+    inChunks(dm, QStringLiteral("AutoID"), distinctIds(ids), [&](const InList& in) {
+        for (const Row& h : dm.rows(QStringLiteral("SELECT AutoID, BillNo, SHDate FROM tRKMaster WHERE ") + in.sql + QStringLiteral(" ORDER BY AutoID") +
+                                        (lock && dm.dialect().isPostgres() ? QStringLiteral(" FOR UPDATE") : QString()),
+                                    in.params))
+            each(h);
+    });
+}
+
+QSet<QString> lockRequisitions(Tfm_DM& dm, const std::vector<qint64>& lineIds, bool approving) {
     QSet<QString> numbers;
     QStringList unapproved;
-    inChunks(dm, QStringLiteral("AutoID"), distinctIds(ids), [&](const InList& in) {
-        const RowSet headers = dm.rows(QStringLiteral("SELECT AutoID, BillNo, SHDate FROM tRKMaster WHERE ") + in.sql +
-                                           QStringLiteral(" ORDER BY AutoID") + (dm.dialect().isPostgres() ? QStringLiteral(" FOR UPDATE") : QString()),
-                                       in.params);
-        for (const Row& h : headers) {
-            numbers.insert(h.text(QStringLiteral("BillNo")).toCaseFolded());
-            if (h.isNull(QStringLiteral("SHDate"))) unapproved << h.text(QStringLiteral("BillNo"));
-        }
+    requisitionHeaders(dm, lineIds, true, [&](const Row& h) {
+        numbers.insert(h.text(QStringLiteral("BillNo")).toCaseFolded());
+        if (h.isNull(QStringLiteral("SHDate"))) unapproved << h.text(QStringLiteral("BillNo"));
     });
     if (approving && !unapproved.isEmpty()) refuse(StockRefusalKind::RequisitionUnapproved, 0, unapproved);
     return numbers;
@@ -128,8 +135,10 @@ std::map<qint64, RequisitionLine> requisitionLines(Tfm_DM& dm, const std::vector
 }
 
 // The column of the requisition line that a consumption (hys) or return (gfs) adds to.
-QString drawnColumn(TBillType kind) { return kind == TBillType::btHY ? QStringLiteral("hys") : QStringLiteral("gfs"); }
-Column drawnColumn(TBillType kind, bool adds) { return {drawnColumn(kind), QStringLiteral("NUMERIC"), adds}; }
+// The quantities written into it are added to what it holds.
+Column drawnColumn(TBillType kind) {
+    return {kind == TBillType::btHY ? QStringLiteral("hys") : QStringLiteral("gfs"), QStringLiteral("NUMERIC"), true};
+}
 
 void stampApproval(Tfm_DM& dm, qint64 id, const QString& approver) {
     const QString sql = QStringLiteral("UPDATE tRKMaster SET SHName = ?, SHDate = ") + dm.dialect().now() +
@@ -321,7 +330,7 @@ void approveDocument(Tfm_DM& dm, const Header& h, TBillType kind, const QString&
             added.push_back({drawn[id].toVariant(), id});
             notes.push_back({h.id, ++seq, id, drawn[id].toVariant(), Decimal().toVariant()});
         }
-        updateRows(dm, QStringLiteral("tRKDetail"), QStringLiteral("autoid"), {drawnColumn(kind, true)}, added);
+        updateRows(dm, QStringLiteral("tRKDetail"), QStringLiteral("autoid"), {drawnColumn(kind)}, added);
         insertRows(dm, QStringLiteral("tStockMove"),
                    {{QStringLiteral("BillID"), QStringLiteral("BIGINT")},
                     {QStringLiteral("Seq"), QStringLiteral("INTEGER")},
@@ -349,13 +358,8 @@ void undoDocument(Tfm_DM& dm, const Header& h, TBillType kind) {
     if (const QStringList settling = settlingDocuments(dm, h.billNo); !settling.isEmpty())
         refuse(StockRefusalKind::SettledByMoney, 0, settling);
     if (kind == TBillType::btLY) {
-        const RowSet linked = dm.rows(QStringLiteral("SELECT DISTINCT A.BillNo FROM tRKMaster A JOIN tRKDetail B ON A.BillNo = B.BillNo "
-                                                     "WHERE A.BillType IN (?, ?) AND A.SHDate IS NOT NULL AND B.LYDetailID IN "
-                                                     "(SELECT autoid FROM tRKDetail WHERE BillNo = ?)"),
-                                      {toInt(TBillType::btHY), toInt(TBillType::btTH), h.billNo});
-        QStringList bills;
-        for (const Row& r : linked) bills << r.text(QStringLiteral("BillNo"));
-        if (!bills.isEmpty()) refuse(StockRefusalKind::RequisitionInUse, 0, bills);
+        if (const QStringList bills = approvedDrawingDocuments(dm, h.billNo); !bills.isEmpty())
+            refuse(StockRefusalKind::RequisitionInUse, 0, bills);
     }
     struct Move {
         Key key;
@@ -413,7 +417,7 @@ void undoDocument(Tfm_DM& dm, const Header& h, TBillType kind) {
         for (const Move* m : undrawn) back[m->lyDetailId] -= m->sl;
         std::vector<QVariantList> rows;
         for (const auto& [id, q] : back) rows.push_back({q.toVariant(), id});
-        updateRows(dm, QStringLiteral("tRKDetail"), QStringLiteral("autoid"), {drawnColumn(kind, true)}, rows);
+        updateRows(dm, QStringLiteral("tRKDetail"), QStringLiteral("autoid"), {drawnColumn(kind)}, rows);
     }
     dm.cached(QStringLiteral("DELETE FROM tStockMove WHERE BillID = ?")).exec({h.id});
     if (recordsLineCost(kind)) dm.cached(QStringLiteral("UPDATE tRKDetail SET cbj = NULL WHERE BillNo = ?")).exec({h.billNo});
@@ -473,6 +477,29 @@ std::optional<Header> readHeader(Tfm_DM& dm, qint64 id, bool lock) {
     h.version = r.text(QStringLiteral("UpdateTime"));
     h.date = r.dateTime(QStringLiteral("dtDate"));
     return h;
+}
+
+QStringList approvedDrawingDocuments(Tfm_DM& dm, const QString& requisitionNo) {
+    // The drawing documents' numbers first, so that each header is looked up
+    // once rather than once per line.
+    QStringList out;
+    for (const Row& r : dm.cached(QStringLiteral("SELECT A.BillNo FROM tRKMaster A WHERE A.BillType IN (?, ?) AND A.SHDate IS NOT NULL "
+                                                 "AND A.BillNo IN (SELECT B.BillNo FROM tRKDetail B WHERE B.LYDetailID IN "
+                                                 "(SELECT autoid FROM tRKDetail WHERE BillNo = ?)) ORDER BY A.AutoID"))
+                             .rows({toInt(TBillType::btHY), toInt(TBillType::btTH), requisitionNo.trimmed()}))
+        out << r.text(QStringLiteral("BillNo"));
+    return out;
+}
+
+QStringList unapprovedRequisitionsDrawnOn(Tfm_DM& dm, const QString& billNo) {
+    std::vector<qint64> named;
+    for (const Row& r : dm.cached(QStringLiteral("SELECT LYDetailID FROM tRKDetail WHERE BillNo = ?")).rows({billNo.trimmed()}))
+        named.push_back(r.id(QStringLiteral("LYDetailID")));
+    QStringList out;
+    requisitionHeaders(dm, distinctIds(std::move(named)), false, [&](const Row& h) {
+        if (h.isNull(QStringLiteral("SHDate"))) out << h.text(QStringLiteral("BillNo"));
+    });
+    return out;
 }
 
 QStringList settlingDocuments(Tfm_DM& dm, const QString& billNo) {
