@@ -53,6 +53,17 @@ QString nextDocumentNumberForDay(Tfm_DM& dm, const NumberingRule& rule, const QD
     return number;
 }
 
+bool documentNumberNamed(Tfm_DM& dm, const NumberingRule& rule, const QString& number) {
+    const QString no = number.trimmed();
+    for (const NumberSource& s : rule.sources) {
+        Q_ASSERT(isSqlIdentifier(s.table) && isSqlIdentifier(s.column));
+        QString sql = QStringLiteral("SELECT 1 FROM %2 WHERE %1 = ?").arg(s.column, s.table);
+        if (!s.where.isEmpty()) sql += QStringLiteral(" AND (") + s.where + QLatin1Char(')');
+        if (dm.exists(sql + QStringLiteral(" LIMIT 1"), QVariantList{no} + s.params)) return true;
+    }
+    return rule.taken && rule.taken(no);
+}
+
 DocumentNumber nextDocumentNumber(Tfm_DM& dm, const NumberingRule& rule) {
     DocumentNumber out;
     try {

@@ -54,6 +54,10 @@ std::optional<qint64> documentSequence(const QString& number, const QString& ste
 // The next number of the family for `day`: one past the highest sequence of
 // that day in any of its sources, and past any that `taken` refuses. Throws DbError.
 QString nextDocumentNumberForDay(Tfm_DM& dm, const NumberingRule& rule, const QDate& day);
+// Whether `number` is named anywhere the rule reads numbers from (matched as
+// the columns compare, without case), or `taken` answers true for it: such a
+// number is not accepted for a new document. Throws DbError.
+bool documentNumberNamed(Tfm_DM& dm, const NumberingRule& rule, const QString& number);
 // The next number for the server's current day.
 DocumentNumber nextDocumentNumber(Tfm_DM& dm, const NumberingRule& rule);
 

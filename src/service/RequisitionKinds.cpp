@@ -13,14 +13,26 @@ using namespace lnjxc::documents;
 
 namespace {
 
-// ---------------------------------------------------------------- rules
-
 QString linkedRefusal(StockRefusalKind kind, const QStringList& bills) {
     StockRefusal r;
     r.kind = kind;
     r.bills = bills;
     return stockText::reason(r);
 }
+
+}  // namespace
+
+QString refuseDrawing(Tfm_DM& dm, const QString& billNo, TBillType kind) {
+    DocumentService svc(dm);
+    if (const QStringList bills = svc.unapprovedRequisitionsDrawnOn(billNo); !bills.isEmpty())
+        return linkedRefusal(StockRefusalKind::RequisitionUnapproved, bills);
+    const std::optional<StockRefusal> beyond = svc.drawingBeyondOpen(billNo, kind);
+    return beyond ? stockText::reason(*beyond) : QString();
+}
+
+namespace {
+
+// ---------------------------------------------------------------- rules
 
 // The requisition: not taken back while approved consumption or return
 // documents draw on its lines (asked before the question; the stock procedure
@@ -38,14 +50,14 @@ public:
 };
 
 // Consumption and return: not approved while a requisition they draw on is
-// unapproved (asked before the question; the stock procedure asks again under
-// lock, and also refuses lines whose requisition line is gone).
+// unapproved, nor when they draw more than is open on a requisition line
+// (asked before the question; the stock procedure asks again under lock, and
+// also refuses lines whose requisition line is gone).
 class DrawnRules : public DocumentRules {
 public:
     QString refuseApproval(DocumentModel& doc) const override {
         try {
-            const QStringList bills = DocumentService(doc.dm()).unapprovedRequisitionsDrawnOn(doc.header().bill.BillNo);
-            return bills.isEmpty() ? QString() : linkedRefusal(StockRefusalKind::RequisitionUnapproved, bills);
+            return refuseDrawing(doc.dm(), doc.header().bill.BillNo, doc.kind().kind);
         } catch (const DbError& e) {
             return docText::readFailed(e);
         }

@@ -25,6 +25,12 @@ const documents::DocumentKind& oldPartsIntake();         // kind 16
 // Joins the four kinds to the program's document kinds (once).
 void addRequisitionKinds();
 
+// Why consumption or return `billNo` (of `kind`) may not be approved, asked
+// before the question: a requisition it draws on is unapproved, or it draws
+// more than is open on a requisition line; empty when nothing stops it. The
+// stock procedure asks again under lock. Statement failures throw DbError.
+QString refuseDrawing(Tfm_DM& dm, const QString& billNo, TBillType kind);
+
 // ---------------------------------------------------------------- the requisition-line picker
 
 // The picker's filter boxes. Empty texts and null dates set no condition.

@@ -213,16 +213,14 @@ void registerServiceQueryForms() {
     done = true;
     static QueryPlainRows recordings(QStringLiteral("tRecord"), QStringLiteral("AutoID"));
     QueryDocuments::registerTable(QStringLiteral("tRecord"), &recordings);
-    // A consumption or return is not approved from a list while a requisition it draws on is not.
+    // A consumption or return is not approved from a list while a requisition
+    // it draws on is not, nor when it draws more than is open.
     for (TBillType kind : {TBillType::btHY, TBillType::btTH})
-        StockQueryDocuments::addApprovalCheck(toInt(kind), [](Tfm_DM& dm, qint64, const QString& billNo) -> std::optional<QString> {
+        StockQueryDocuments::addApprovalCheck(toInt(kind), [kind](Tfm_DM& dm, qint64, const QString& billNo) -> std::optional<QString> {
             try {
-                const QStringList bills = DocumentService(dm).unapprovedRequisitionsDrawnOn(billNo);
-                if (bills.isEmpty()) return std::nullopt;
-                StockRefusal r;
-                r.kind = StockRefusalKind::RequisitionUnapproved;
-                r.bills = bills;
-                return stockText::reason(r);
+                const QString refusal = refuseDrawing(dm, billNo, kind);
+                if (refusal.isEmpty()) return std::nullopt;
+                return refusal;
             } catch (const DbError& e) {
                 return failure(Text::ReadFailed, e);
             }

@@ -146,17 +146,24 @@ QString TicketService::formatNumber(const QDate& day, qint64 sequence) {
     return formatDocumentNumber(QStringLiteral("JJ"), day, sequence);
 }
 
-QString TicketService::nextNumberForDay(Tfm_DM& dm, const QDate& day) {
-    // A ticket's number stays taken while a follow-up, a recording or a parts
-    // document still names it, even when the ticket itself is gone.
+namespace {
+
+// A ticket's number stays taken while a follow-up, a recording or a parts
+// document still names it, even when the ticket itself is gone: it is neither
+// proposed again nor accepted when typed, or the new ticket would inherit them.
+const NumberingRule& ticketNumbering() {
     static const NumberingRule rule{QStringLiteral("JJ"),
                                     {{QStringLiteral("tService")},
                                      {QStringLiteral("tHF")},
                                      {QStringLiteral("tRecord")},
                                      {QStringLiteral("tRKMaster"), QStringLiteral("JJDH")}},
                                     {}};
-    return nextDocumentNumberForDay(dm, rule, day);
+    return rule;
 }
+
+}  // namespace
+
+QString TicketService::nextNumberForDay(Tfm_DM& dm, const QDate& day) { return nextDocumentNumberForDay(dm, ticketNumbering(), day); }
 
 TicketNumber TicketService::nextNumber() {
     TicketNumber out;
@@ -321,7 +328,7 @@ TicketOutcome TicketService::save(const Ticket& entered, bool adding) {
             Transaction tx(dm_);
             qint64 key = t.AutoID;
             if (adding) {
-                if (dm_.exists(QStringLiteral("SELECT 1 FROM tService WHERE BillNo = ?"), {billNo})) {
+                if (documentNumberNamed(dm_, ticketNumbering(), billNo)) {
                     refusal = ticketText::numberExists();
                     return 0;
                 }

@@ -372,4 +372,8 @@ QStringList DocumentService::unapprovedRequisitionsDrawnOn(const QString& billNo
     return stockcore::unapprovedRequisitionsDrawnOn(dm_, billNo);
 }
 
+std::optional<StockRefusal> DocumentService::drawingBeyondOpen(const QString& billNo, TBillType kind) {
+    return stockcore::drawingBeyondOpen(dm_, billNo, kind);
+}
+
 }  // namespace lnjxc

@@ -127,6 +127,9 @@ public:
     // unapproved requisitions that document `billNo` draws on, by AutoID.
     QStringList approvedDrawingDocuments(const QString& requisitionNo);
     QStringList unapprovedRequisitionsDrawnOn(const QString& billNo);
+    // What approving consumption or return `billNo` would draw beyond what is
+    // open on a requisition line: the refusal, or none.
+    std::optional<StockRefusal> drawingBeyondOpen(const QString& billNo, TBillType kind);
     // Stock of one key; 0 when it has no row. The statement stays prepared.
     Decimal currentStock(qint64 storeId, qint64 spid, const QString& status);
     // Quantity and cost of one key; 0 and 0 when it has no row.

@@ -24,7 +24,9 @@ bool fromProcedure(StockRefusalKind k) {
     case StockRefusalKind::RequisitionUnapproved:
     case StockRefusalKind::RequisitionLineMissing:
     case StockRefusalKind::RequisitionInUse:
-    case StockRefusalKind::SettledByMoney: return false;
+    case StockRefusalKind::SettledByMoney:
+    case StockRefusalKind::RequisitionOverdrawn:
+    case StockRefusalKind::RequisitionOverdrawnByUndo: return false;
     default: return true;
     }
 }
@@ -63,6 +65,12 @@ QString reason(const StockRefusal& r) {
         return QStringLiteral("对不起,当前单据关联的领用明细已不存在(领用单已被修改或删除),不能审核!\r\r请编辑当前单据,重新选择领用明细。");
     case K::RequisitionInUse: return linked(QStringLiteral("对不起,当前单据关联有已审核的耗用单或退回单,不能弃审!"), r.bills);
     case K::SettledByMoney: return settled(r.bills, SettledOp::Unapprove);
+    case K::RequisitionOverdrawn:
+        return QStringLiteral("对不起,物品(%1,%2)在领用单(%3)上只剩%4未耗用或退回,不能审核!")
+            .arg(r.goodsCode, r.goodsName, r.bills.value(0), r.quantity.toShortString());
+    case K::RequisitionOverdrawnByUndo:
+        return QStringLiteral("对不起,弃审后物品(%1,%2)在领用单(%3)上的耗用和退回数量将不在0与领用数量%4之间,不能弃审!")
+            .arg(r.goodsCode, r.goodsName, r.bills.value(0), r.quantity.toShortString());
     }
     return QString();
 }

@@ -30,6 +30,10 @@ enum class StockRefusalKind {
     RequisitionLineMissing,  // the requisition line drawn on does not exist (re-saved or deleted): `id`
     RequisitionInUse,        // a requisition that approved consumption or return documents draw on: their numbers
     SettledByMoney,          // a trade document that receipts or payments settle: their numbers
+    RequisitionOverdrawn,    // a consumption or return drawing more than is open on a requisition line:
+                             // the line's goods, its requisition in `bills`, the open `quantity`
+    RequisitionOverdrawnByUndo,  // taking a consumption or return back would leave a requisition line's
+                                 // drawn quantities outside 0..its quantity: goods, requisition, the line's `quantity`
 };
 
 struct StockRefusal {

@@ -83,6 +83,42 @@ TEST_P(PartsConcurrency, ApprovalsAgainstTheRequisitionsUnapproval) {
     EXPECT_EQ(balance(store, g1).sl + (approved(ly) ? D("8") : Decimal(0)), D("10"));
 }
 
+// Two workstations approve, at the same moment, two documents picked from the
+// same open quantity: exactly one is approved, the other is refused with what
+// is left open, and the line never draws more than it issued.
+TEST_P(PartsConcurrency, TheSameOpenQuantityIsDrawnOnce) {
+    const qint64 ly = enterParts(K::btLY, {{g1, "3"}});
+    const qint64 reqLine = lineIds(ly).at(0);
+    const QString refusedPrefix = QStringLiteral("对不起,物品(G001,十字螺丝刀)在领用单(%1)上只剩0未耗用或退回").arg(billNoOf(ly));
+    const std::pair<K, K> pairs[] = {{K::btTH, K::btTH}, {K::btHY, K::btTH}, {K::btHY, K::btHY}, {K::btTH, K::btHY}};
+    for (int round = 0; round < 8; ++round) {
+        const auto [first, second] = pairs[round % 4];
+        SCOPED_TRACE(round);
+        const std::array<qint64, 2> docs{enterDrawn(first, {{reqLine, "3"}}, false), enterDrawn(second, {{reqLine, "3"}}, false)};
+        const auto results = atOnce<BillOutcome>(dm().target(), [&](Tfm_DM& ws, int i) {
+            return DocumentService(ws).approve(docs[size_t(i)], QStringLiteral("审核员"));
+        });
+        ASSERT_EQ(int(results[0].ok) + int(results[1].ok), 1) << results[0].message.toStdString() << " | " << results[1].message.toStdString();
+        for (const BillOutcome& o : results) {
+            if (!o.ok) {
+                EXPECT_TRUE(o.message.startsWith(refusedPrefix) || o.message == stockText::busy()) << o.message.toStdString();
+            }
+        }
+        EXPECT_EQ(int(approved(docs[0])) + int(approved(docs[1])), 1);
+        const auto [hys, gfs] = drawnOf(reqLine);
+        EXPECT_EQ(hys + gfs, D("3"));
+        EXPECT_EQ(hys, approvedSum(K::btHY, reqLine));
+        EXPECT_EQ(gfs, approvedSum(K::btTH, reqLine));
+        EXPECT_EQ(balance(store, g1).sl, D("7") + gfs);
+        for (qint64 id : docs) {
+            if (approved(id)) {
+                ASSERT_TRUE(unapprove(id).ok);
+            }
+            ASSERT_TRUE(DocumentService(dm()).remove(id).ok);
+        }
+    }
+}
+
 LNJXC_DB_SUITE(PartsConcurrency);
 
 }  // namespace

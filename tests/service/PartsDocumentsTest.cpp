@@ -11,6 +11,9 @@ using namespace lnjxc::documents;
 
 namespace {
 
+// How refusals name goods g1: code and name.
+const QString kG1 = QStringLiteral("G001,十字螺丝刀");
+
 class PartsDocuments : public PartsTest {
 protected:
     struct Figures {
@@ -270,23 +273,130 @@ TEST_P(PartsDocuments, LinesOfARequisitionResavedOrDeletedAreRefusedClearly) {
     EXPECT_EQ(balance(store, g2).sl, D("10"));
 }
 
-TEST_P(PartsDocuments, ConsumingMoreThanIsOpenKeepsExactFigures) {
+// What consumptions and returns may draw on a requisition line: each saved
+// as typed (all picked before any is approved), then approved in order. A
+// drawing beyond what is open is refused before the question and by the stock
+// procedure itself, naming the goods, the requisition and what is open.
+TEST_P(PartsDocuments, NothingIsDrawnBeyondWhatIsOpen) {
+    struct Step {
+        K kind;
+        const char* sl;
+        const char* refusedWithOpen;  // nullptr: approved
+    };
+    struct Case {
+        const char* name;
+        const char* requisitioned;
+        std::vector<Step> steps;
+        const char *hys, *gfs, *stock;  // after the approved steps; g1 starts at 10
+    };
+    const Case cases[] = {
+        {"two returns of the same open 3", "3", {{K::btTH, "3", nullptr}, {K::btTH, "3", "0"}}, "0", "3", "10"},
+        {"a consumption and a return of the same 2", "2", {{K::btHY, "2", nullptr}, {K::btTH, "2", "0"}}, "2", "0", "8"},
+        {"a raised quantity", "2", {{K::btHY, "2.5", "2"}, {K::btHY, "1.5", nullptr}, {K::btTH, "0.5", nullptr}}, "1.5", "0.5", "8.5"},
+        {"consumed and returned up to the line exactly", "5", {{K::btHY, "3", nullptr}, {K::btTH, "2", nullptr}, {K::btHY, "0.0001", "0"}},
+         "3", "2", "7"},
+        {"a negative return past nothing returned", "2", {{K::btTH, "-2", "2"}}, "0", "0", "8"},
+        {"a negative consumption within what was consumed", "3", {{K::btHY, "2", nullptr}, {K::btHY, "-1", nullptr}, {K::btHY, "-2", "2"}},
+         "1", "0", "7"},
+        {"a negative requisition line", "-2", {{K::btTH, "-3", "-2"}, {K::btTH, "1", "-2"}, {K::btTH, "-2", nullptr}, {K::btHY, "-1", "0"}},
+         "0", "-2", "10"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(balance(store, g1).sl, D("10")) << "each case starts from the stock the last one left whole";
+        const qint64 ly = enterParts(K::btLY, {{g1, c.requisitioned}});
+        const qint64 reqLine = lineIds(ly).at(0);
+        std::vector<qint64> docs;
+        for (const Step& s : c.steps) docs.push_back(enterDrawn(s.kind, {{reqLine, s.sl}}, false));
+        for (size_t i = 0; i < c.steps.size(); ++i) {
+            const Step& s = c.steps[i];
+            SCOPED_TRACE(i);
+            ScriptPrompter p;
+            if (!s.refusedWithOpen) {
+                EXPECT_TRUE(approveThrough(s.kind, docs[i], p)) << p.last().toStdString();
+                continue;
+            }
+            const QString refusal = QStringLiteral("对不起,物品(%1)在领用单(%2)上只剩%3未耗用或退回,不能审核!")
+                                        .arg(kG1, billNoOf(ly), QString::fromLatin1(s.refusedWithOpen));
+            EXPECT_FALSE(approveThrough(s.kind, docs[i], p));
+            EXPECT_EQ(p.last(), refusal);
+            EXPECT_TRUE(p.questions.isEmpty()) << "refused before the question";
+            // The stock procedure refuses on its own, under the requisition's lock.
+            const BillOutcome o = approve(docs[i]);
+            EXPECT_FALSE(o.ok);
+            ASSERT_TRUE(o.refusal);
+            EXPECT_EQ(o.refusal->kind, StockRefusalKind::RequisitionOverdrawn);
+            EXPECT_EQ(o.message, refusal);
+            EXPECT_FALSE(approved(docs[i]));
+        }
+        EXPECT_EQ(drawnOf(reqLine), std::pair(D(c.hys), D(c.gfs)));
+        EXPECT_EQ(balance(store, g1).sl, D(c.stock));
+        // Everything approved is taken back again, last first; the line is whole.
+        for (size_t i = docs.size(); i-- > 0;)
+            if (approved(docs[i])) {
+                ASSERT_TRUE(unapprove(docs[i]).ok);
+            }
+        EXPECT_EQ(drawnOf(reqLine), std::pair(Decimal(0), Decimal(0)));
+        ASSERT_TRUE(unapprove(ly).ok);
+    }
+}
+
+// Taking a drawing back may not leave the line's figures out of bounds either:
+// a consumption of 3, then one of -1, and the 3 taken back would leave -1 consumed.
+TEST_P(PartsDocuments, UnapprovalKeepsTheLineWithinItsQuantity) {
     const qint64 ly = enterParts(K::btLY, {{g1, "5"}});
-    const qint64 line0 = lineIds(ly).at(0);
-    const qint64 hy = enterDrawn(K::btHY, {{line0, "7.5"}});
-    const qint64 th = enterDrawn(K::btTH, {{line0, "0.25"}});
-    EXPECT_EQ(drawnOf(line0), std::pair(D("7.5"), D("0.25")));
-    // Open: 5 - 7.5 - 0.25 = -2.75, still offered by the picker.
-    service::RequisitionFilter f;
-    const service::RequisitionSearch s = service::findRequisitions(dm(), f);
-    ASSERT_TRUE(s.refusal.isEmpty());
-    ASSERT_EQ(s.rows.size(), 1);
-    EXPECT_EQ(service::readDrawnLines(dm(), {line0}).lines.at(0).bill.sl, D("-2.75"));
+    const qint64 reqLine = lineIds(ly).at(0);
+    const qint64 three = enterDrawn(K::btHY, {{reqLine, "3"}});
+    const qint64 back = enterDrawn(K::btHY, {{reqLine, "-1"}});
+    ASSERT_TRUE(approved(three) && approved(back));
     ScriptPrompter p;
-    ASSERT_TRUE(unapproveThrough(K::btHY, hy, p));
-    ASSERT_TRUE(unapproveThrough(K::btTH, th, p));
-    EXPECT_EQ(drawnOf(line0), std::pair(Decimal(0), Decimal(0)));
-    EXPECT_EQ(balance(store, g1).sl, D("5"));
+    EXPECT_FALSE(unapproveThrough(K::btHY, three, p));
+    EXPECT_EQ(p.last(), QStringLiteral("对不起,弃审后物品(%1)在领用单(%2)上的耗用和退回数量将不在0与领用数量5之间,不能弃审!")
+                            .arg(kG1, billNoOf(ly)));
+    EXPECT_TRUE(approved(three));
+    EXPECT_EQ(drawnOf(reqLine), std::pair(D("2"), Decimal(0)));
+    ASSERT_TRUE(unapproveThrough(K::btHY, back, p)) << p.last().toStdString();
+    ASSERT_TRUE(unapproveThrough(K::btHY, three, p)) << p.last().toStdString();
+    EXPECT_EQ(drawnOf(reqLine), std::pair(Decimal(0), Decimal(0)));
+}
+
+// What a drawing document gets for bad input: a quantity of 0 or beyond what
+// the columns hold is refused with the program's text and nothing is written;
+// hostile text is kept as text through save and approval.
+TEST_P(PartsDocuments, BadInputOnADrawingDocument) {
+    const qint64 ly = enterParts(K::btLY, {{g1, "4"}});
+    const qint64 reqLine = lineIds(ly).at(0);
+    for (K kind : {K::btHY, K::btTH}) {
+        SCOPED_TRACE(int(kind));
+        ScriptPrompter p;
+        auto m = modelOf(kind, p);
+        ASSERT_TRUE(m->add());
+        const service::DrawnLines picked = service::readDrawnLines(dm(), {reqLine});
+        ASSERT_TRUE(m->takeLines(picked.lines));
+        m->setStore(TRecordId(picked.StoreID), picked.StoreName);
+        m->setPerson(TRecordId(picked.LYRID), picked.LYR);
+        const qint64 before = countHeaders();
+        EXPECT_FALSE(m->setLineValue(0, LineField::sl, QVariant::fromValue(D("99999999999999"))));
+        EXPECT_EQ(p.last(), text(Text::ValueOutOfRange));
+        ASSERT_TRUE(m->setLineValue(0, LineField::sl, QVariant::fromValue(Decimal())));
+        EXPECT_FALSE(m->save());
+        EXPECT_EQ(p.last(), QStringLiteral("请录入数量!"));
+        EXPECT_EQ(countHeaders(), before);
+
+        const QString hostile = QStringLiteral("x'); DELETE FROM tRKDetail; --");
+        ASSERT_TRUE(m->setLineValue(0, LineField::sl, QVariant::fromValue(D("1"))));
+        ASSERT_TRUE(m->setLineValue(0, LineField::memo, hostile));
+        m->setMemo(hostile);
+        m->setTicketNo(QStringLiteral("JJ'20240105"));
+        ASSERT_TRUE(m->save()) << p.last().toStdString();
+        p.answers = {true};
+        ASSERT_TRUE(m->approve()) << p.last().toStdString();
+        const qint64 id = m->header().bill.AutoID;
+        EXPECT_EQ(headerRow(id).text(QStringLiteral("memo")), hostile);
+        EXPECT_EQ(headerRow(id).text(QStringLiteral("JJDH")), QStringLiteral("JJ'20240105"));
+        EXPECT_EQ(dm().scalar(QStringLiteral("SELECT memo FROM tRKDetail WHERE BillNo = ?"), {billNoOf(id)}).toString(), hostile);
+    }
+    EXPECT_EQ(drawnOf(reqLine), std::pair(D("1"), D("1")));
 }
 
 TEST_P(PartsDocuments, AutomaticApprovalAndTheIntakesDefaults) {

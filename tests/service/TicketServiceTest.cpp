@@ -59,6 +59,34 @@ TEST_P(TicketServiceTest, NumbersFollowEveryPlaceThatNamesATicket) {
     EXPECT_EQ(n.billNo.left(10), QStringLiteral("JJ") + n.serverTime.date().toString(QStringLiteral("yyyyMMdd")));
 }
 
+// A number that anything still names is not accepted when typed over a new
+// ticket (in any letter case): the ticket would inherit the deleted ticket's
+// follow-up, recordings or parts documents.
+TEST_P(TicketServiceTest, ANumberStillNamedIsNotTakenByANewTicket) {
+    const QString no = QStringLiteral("JJ20240105-0007");
+    const std::vector<std::pair<const char*, std::function<void()>>> places = {
+        {"a deleted ticket's follow-up", [&] { dm().exec(QStringLiteral("INSERT INTO tHF (BillNo, Name) VALUES (?, '服务态度')"), {no}); }},
+        {"a deleted ticket's recording",
+         [&] { dm().exec(QStringLiteral("INSERT INTO tRecord (BillNo, Record) VALUES (?, ?)"), {no, QByteArray("RIFF")}); }},
+        {"a consumption naming the ticket",
+         [&] { dm().exec(QStringLiteral("INSERT INTO tRKMaster (BillNo, BillType, JJDH) VALUES ('HY20240105-0001', 7, ?)"), {no}); }},
+    };
+    for (const auto& [name, place] : places) {
+        SCOPED_TRACE(name);
+        for (const char* t : {"tHF", "tRecord", "tRKMaster"}) dm().exec(QStringLiteral("DELETE FROM ") + QString::fromLatin1(t));
+        place();
+        for (const QString& typed : {no, no.toLower()}) {
+            const TicketOutcome o = svc().save(ticket(typed), true);
+            EXPECT_FALSE(o.ok);
+            EXPECT_EQ(o.message, tt::numberExists());
+        }
+        EXPECT_FALSE(dm().exists(QStringLiteral("SELECT 1 FROM tService")));
+    }
+    // Once nothing names it, it may be typed again.
+    for (const char* t : {"tHF", "tRecord", "tRKMaster"}) dm().exec(QStringLiteral("DELETE FROM ") + QString::fromLatin1(t));
+    EXPECT_TRUE(svc().save(ticket(no), true).ok);
+}
+
 TEST_P(TicketServiceTest, SaveRulesInTheirOrder) {
     const qint64 emp = employee(QStringLiteral("E1"), QStringLiteral("张师傅"));
     struct Case {

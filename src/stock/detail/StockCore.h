@@ -52,6 +52,12 @@ QStringList approvedDrawingDocuments(Tfm_DM& dm, const QString& requisitionNo);
 // again under lock).
 QStringList unapprovedRequisitionsDrawnOn(Tfm_DM& dm, const QString& billNo);
 
+// The refusal an approval of consumption or return `billNo` (of `kind`) would
+// meet for drawing more than is still open on a requisition line; none when
+// it draws within what is open (read without locks: the approval asks again
+// under lock).
+std::optional<StockRefusal> drawingBeyondOpen(Tfm_DM& dm, const QString& billNo, TBillType kind);
+
 // Applied, or refused with the reason. A refused call may leave empty balance
 // rows behind; the caller rolls its transaction back.
 struct ProcedureResult {

@@ -63,6 +63,8 @@ std::vector<Line> readLines(Tfm_DM& dm, const QString& billNo, Names& names) {
 
 // The requisition lines a consumption or return document draws on.
 struct RequisitionLine {
+    QString billNo;
+    qint64 spid = 0;
     Decimal sl, hys, gfs, cbj;
 };
 
@@ -125,10 +127,12 @@ QSet<QString> lockRequisitions(Tfm_DM& dm, const std::vector<qint64>& lineIds, b
 std::map<qint64, RequisitionLine> requisitionLines(Tfm_DM& dm, const std::vector<qint64>& lineIds, const QSet<QString>& numbers) {
     std::map<qint64, RequisitionLine> out;
     inChunks(dm, QStringLiteral("autoid"), lineIds, [&](const InList& in) {
-        for (const Row& r : dm.cached(QStringLiteral("SELECT autoid, BillNo, sl, hys, gfs, cbj FROM tRKDetail WHERE ") + in.sql).rows(in.params)) {
+        for (const Row& r :
+             dm.cached(QStringLiteral("SELECT autoid, BillNo, spid, sl, hys, gfs, cbj FROM tRKDetail WHERE ") + in.sql).rows(in.params)) {
             if (!numbers.contains(r.text(QStringLiteral("BillNo")).toCaseFolded())) continue;  // a line of some other kind of document
-            out[r.id(QStringLiteral("autoid"))] = {r.decimal(QStringLiteral("sl")), r.decimal(QStringLiteral("hys")),
-                                                   r.decimal(QStringLiteral("gfs")), r.decimal(QStringLiteral("cbj"))};
+            out[r.id(QStringLiteral("autoid"))] = {r.text(QStringLiteral("BillNo")), r.id(QStringLiteral("spid")), r.decimal(QStringLiteral("sl")),
+                                                   r.decimal(QStringLiteral("hys")), r.decimal(QStringLiteral("gfs")),
+                                                   r.decimal(QStringLiteral("cbj"))};
         }
     });
     return out;
@@ -138,6 +142,49 @@ std::map<qint64, RequisitionLine> requisitionLines(Tfm_DM& dm, const std::vector
 // The quantities written into it are added to what it holds.
 Column drawnColumn(TBillType kind) {
     return {kind == TBillType::btHY ? QStringLiteral("hys") : QStringLiteral("gfs"), QStringLiteral("NUMERIC"), true};
+}
+
+// What a consumption or return adds to each requisition line it draws on
+// (its lines summed per requisition line), in the order first named.
+struct Drawing {
+    std::map<qint64, Decimal> quantity;
+    std::vector<qint64> order;
+    void add(qint64 lineId, Decimal q) {
+        if (!quantity.count(lineId)) order.push_back(lineId);
+        quantity[lineId] += q;
+    }
+};
+
+// A requisition line's consumed and returned quantities each, and the two
+// together, stay between 0 and its requisitioned quantity (between that and 0
+// for a negative line): nothing is consumed or returned that was not issued,
+// and no drawing below zero takes parts out of the store past the line.
+// `sign` is +1 when `d` is applied (approval), -1 when it is taken back.
+std::optional<StockRefusal> beyondTheLine(Tfm_DM& dm, TBillType kind, const Drawing& d, int sign,
+                                          const std::map<qint64, RequisitionLine>& requisitions) {
+    for (qint64 id : d.order) {
+        const auto r = requisitions.find(id);
+        if (r == requisitions.end()) continue;  // refused as missing by the caller
+        const RequisitionLine& l = r->second;
+        const Decimal change = sign > 0 ? d.quantity.at(id) : -d.quantity.at(id);
+        const Decimal hys = l.hys + (kind == TBillType::btHY ? change : Decimal(0));
+        const Decimal gfs = l.gfs + (kind == TBillType::btHY ? Decimal(0) : change);
+        const Decimal lo = std::min(Decimal(0), l.sl), hi = std::max(Decimal(0), l.sl);
+        auto within = [&](Decimal v) { return v >= lo && v <= hi; };
+        if (within(hys) && within(gfs) && within(hys + gfs)) continue;
+        StockRefusal out;
+        out.kind = sign > 0 ? StockRefusalKind::RequisitionOverdrawn : StockRefusalKind::RequisitionOverdrawnByUndo;
+        out.bills = {l.billNo};
+        out.quantity = sign > 0 ? l.sl - l.hys - l.gfs : l.sl;
+        out.id = l.spid;
+        const RowSet goods = dm.cached(QStringLiteral("SELECT code, name FROM tProduct WHERE AutoID = ?")).rows({l.spid});
+        if (!goods.isEmpty()) {
+            out.goodsCode = goods.first().text(QStringLiteral("code"));
+            out.goodsName = goods.first().text(QStringLiteral("name"));
+        }
+        return out;
+    }
+    return std::nullopt;
 }
 
 void stampApproval(Tfm_DM& dm, qint64 id, const QString& approver) {
@@ -235,12 +282,21 @@ void approveDocument(Tfm_DM& dm, const Header& h, TBillType kind, const QString&
     const std::vector<Line> lines = readLines(dm, h.billNo, names);
     checkDocument(h, effect, lines);
 
+    // A consumption or return draws on requisition lines, locked with their
+    // headers before any balance: what it draws is checked against what is
+    // still open on them here, so two workstations never both take it.
     std::map<qint64, RequisitionLine> requisitions;
+    Drawing drawn;
     if (effect == StockEffect::RequisitionReturn || effect == StockEffect::None) {
         std::vector<qint64> named;
         for (const Line& l : lines) named.push_back(l.lyDetailId);
         const std::vector<qint64> drawnFrom = distinctIds(std::move(named));
         requisitions = requisitionLines(dm, drawnFrom, lockRequisitions(dm, drawnFrom, true));
+        for (const Line& l : lines) {
+            if (l.lyDetailId <= 0 || !requisitions.count(l.lyDetailId)) refuse(StockRefusalKind::RequisitionLineMissing, l.lyDetailId);
+            drawn.add(l.lyDetailId, l.sl);
+        }
+        if (auto r = beyondTheLine(dm, kind, drawn, +1, requisitions)) throw Refused{*r};
     }
 
     StockBook book(dm, names);
@@ -259,8 +315,6 @@ void approveDocument(Tfm_DM& dm, const Header& h, TBillType kind, const QString&
         return book.at(k).dj.isZero() ? l.zxjj : book.at(k).dj;
     };
     std::vector<QVariantList> lineCosts;  // cbj, autoid
-    std::map<qint64, Decimal> drawn;      // requisition line -> quantity added
-    std::vector<qint64> drawnOrder;
     for (const Line& l : lines) {
         const Key here{h.store, l.spid, l.status};
         const Decimal q = l.sl;
@@ -296,15 +350,9 @@ void approveDocument(Tfm_DM& dm, const Header& h, TBillType kind, const QString&
         case StockEffect::Repricing: break;  // per key, below
         case StockEffect::RequisitionReturn:
         case StockEffect::None: {
-            auto r = requisitions.find(l.lyDetailId);
-            if (l.lyDetailId <= 0 || r == requisitions.end()) refuse(StockRefusalKind::RequisitionLineMissing, l.lyDetailId);
-            // More may be consumed or returned than is still open on the line:
-            // the line then shows a negative open quantity, exactly.
-            const Decimal already = drawn.count(l.lyDetailId) ? drawn[l.lyDetailId] : Decimal(0);
-            if (!drawn.count(l.lyDetailId)) drawnOrder.push_back(l.lyDetailId);
-            drawn[l.lyDetailId] = already + q;
+            const RequisitionLine& r = requisitions.at(l.lyDetailId);
             if (effect == StockEffect::RequisitionReturn) {
-                if (q > Decimal(0)) book.move(here, q, q * r->second.cbj);
+                if (q > Decimal(0)) book.move(here, q, q * r.cbj);
                 else if (q < Decimal(0)) book.takeOut(here, -q);
             }
             break;
@@ -324,11 +372,11 @@ void approveDocument(Tfm_DM& dm, const Header& h, TBillType kind, const QString&
         if (!dq.isZero() || !dv.isZero()) monthMoves.push_back(keyMove(k, dq, dv, book.at(k), monthOf(h.date)));
     }
     addToMonthEnds(dm, monthOf(h.date), monthMoves);
-    if (!drawnOrder.empty()) {
+    if (!drawn.order.empty()) {
         std::vector<QVariantList> added, notes;
-        for (qint64 id : drawnOrder) {
-            added.push_back({drawn[id].toVariant(), id});
-            notes.push_back({h.id, ++seq, id, drawn[id].toVariant(), Decimal().toVariant()});
+        for (qint64 id : drawn.order) {
+            added.push_back({drawn.quantity[id].toVariant(), id});
+            notes.push_back({h.id, ++seq, id, drawn.quantity[id].toVariant(), Decimal().toVariant()});
         }
         updateRows(dm, QStringLiteral("tRKDetail"), QStringLiteral("autoid"), {drawnColumn(kind)}, added);
         insertRows(dm, QStringLiteral("tStockMove"),
@@ -379,10 +427,18 @@ void undoDocument(Tfm_DM& dm, const Header& h, TBillType kind) {
         moves.push_back(mv);
     }
     if (kind == TBillType::btHY || kind == TBillType::btTH) {
-        // The requisitions drawn on, locked before any balance.
+        // The requisitions drawn on, locked before any balance. Taking a
+        // drawing back may not leave a line outside its bounds either (a
+        // consumption of -1 approved after one of 2, and the 2 taken back).
         std::vector<qint64> named;
-        for (const Move& m : moves) named.push_back(m.lyDetailId);
-        lockRequisitions(dm, distinctIds(std::move(named)), false);
+        Drawing drawing;
+        for (const Move& m : moves) {
+            named.push_back(m.lyDetailId);
+            if (m.lyDetailId > 0) drawing.add(m.lyDetailId, m.sl);
+        }
+        const std::vector<qint64> drawnFrom = distinctIds(std::move(named));
+        const auto requisitions = requisitionLines(dm, drawnFrom, lockRequisitions(dm, drawnFrom, false));
+        if (auto r = beyondTheLine(dm, kind, drawing, -1, requisitions)) throw Refused{*r};
     }
     Names names(dm);
     names.addStore(h.store, h.storeName);
@@ -500,6 +556,20 @@ QStringList unapprovedRequisitionsDrawnOn(Tfm_DM& dm, const QString& billNo) {
         if (h.isNull(QStringLiteral("SHDate"))) out << h.text(QStringLiteral("BillNo"));
     });
     return out;
+}
+
+std::optional<StockRefusal> drawingBeyondOpen(Tfm_DM& dm, const QString& billNo, TBillType kind) {
+    Drawing drawing;
+    std::vector<qint64> named;
+    for (const Row& r : dm.cached(QStringLiteral("SELECT LYDetailID, sl FROM tRKDetail WHERE BillNo = ?")).rows({billNo.trimmed()})) {
+        const qint64 id = r.id(QStringLiteral("LYDetailID"));
+        named.push_back(id);
+        if (id > 0) drawing.add(id, r.decimal(QStringLiteral("sl")));
+    }
+    const std::vector<qint64> drawnFrom = distinctIds(std::move(named));
+    QSet<QString> numbers;
+    requisitionHeaders(dm, drawnFrom, false, [&](const Row& h) { numbers.insert(h.text(QStringLiteral("BillNo")).toCaseFolded()); });
+    return beyondTheLine(dm, kind, drawing, +1, requisitionLines(dm, drawnFrom, numbers));
 }
 
 QStringList settlingDocuments(Tfm_DM& dm, const QString& billNo) {
