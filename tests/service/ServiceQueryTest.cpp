@@ -25,6 +25,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTest>
 
 using namespace lnjxc;
 using namespace lnjxc::test;
@@ -193,6 +194,36 @@ TEST_P(ServiceQueryTest, TicketQueryFiltersSelectTheTicketsByHand) {
     EXPECT_TRUE(notes.infos.isEmpty()) << notes.lastInfo().toStdString();
 }
 
+TEST_P(ServiceQueryTest, EnterInTheOtherStateBoxesReloadsAsAChoiceDoes) {
+    ticket(QStringLiteral("JJ-V"), {{QStringLiteral("HF"), QStringLiteral("满意")}, {QStringLiteral("FZFlag"), 1}});
+    ticket(QStringLiteral("JJ-N"));
+    struct Case {
+        const char* box;
+        int position;
+        Qt::Key key;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"cmb_HF", 1, Qt::Key_Return, {QStringLiteral("JJ-N")}},
+        {"cmb_HF", 2, Qt::Key_Enter, {QStringLiteral("JJ-V")}},
+        {"cmb_FZ", 2, Qt::Key_Return, {QStringLiteral("JJ-V")}},
+        {"cmb_FZ", 1, Qt::Key_Enter, {QStringLiteral("JJ-N")}},
+    };
+    for (const Case& c : cases) {
+        auto* f = open<Tfm_JJCX>();
+        auto* box = f->filterEditor<QComboBox>(QString::fromLatin1(c.box));
+        ASSERT_NE(box, nullptr) << c.box;
+        // The entry stands in the box, the list is still the one loaded before it.
+        box->setFocus();
+        box->setCurrentIndex(c.position);
+        ASSERT_EQ(f->grid()->rowCount(), 2) << c.box;
+        QTest::keyClick(box, c.key);
+        EXPECT_EQ(column(f, QStringLiteral("BillNo")), c.expected) << c.box << " " << c.position;
+        delete f;
+    }
+    EXPECT_TRUE(notes.infos.isEmpty()) << notes.lastInfo().toStdString();
+}
+
 TEST_P(ServiceQueryTest, TicketActionsAskTheTicketRightsAndSpareClosedTickets) {
     const qint64 open1 = ticket(QStringLiteral("JJ-O"));
     ticket(QStringLiteral("JJ-Z"), {{QStringLiteral("FZFlag"), 1}});
@@ -340,6 +371,50 @@ TEST_P(ServiceQueryTest, RequisitionListsNetQuantitiesAndBlankMoney) {
     EXPECT_TRUE(lines->grid()->rows().at(0).isNull(QStringLiteral("je")));
     EXPECT_FALSE(lines->grid()->rows().at(1).isNull(QStringLiteral("je")));
     shoot(lines, "Tfm_LYMXCX");
+    EXPECT_TRUE(notes.infos.isEmpty()) << notes.lastInfo().toStdString();
+}
+
+TEST_P(ServiceQueryTest, RequisitionPropertyAndConditionAreFoundAnywhere) {
+    // Goods of the property 配件 and of 旧配件; lines 完好 and 基本完好, and one 破损.
+    dm().exec(QStringLiteral("UPDATE tProduct SET prop = ? WHERE AutoID = ?"), {QStringLiteral("配件"), g1});
+    dm().exec(QStringLiteral("UPDATE tProduct SET prop = ? WHERE AutoID = ?"), {QStringLiteral("旧配件"), g2});
+    dm().exec(QStringLiteral("INSERT INTO tRKMaster (BillNo, BillType, dtDate, StoreID, LYRID) VALUES ('LY-P', 6, ?, ?, ?)"),
+              {at(today, 10), store, fitter});
+    for (const auto& [goods, status] : {std::pair{g1, QStringLiteral("完好")}, std::pair{g2, QStringLiteral("基本完好")},
+                                        std::pair{g2, QStringLiteral("破损")}})
+        dm().exec(QStringLiteral("INSERT INTO tRKDetail (BillNo, spid, sl, status) VALUES ('LY-P', ?, 1, ?)"), {goods, status});
+    struct Case {
+        const char* combo;
+        int position;
+        int lines;  // the detail's lines
+        int groups; // the by-goods summary's rows
+    };
+    const Case cases[] = {
+        {"cmb_prop", 1, 3, 3},  // 配件: also 旧配件
+        {"cmb_prop", 2, 0, 0},  // 商品
+        {"cmb_Status", 1, 2, 2},  // 完好: also 基本完好
+        {"cmb_Status", 2, 1, 1},  // 破损
+    };
+    auto* lines = open<Tfm_LYMXCX>();
+    auto* byGoods = open<Tfm_LYHZCXProduct>();
+    for (const Case& c : cases) {
+        for (Tfm_BaseOperate* f : {static_cast<Tfm_BaseOperate*>(lines), static_cast<Tfm_BaseOperate*>(byGoods)}) {
+            for (const char* other : {"cmb_prop", "cmb_Status"}) f->filterEditor<QComboBox>(QString::fromLatin1(other))->setCurrentIndex(0);
+            choose(f, QString::fromLatin1(c.combo), c.position);
+        }
+        EXPECT_EQ(lines->grid()->rowCount(), c.lines) << c.combo << " " << c.position;
+        EXPECT_EQ(byGoods->grid()->rowCount(), c.groups) << c.combo << " " << c.position;
+    }
+    // The entry reaches the statement as a value: the text holds no quote to splice.
+    const QueryFilter* prop = Tfm_LYMXCX::definition().filter(QStringLiteral("cmb_prop"));
+    ASSERT_NE(prop, nullptr);
+    QueryFilterValues v;
+    v.positions.insert(QStringLiteral("cmb_prop"), 1);
+    QueryDefinition only = Tfm_LYMXCX::definition();
+    only.filters = {*prop};
+    const SqlFilter where = QuerySql::buildWhere(only, v);
+    EXPECT_FALSE(where.sql(dm().dialect()).contains(QStringLiteral("配件"))) << where.sql(dm().dialect()).toStdString();
+    EXPECT_EQ(where.values().size(), 1);
     EXPECT_TRUE(notes.infos.isEmpty()) << notes.lastInfo().toStdString();
 }
 
