@@ -97,13 +97,15 @@ protected:
         dm().exec(QStringLiteral("INSERT INTO tService_TC (BillNo, EmpID, tcxs, tcje) VALUES (?, ?, ?, ?)"),
                   {billNo, employee, money(tcxs), money(tcje)});
     }
-    // A consumption document naming the ticket, lines of (quantity, cost price), not approved.
-    void consumption(const QString& docNo, const QString& ticketNo, const std::vector<std::pair<const char*, const char*>>& lines) {
-        dm().exec(QStringLiteral("INSERT INTO tRKMaster (BillNo, BillType, dtDate, StoreID, LYRID, JJDH) VALUES (?, 7, ?, ?, ?, ?)"),
-                  {docNo, at(today, 10), store, fitter, ticketNo});
+    // A consumption document naming the ticket, lines of (quantity, cost price;
+    // nullptr: no cost), not approved; `kind` makes it a requisition or a return.
+    void consumption(const QString& docNo, const QString& ticketNo, const std::vector<std::pair<const char*, const char*>>& lines,
+                     K kind = K::btHY) {
+        dm().exec(QStringLiteral("INSERT INTO tRKMaster (BillNo, BillType, dtDate, StoreID, LYRID, JJDH) VALUES (?, ?, ?, ?, ?, ?)"),
+                  {docNo, toInt(kind), at(today, 10), store, fitter, ticketNo});
         for (const auto& [sl, cbj] : lines)
             dm().exec(QStringLiteral("INSERT INTO tRKDetail (BillNo, spid, sl, dj, je, cbj, status) VALUES (?, ?, ?, 0, 0, ?, ?)"),
-                      {docNo, g1, money(sl), money(cbj), statusSound()});
+                      {docNo, g1, money(sl), cbj ? money(cbj) : QVariant(), statusSound()});
     }
 
     template <class Form>
@@ -630,6 +632,99 @@ TEST_P(ServiceQueryTest, GrossProfitIsChargesLessMaterialCostPerTicket) {
     f->grid()->setCurrentRow(0);
     f->gd_ListCellDblClick();
     EXPECT_EQ(notes.lastInfo(), noRightMessage());
+}
+
+TEST_P(ServiceQueryTest, MaterialCostIsTheCostOfTheTicketsConsumptionLinesOnly) {
+    const QDateTime done = at(today, 15);
+    auto completed = [&](const char* no, const char* sfhj, const char* tchj) {
+        ticket(QString::fromLatin1(no), {{QStringLiteral("wgflag"), 1}, {QStringLiteral("wgdate"), done}, {QStringLiteral("sfhj"), money(sfhj)},
+                                         {QStringLiteral("tchj"), money(tchj)}});
+    };
+    completed("GP-3", "500", "50");
+    // Parts requisitioned for the ticket and returned are no material cost.
+    consumption(QStringLiteral("LY-3"), QStringLiteral("GP-3"), {{"5", "7"}}, K::btLY);
+    consumption(QStringLiteral("TH-3"), QStringLiteral("GP-3"), {{"1", "7"}}, K::btTH);
+    // Two consumptions, the second with a cost of four places.
+    consumption(QStringLiteral("HY-3A"), QStringLiteral("GP-3"), {{"2", "10"}});
+    consumption(QStringLiteral("HY-3B"), QStringLiteral("GP-3"), {{"1", "3.25"}, {"3", "0.3333"}});
+    // The ticket number typed in another letter case names the same ticket.
+    consumption(QStringLiteral("HY-3C"), QStringLiteral("gp-3"), {{"1", "100"}});
+    // A line without cost counts nothing; a number that only begins with the ticket's is another ticket.
+    consumption(QStringLiteral("HY-3D"), QStringLiteral("GP-3"), {{"4", nullptr}});
+    consumption(QStringLiteral("HY-30"), QStringLiteral("GP-30"), {{"1", "1000"}});
+    completed("GP-4", "60", "0");
+    consumption(QStringLiteral("HY-4"), QStringLiteral("GP-4"), {{"2", nullptr}});
+    completed("GP-5", "70", "0");
+    consumption(QStringLiteral("LY-5"), QStringLiteral("GP-5"), {{"1", "9"}}, K::btLY);
+    consumption(QStringLiteral("TH-5"), QStringLiteral("GP-5"), {{"1", "9"}}, K::btTH);
+    struct Expect {
+        const char* billNo;
+        std::optional<const char*> clcb;  // nullopt: no consumption line at all
+        const char* shown;
+        const char* wxlr;
+    };
+    const Expect expected[] = {
+        {"GP-3", "124.2499", "124.25", "325.7501"},  // 20 + 3.25 + 0.9999 + 100 + 0
+        {"GP-4", "0", "0.00", "60"},
+        {"GP-5", std::nullopt, "", "70"},
+    };
+    const RowSet rows = repairProfit(dm(), {today, today, SqlFilter()});
+    auto* f = open<Tfm_WXLR>();
+    ASSERT_EQ(rows.size(), 3);
+    ASSERT_EQ(f->grid()->rowCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const Expect& e = expected[i];
+        const Row r = rows.at(i);
+        EXPECT_EQ(r.text(QStringLiteral("BillNo")), QString::fromLatin1(e.billNo));
+        if (e.clcb) EXPECT_EQ(r.decimal(QStringLiteral("clcb")), D(*e.clcb)) << e.billNo;
+        else EXPECT_TRUE(r.isNull(QStringLiteral("clcb"))) << e.billNo;
+        EXPECT_EQ(r.decimal(QStringLiteral("wxlr")), D(e.wxlr)) << e.billNo;
+        EXPECT_EQ(cell(f, i, QStringLiteral("clcb")), QString::fromLatin1(e.shown)) << e.billNo;
+    }
+    EXPECT_EQ(footer(f, QStringLiteral("clcb")), QStringLiteral("124.25"));
+    EXPECT_TRUE(notes.infos.isEmpty()) << notes.lastInfo().toStdString();
+}
+
+TEST_P(ServiceQueryTest, GrossProfitReportFieldsAreTheCaptionsWithoutBrackets) {
+    auto* f = open<Tfm_WXLR>();
+    // The header groups fees and commissions with brackets ...
+    EXPECT_EQ(caption(f, QStringLiteral("wxf")), QStringLiteral("（维修费"));
+    EXPECT_EQ(caption(f, QStringLiteral("qttcje")), QStringLiteral("其它提成）"));
+    // ... the report fields carry the bare captions, every other one as the header has it.
+    QHash<QString, QString> fields;
+    for (const PrintColumn& c : f->printFields()) fields.insert(c.field, c.caption);
+    const std::pair<const char*, const char16_t*> bare[] = {{"wxf", u"维修费"},       {"qtf", u"其它收费"},     {"wxtcje", u"维修提成"},
+                                                            {"qttcje", u"其它提成"},  {"clf", u"材料费"},       {"clcb", u"材料成本"},
+                                                            {"wxlr", u"毛利润"},      {"BillNo", u"接件单号"}};
+    for (const auto& [field, text] : bare) EXPECT_EQ(fields.value(QString::fromLatin1(field)), QString::fromUtf16(text)) << field;
+    for (const QString& c : fields) EXPECT_FALSE(c.contains(QChar(u'（')) || c.contains(QChar(u'）'))) << c.toStdString();
+}
+
+TEST_P(ServiceQueryTest, OpeningATicketFromTheGrossProfitAsksTheRightBeforeTheRows) {
+    struct Case {
+        const char* what;
+        bool withRight;
+        bool withTicket;
+        QString notice;
+    };
+    const Case cases[] = {
+        {"empty list, no right", false, false, noRightMessage()},
+        {"empty list, right", true, false, QStringLiteral("对不起,当前无数据!")},
+        {"a ticket, no right", false, true, noRightMessage()},
+    };
+    for (const Case& c : cases) {
+        if (c.withTicket && !dm().exists(QStringLiteral("SELECT 1 FROM tService")))
+            ticket(QStringLiteral("GP-R"), {{QStringLiteral("wgflag"), 1}, {QStringLiteral("wgdate"), at(today, 15)}});
+        grant(c.withRight ? QStringList{} : QStringList{QStringLiteral("030104")});
+        notes.infos.clear();
+        auto* f = open<Tfm_WXLR>();
+        ASSERT_EQ(f->grid()->rowCount(), c.withTicket ? 1 : 0) << c.what;
+        if (c.withTicket) f->grid()->setCurrentRow(0);
+        f->gd_ListCellDblClick();
+        EXPECT_EQ(notes.lastInfo(), c.notice) << c.what;
+        EXPECT_EQ(notes.infos.size(), 1) << c.what;
+        delete f;
+    }
 }
 
 // ---------------------------------------------------------------- hostile text
