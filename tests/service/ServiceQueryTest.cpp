@@ -216,10 +216,14 @@ TEST_P(ServiceQueryTest, EnterInTheOtherStateBoxesReloadsAsAChoiceDoes) {
         auto* box = f->filterEditor<QComboBox>(QString::fromLatin1(c.box));
         ASSERT_NE(box, nullptr) << c.box;
         // The entry stands in the box, the list is still the one loaded before it.
+        f->activateWindow();
         box->setFocus();
         box->setCurrentIndex(c.position);
         ASSERT_EQ(f->grid()->rowCount(), 2) << c.box;
-        QTest::keyClick(box, c.key);
+        // The key goes to the window, which hands it to the box holding the focus.
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f)) << c.box;
+        ASSERT_EQ(QApplication::focusWidget(), box) << c.box;
+        QTest::keyClick(f->windowHandle(), c.key);
         EXPECT_EQ(column(f, QStringLiteral("BillNo")), c.expected) << c.box << " " << c.position;
         delete f;
     }
