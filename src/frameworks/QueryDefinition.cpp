@@ -104,7 +104,9 @@ SqlFilter QuerySql::buildWhere(const QueryDefinition& def, const QueryFilterValu
             break;
         case FilterKind::Choice: {
             const int p = v.position(f.name);
-            if (p > 0 && p < f.values.size()) where.andWhere(f.column + QStringLiteral(" = ?"), {f.values.at(p)});
+            if (p <= 0 || p >= f.values.size()) break;
+            if (f.containsEntry) where += SqlFilter::containsLiteral({f.column}, f.values.at(p).toString());
+            else where.andWhere(f.column + QStringLiteral(" = ?"), {f.values.at(p)});
             break;
         }
         case FilterKind::Approval: {

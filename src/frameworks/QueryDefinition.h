@@ -53,6 +53,8 @@ struct QueryFilter {
     QString narrowBy;     // a dictionary picker narrowed to the category typed in this box (its
                           // entries without category or of a category containing the text)
     bool hidden = false;  // built and read, never shown
+    bool containsEntry = false;  // Choice: the chosen entry found anywhere in `column` (bound, literal)
+    bool enterQueries = false;   // Choice, Condition: Enter in the closed combo reloads, as in a text box
 };
 
 // One kind of document behind the rows.

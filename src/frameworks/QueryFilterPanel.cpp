@@ -6,6 +6,7 @@
 #include "frameworks/ListService.h"
 #include "frameworks/Refer.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -162,6 +163,8 @@ QWidget* TQueryFilterPanel::build(const QueryFilter& f, QWidget* parent) {
     case FilterKind::Condition: {
         QComboBox* c = comboOf(f.items);
         connect(c, &QComboBox::activated, this, &TQueryFilterPanel::queryRequested);
+        // A closed combo lets Enter pass by; these reload on it as a text box does.
+        if (f.enterQueries) c->installEventFilter(this);
         out = c;
         break;
     }
@@ -215,6 +218,18 @@ QWidget* TQueryFilterPanel::build(const QueryFilter& f, QWidget* parent) {
     }
     }
     return out;
+}
+
+bool TQueryFilterPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        auto* combo = qobject_cast<QComboBox*>(watched);
+        if (combo && (key == Qt::Key_Return || key == Qt::Key_Enter) && !combo->view()->isVisible()) {
+            emit queryRequested();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TQueryFilterPanel::pick(const QueryFilter& f, QLineEdit* box) {

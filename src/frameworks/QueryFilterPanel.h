@@ -55,6 +55,9 @@ signals:
     void queryRequested();
     void kindChosen(int position);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QWidget* build(const QueryFilter& f, QWidget* parent);
     // The filter's picker, narrowed by the box it names (QueryFilter::narrowBy).

@@ -84,6 +84,11 @@ QueryFilter conditions(const char* name, const char16_t* caption, const std::vec
     return f;
 }
 
+QueryFilter reloadingOnEnter(QueryFilter f) {
+    f.enterQueries = true;
+    return f;
+}
+
 // ---------------------------------------------------------------- columns
 
 GridColumn text(const char* field, const char16_t* caption, int width) {
@@ -183,8 +188,9 @@ std::vector<QueryFilter> ticketFilters() {
                    {{u"接单未派工", "A.pgdate IS NULL"},
                     {u"派工未完工", "A.pgdate IS NOT NULL AND COALESCE(A.wgflag, 0) = 0"},
                     {u"派工已完工", "A.pgdate IS NOT NULL AND COALESCE(A.wgflag, 0) = 1"}}),
-        conditions("cmb_HF", u"其它状态：", {{u"未回访", "COALESCE(A.HF, '') = ''"}, {u"已回访", "COALESCE(A.HF, '') <> ''"}}),
-        conditions("cmb_FZ", u"", {{u"未封帐", "COALESCE(A.FZFlag, 0) = 0"}, {u"已封帐", "COALESCE(A.FZFlag, 0) = 1"}}),
+        // The two 其它状态 boxes reload on Enter too.
+        reloadingOnEnter(conditions("cmb_HF", u"其它状态：", {{u"未回访", "COALESCE(A.HF, '') = ''"}, {u"已回访", "COALESCE(A.HF, '') <> ''"}})),
+        reloadingOnEnter(conditions("cmb_FZ", u"", {{u"未封帐", "COALESCE(A.FZFlag, 0) = 0"}, {u"已封帐", "COALESCE(A.FZFlag, 0) = 1"}})),
         contains("edt_Memo", u"备注信息：", "A.memo"),
     };
 }
@@ -354,6 +360,8 @@ std::vector<QueryFilter> requisitionLineFilters() {
     std::vector<QueryFilter> f = {queries::parts::period(), billNo(), store(QStringLiteral("D.Name"))};
     for (QueryFilter g : goods()) {
         g.hidden = false;
+        // The property and the condition chosen are found anywhere in the goods' and the line's text.
+        if (g.name == QLatin1String("cmb_prop") || g.name == QLatin1String("cmb_Status")) g.containsEntry = true;
         f.push_back(g);
     }
     f.insert(f.end(), {requisitionerFilter(u"领 用 人：", "E.Name"), handler(), ticketNoFilter(), kind(), approval()});

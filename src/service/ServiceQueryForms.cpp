@@ -30,6 +30,13 @@ const QString kTicketRights = QStringLiteral("0301");
 const QString kTicketForm = QStringLiteral("Tfm_JJLR");
 
 QColor acceptedColour() { return QColor(2, 2, 255); }
+
+// The ticket module's right (0301xx) of `op`, or the rights notice and false.
+bool askTicketRight(Tfm_BaseOperate& form, TRightOp op) {
+    if (form.ctx().hasRight(rightCode(kTicketRights, op))) return true;
+    form.info(noRightMessage());
+    return false;
+}
 }  // namespace
 
 // ---------------------------------------------------------------- ticket lists
@@ -37,11 +44,7 @@ QColor acceptedColour() { return QColor(2, 2, 255); }
 TTicketListForm::TTicketListForm(AppContext& ctx, const QueryDefinition& definition, QWidget* parent)
     : Tfm_BaseOperate(ctx, definition, parent) {}
 
-bool TTicketListForm::ticketRight(TRightOp op) {
-    if (ctx().hasRight(rightCode(kTicketRights, op))) return true;
-    info(noRightMessage());
-    return false;
-}
+bool TTicketListForm::ticketRight(TRightOp op) { return askTicketRight(*this, op); }
 
 void TTicketListForm::act_AddExecute() {
     if (ticketRight(TRightOp::roAdd)) Tfm_BaseOperate::act_AddExecute();
@@ -204,6 +207,19 @@ Tfm_WXTCMX* Tfm_WXTCHZ::drillRow() {
 // ---------------------------------------------------------------- gross profit
 
 RowSet Tfm_WXLR::fetch() { return repairProfit(ctx().dm, {beginDate(), endDate(), CurrentWhere}); }
+
+void Tfm_WXLR::act_ViewExecute() {
+    // The ticket's view right is asked before the list is looked at.
+    if (askTicketRight(*this, TRightOp::roView)) TStockReportForm::act_ViewExecute();
+}
+
+std::vector<PrintColumn> Tfm_WXLR::printFields() const {
+    // The brackets group the fee and commission columns in the header only;
+    // templates read the fields under the bare captions.
+    std::vector<PrintColumn> fields = TStockReportForm::printFields();
+    for (PrintColumn& c : fields) c.caption.remove(QChar(u'（')).remove(QChar(u'）'));
+    return fields;
+}
 
 // ---------------------------------------------------------------- registration
 

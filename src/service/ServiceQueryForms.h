@@ -148,7 +148,11 @@ public:
     explicit Tfm_WXLR(AppContext& ctx, QWidget* parent = nullptr) : TStockReportForm(ctx, definition(), parent) {}
     static const QueryDefinition& definition() { return serviceQuery("Tfm_WXLR"); }
     SqlFilter BuildWhere() const override { return panelWhere(); }
+    // The ticket's view right first, then the rows: an empty list without the right gets the rights notice.
+    void act_ViewExecute() override;
     void gd_ListCellDblClick() override { act_ViewExecute(); }
+    // The report fields: the captions without the header's grouping brackets.
+    std::vector<PrintColumn> printFields() const override;
 
 protected:
     RowSet fetch() override;

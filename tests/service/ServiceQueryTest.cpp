@@ -25,6 +25,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTest>
 
 using namespace lnjxc;
 using namespace lnjxc::test;
@@ -96,13 +97,15 @@ protected:
         dm().exec(QStringLiteral("INSERT INTO tService_TC (BillNo, EmpID, tcxs, tcje) VALUES (?, ?, ?, ?)"),
                   {billNo, employee, money(tcxs), money(tcje)});
     }
-    // A consumption document naming the ticket, lines of (quantity, cost price), not approved.
-    void consumption(const QString& docNo, const QString& ticketNo, const std::vector<std::pair<const char*, const char*>>& lines) {
-        dm().exec(QStringLiteral("INSERT INTO tRKMaster (BillNo, BillType, dtDate, StoreID, LYRID, JJDH) VALUES (?, 7, ?, ?, ?, ?)"),
-                  {docNo, at(today, 10), store, fitter, ticketNo});
+    // A consumption document naming the ticket, lines of (quantity, cost price;
+    // nullptr: no cost), not approved; `kind` makes it a requisition or a return.
+    void consumption(const QString& docNo, const QString& ticketNo, const std::vector<std::pair<const char*, const char*>>& lines,
+                     K kind = K::btHY) {
+        dm().exec(QStringLiteral("INSERT INTO tRKMaster (BillNo, BillType, dtDate, StoreID, LYRID, JJDH) VALUES (?, ?, ?, ?, ?, ?)"),
+                  {docNo, toInt(kind), at(today, 10), store, fitter, ticketNo});
         for (const auto& [sl, cbj] : lines)
             dm().exec(QStringLiteral("INSERT INTO tRKDetail (BillNo, spid, sl, dj, je, cbj, status) VALUES (?, ?, ?, 0, 0, ?, ?)"),
-                      {docNo, g1, money(sl), money(cbj), statusSound()});
+                      {docNo, g1, money(sl), cbj ? money(cbj) : QVariant(), statusSound()});
     }
 
     template <class Form>
@@ -188,6 +191,40 @@ TEST_P(ServiceQueryTest, TicketQueryFiltersSelectTheTicketsByHand) {
         c.set(f);
         f->LoadList();
         EXPECT_EQ(column(f, QStringLiteral("BillNo")), c.expected) << c.what;
+        delete f;
+    }
+    EXPECT_TRUE(notes.infos.isEmpty()) << notes.lastInfo().toStdString();
+}
+
+TEST_P(ServiceQueryTest, EnterInTheOtherStateBoxesReloadsAsAChoiceDoes) {
+    ticket(QStringLiteral("JJ-V"), {{QStringLiteral("HF"), QStringLiteral("满意")}, {QStringLiteral("FZFlag"), 1}});
+    ticket(QStringLiteral("JJ-N"));
+    struct Case {
+        const char* box;
+        int position;
+        Qt::Key key;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"cmb_HF", 1, Qt::Key_Return, {QStringLiteral("JJ-N")}},
+        {"cmb_HF", 2, Qt::Key_Enter, {QStringLiteral("JJ-V")}},
+        {"cmb_FZ", 2, Qt::Key_Return, {QStringLiteral("JJ-V")}},
+        {"cmb_FZ", 1, Qt::Key_Enter, {QStringLiteral("JJ-N")}},
+    };
+    for (const Case& c : cases) {
+        auto* f = open<Tfm_JJCX>();
+        auto* box = f->filterEditor<QComboBox>(QString::fromLatin1(c.box));
+        ASSERT_NE(box, nullptr) << c.box;
+        // The entry stands in the box, the list is still the one loaded before it.
+        f->activateWindow();
+        box->setFocus();
+        box->setCurrentIndex(c.position);
+        ASSERT_EQ(f->grid()->rowCount(), 2) << c.box;
+        // The key goes to the window, which hands it to the box holding the focus.
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f)) << c.box;
+        ASSERT_EQ(QApplication::focusWidget(), box) << c.box;
+        QTest::keyClick(f->windowHandle(), c.key);
+        EXPECT_EQ(column(f, QStringLiteral("BillNo")), c.expected) << c.box << " " << c.position;
         delete f;
     }
     EXPECT_TRUE(notes.infos.isEmpty()) << notes.lastInfo().toStdString();
@@ -340,6 +377,50 @@ TEST_P(ServiceQueryTest, RequisitionListsNetQuantitiesAndBlankMoney) {
     EXPECT_TRUE(lines->grid()->rows().at(0).isNull(QStringLiteral("je")));
     EXPECT_FALSE(lines->grid()->rows().at(1).isNull(QStringLiteral("je")));
     shoot(lines, "Tfm_LYMXCX");
+    EXPECT_TRUE(notes.infos.isEmpty()) << notes.lastInfo().toStdString();
+}
+
+TEST_P(ServiceQueryTest, RequisitionPropertyAndConditionAreFoundAnywhere) {
+    // Goods of the property 配件 and of 旧配件; lines 完好 and 基本完好, and one 破损.
+    dm().exec(QStringLiteral("UPDATE tProduct SET prop = ? WHERE AutoID = ?"), {QStringLiteral("配件"), g1});
+    dm().exec(QStringLiteral("UPDATE tProduct SET prop = ? WHERE AutoID = ?"), {QStringLiteral("旧配件"), g2});
+    dm().exec(QStringLiteral("INSERT INTO tRKMaster (BillNo, BillType, dtDate, StoreID, LYRID) VALUES ('LY-P', 6, ?, ?, ?)"),
+              {at(today, 10), store, fitter});
+    for (const auto& [goods, status] : {std::pair{g1, QStringLiteral("完好")}, std::pair{g2, QStringLiteral("基本完好")},
+                                        std::pair{g2, QStringLiteral("破损")}})
+        dm().exec(QStringLiteral("INSERT INTO tRKDetail (BillNo, spid, sl, status) VALUES ('LY-P', ?, 1, ?)"), {goods, status});
+    struct Case {
+        const char* combo;
+        int position;
+        int lines;  // the detail's lines
+        int groups; // the by-goods summary's rows
+    };
+    const Case cases[] = {
+        {"cmb_prop", 1, 3, 3},  // 配件: also 旧配件
+        {"cmb_prop", 2, 0, 0},  // 商品
+        {"cmb_Status", 1, 2, 2},  // 完好: also 基本完好
+        {"cmb_Status", 2, 1, 1},  // 破损
+    };
+    auto* lines = open<Tfm_LYMXCX>();
+    auto* byGoods = open<Tfm_LYHZCXProduct>();
+    for (const Case& c : cases) {
+        for (Tfm_BaseOperate* f : {static_cast<Tfm_BaseOperate*>(lines), static_cast<Tfm_BaseOperate*>(byGoods)}) {
+            for (const char* other : {"cmb_prop", "cmb_Status"}) f->filterEditor<QComboBox>(QString::fromLatin1(other))->setCurrentIndex(0);
+            choose(f, QString::fromLatin1(c.combo), c.position);
+        }
+        EXPECT_EQ(lines->grid()->rowCount(), c.lines) << c.combo << " " << c.position;
+        EXPECT_EQ(byGoods->grid()->rowCount(), c.groups) << c.combo << " " << c.position;
+    }
+    // The entry reaches the statement as a value: the text holds no quote to splice.
+    const QueryFilter* prop = Tfm_LYMXCX::definition().filter(QStringLiteral("cmb_prop"));
+    ASSERT_NE(prop, nullptr);
+    QueryFilterValues v;
+    v.positions.insert(QStringLiteral("cmb_prop"), 1);
+    QueryDefinition only = Tfm_LYMXCX::definition();
+    only.filters = {*prop};
+    const SqlFilter where = QuerySql::buildWhere(only, v);
+    EXPECT_FALSE(where.sql(dm().dialect()).contains(QStringLiteral("配件"))) << where.sql(dm().dialect()).toStdString();
+    EXPECT_EQ(where.values().size(), 1);
     EXPECT_TRUE(notes.infos.isEmpty()) << notes.lastInfo().toStdString();
 }
 
@@ -555,6 +636,99 @@ TEST_P(ServiceQueryTest, GrossProfitIsChargesLessMaterialCostPerTicket) {
     f->grid()->setCurrentRow(0);
     f->gd_ListCellDblClick();
     EXPECT_EQ(notes.lastInfo(), noRightMessage());
+}
+
+TEST_P(ServiceQueryTest, MaterialCostIsTheCostOfTheTicketsConsumptionLinesOnly) {
+    const QDateTime done = at(today, 15);
+    auto completed = [&](const char* no, const char* sfhj, const char* tchj) {
+        ticket(QString::fromLatin1(no), {{QStringLiteral("wgflag"), 1}, {QStringLiteral("wgdate"), done}, {QStringLiteral("sfhj"), money(sfhj)},
+                                         {QStringLiteral("tchj"), money(tchj)}});
+    };
+    completed("GP-3", "500", "50");
+    // Parts requisitioned for the ticket and returned are no material cost.
+    consumption(QStringLiteral("LY-3"), QStringLiteral("GP-3"), {{"5", "7"}}, K::btLY);
+    consumption(QStringLiteral("TH-3"), QStringLiteral("GP-3"), {{"1", "7"}}, K::btTH);
+    // Two consumptions, the second with a cost of four places.
+    consumption(QStringLiteral("HY-3A"), QStringLiteral("GP-3"), {{"2", "10"}});
+    consumption(QStringLiteral("HY-3B"), QStringLiteral("GP-3"), {{"1", "3.25"}, {"3", "0.3333"}});
+    // The ticket number typed in another letter case names the same ticket.
+    consumption(QStringLiteral("HY-3C"), QStringLiteral("gp-3"), {{"1", "100"}});
+    // A line without cost counts nothing; a number that only begins with the ticket's is another ticket.
+    consumption(QStringLiteral("HY-3D"), QStringLiteral("GP-3"), {{"4", nullptr}});
+    consumption(QStringLiteral("HY-30"), QStringLiteral("GP-30"), {{"1", "1000"}});
+    completed("GP-4", "60", "0");
+    consumption(QStringLiteral("HY-4"), QStringLiteral("GP-4"), {{"2", nullptr}});
+    completed("GP-5", "70", "0");
+    consumption(QStringLiteral("LY-5"), QStringLiteral("GP-5"), {{"1", "9"}}, K::btLY);
+    consumption(QStringLiteral("TH-5"), QStringLiteral("GP-5"), {{"1", "9"}}, K::btTH);
+    struct Expect {
+        const char* billNo;
+        std::optional<const char*> clcb;  // nullopt: no consumption line at all
+        const char* shown;
+        const char* wxlr;
+    };
+    const Expect expected[] = {
+        {"GP-3", "124.2499", "124.25", "325.7501"},  // 20 + 3.25 + 0.9999 + 100 + 0
+        {"GP-4", "0", "0.00", "60"},
+        {"GP-5", std::nullopt, "", "70"},
+    };
+    const RowSet rows = repairProfit(dm(), {today, today, SqlFilter()});
+    auto* f = open<Tfm_WXLR>();
+    ASSERT_EQ(rows.size(), 3);
+    ASSERT_EQ(f->grid()->rowCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const Expect& e = expected[i];
+        const Row r = rows.at(i);
+        EXPECT_EQ(r.text(QStringLiteral("BillNo")), QString::fromLatin1(e.billNo));
+        if (e.clcb) EXPECT_EQ(r.decimal(QStringLiteral("clcb")), D(*e.clcb)) << e.billNo;
+        else EXPECT_TRUE(r.isNull(QStringLiteral("clcb"))) << e.billNo;
+        EXPECT_EQ(r.decimal(QStringLiteral("wxlr")), D(e.wxlr)) << e.billNo;
+        EXPECT_EQ(cell(f, i, QStringLiteral("clcb")), QString::fromLatin1(e.shown)) << e.billNo;
+    }
+    EXPECT_EQ(footer(f, QStringLiteral("clcb")), QStringLiteral("124.25"));
+    EXPECT_TRUE(notes.infos.isEmpty()) << notes.lastInfo().toStdString();
+}
+
+TEST_P(ServiceQueryTest, GrossProfitReportFieldsAreTheCaptionsWithoutBrackets) {
+    auto* f = open<Tfm_WXLR>();
+    // The header groups fees and commissions with brackets ...
+    EXPECT_EQ(caption(f, QStringLiteral("wxf")), QStringLiteral("（维修费"));
+    EXPECT_EQ(caption(f, QStringLiteral("qttcje")), QStringLiteral("其它提成）"));
+    // ... the report fields carry the bare captions, every other one as the header has it.
+    QHash<QString, QString> fields;
+    for (const PrintColumn& c : f->printFields()) fields.insert(c.field, c.caption);
+    const std::pair<const char*, const char16_t*> bare[] = {{"wxf", u"维修费"},       {"qtf", u"其它收费"},     {"wxtcje", u"维修提成"},
+                                                            {"qttcje", u"其它提成"},  {"clf", u"材料费"},       {"clcb", u"材料成本"},
+                                                            {"wxlr", u"毛利润"},      {"BillNo", u"接件单号"}};
+    for (const auto& [field, text] : bare) EXPECT_EQ(fields.value(QString::fromLatin1(field)), QString::fromUtf16(text)) << field;
+    for (const QString& c : fields) EXPECT_FALSE(c.contains(QChar(u'（')) || c.contains(QChar(u'）'))) << c.toStdString();
+}
+
+TEST_P(ServiceQueryTest, OpeningATicketFromTheGrossProfitAsksTheRightBeforeTheRows) {
+    struct Case {
+        const char* what;
+        bool withRight;
+        bool withTicket;
+        QString notice;
+    };
+    const Case cases[] = {
+        {"empty list, no right", false, false, noRightMessage()},
+        {"empty list, right", true, false, QStringLiteral("对不起,当前无数据!")},
+        {"a ticket, no right", false, true, noRightMessage()},
+    };
+    for (const Case& c : cases) {
+        if (c.withTicket && !dm().exists(QStringLiteral("SELECT 1 FROM tService")))
+            ticket(QStringLiteral("GP-R"), {{QStringLiteral("wgflag"), 1}, {QStringLiteral("wgdate"), at(today, 15)}});
+        grant(c.withRight ? QStringList{} : QStringList{QStringLiteral("030104")});
+        notes.infos.clear();
+        auto* f = open<Tfm_WXLR>();
+        ASSERT_EQ(f->grid()->rowCount(), c.withTicket ? 1 : 0) << c.what;
+        if (c.withTicket) f->grid()->setCurrentRow(0);
+        f->gd_ListCellDblClick();
+        EXPECT_EQ(notes.lastInfo(), c.notice) << c.what;
+        EXPECT_EQ(notes.infos.size(), 1) << c.what;
+        delete f;
+    }
 }
 
 // ---------------------------------------------------------------- hostile text
