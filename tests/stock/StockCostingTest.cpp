@@ -321,11 +321,13 @@ TEST_P(StockCostingTest, RequisitionConsumptionAndReturn) {
     EXPECT_EQ(balance(s, g).sl, D("6"));
     EXPECT_EQ(balance(s, g).je, D("24"));
 
-    // Drawing more than is open (5 - 2 - 1 = 2) is booked as drawn: the line's
-    // figures stay the exact sums and its open quantity goes below zero.
-    const qint64 more = post(K::btHY, s, {drawnLine("3", reqLine)});
-    EXPECT_EQ(reqCounts(), std::pair(D("5"), D("1")));
-    ASSERT_TRUE(unapprove(more).ok);
+    // Drawing more than is open (5 - 2 - 1 = 2) is refused; what is open may be drawn.
+    const qint64 more = saveDoc(K::btHY, s, {drawnLine("3", reqLine)});
+    EXPECT_FALSE(approve(more).ok);
+    EXPECT_EQ(reqCounts(), std::pair(D("2"), D("1")));
+    const qint64 rest = post(K::btHY, s, {drawnLine("2", reqLine)});
+    EXPECT_EQ(reqCounts(), std::pair(D("4"), D("1")));
+    ASSERT_TRUE(unapprove(rest).ok);
     EXPECT_EQ(reqCounts(), std::pair(D("2"), D("1")));
     // A requisition line that does not exist is refused.
     const qint64 dangling = saveDoc(K::btTH, s, {drawnLine("1", reqLine + 1000)});
