@@ -4,6 +4,7 @@
 // LNJXC_BENCH_DB names the database (see BenchSupport.h); without it a small
 // business is generated in a temporary folder.
 #include "BenchSupport.h"
+#include "LedgerBare.h"
 #include "finance/Ledger.h"
 
 #include <QElapsedTimer>
@@ -22,31 +23,8 @@ finance::LedgerFilter lastYear() {
     return {last.addYears(-1).addDays(1), last, QString()};
 }
 
-// The sums per partner: opening before the period, due and received in it,
-// for the approved issues and returns and the receipts (values: begin x3, end x2).
-QString bareTotalsSql() {
-    return QStringLiteral(
-        "SELECT U.AutoID, U.code, U.name, SUM(CASE WHEN X.dtDate < ? THEN X.due - X.got ELSE 0 END) AS qcje, "
-        "SUM(CASE WHEN X.dtDate < ? THEN 0 ELSE X.due END) AS bcys, SUM(CASE WHEN X.dtDate < ? THEN 0 ELSE X.got END) AS bcsk FROM ("
-        "SELECT A.UnitID, A.dtDate, CASE WHEN A.BillType IN (12, 13) THEN COALESCE(A.yhe, 0) - COALESCE(A.zje, 0) "
-        "ELSE COALESCE(A.zje, 0) - COALESCE(A.yhe, 0) END AS due, "
-        "CASE WHEN A.BillType IN (12, 13) THEN -COALESCE(A.fkje, 0) ELSE COALESCE(A.fkje, 0) END AS got "
-        "FROM tRKMaster A WHERE A.BillType IN (2, 3, 12, 13) AND A.SHDate IS NOT NULL AND A.dtDate < ? "
-        "UNION ALL SELECT S.UnitID, S.dtDate, 0, COALESCE(S.fkje, 0) FROM tSFKMaster S WHERE S.BillType = 1 AND S.dtDate < ?"
-        ") X JOIN tUnit U ON U.AutoID = X.UnitID GROUP BY U.AutoID, U.code, U.name ORDER BY U.code, U.AutoID");
-}
-
-// The period's documents in one statement, ordered by partner and date
-// (values: begin, end, begin, end).
-QString bareDetailSql() {
-    return QStringLiteral(
-        "SELECT X.* FROM (SELECT A.UnitID, A.dtDate, A.AutoID AS BillID, A.BillNo, A.BillType, 0 AS src, "
-        "CASE WHEN A.BillType IN (12, 13) THEN COALESCE(A.yhe, 0) - COALESCE(A.zje, 0) ELSE COALESCE(A.zje, 0) - COALESCE(A.yhe, 0) END AS due, "
-        "CASE WHEN A.BillType IN (12, 13) THEN -COALESCE(A.fkje, 0) ELSE COALESCE(A.fkje, 0) END AS got "
-        "FROM tRKMaster A WHERE A.BillType IN (2, 3, 12, 13) AND A.SHDate IS NOT NULL AND A.dtDate >= ? AND A.dtDate < ? "
-        "UNION ALL SELECT S.UnitID, S.dtDate, S.AutoID, S.BillNo, S.BillType, 1, 0, COALESCE(S.fkje, 0) FROM tSFKMaster S "
-        "WHERE S.BillType = 1 AND S.dtDate >= ? AND S.dtDate < ?) X ORDER BY X.UnitID, X.dtDate, X.src, X.BillID");
-}
+using bench::receivableDetailSql;
+using bench::receivableTotalsSql;
 
 void BM_ReceivableLedgerTotals(benchmark::State& state) {
     Tfm_DM& dm = bench::generatedDatabase();
@@ -67,7 +45,7 @@ void BM_ReceivableLedgerTotals_BareSql(benchmark::State& state) {
     Tfm_DM& dm = bench::generatedDatabase();
     const finance::LedgerFilter f = lastYear();
     const QDateTime begin = f.begin.startOfDay(), end = f.end.addDays(1).startOfDay();
-    const QString sql = bareTotalsSql();
+    const QString sql = receivableTotalsSql();
     size_t rows = 0;
     for (auto _ : state) {
         const RowSet rs = dm.rows(sql, {begin, begin, begin, end, end});
@@ -99,7 +77,7 @@ void BM_ReceivableLedgerDetail_BareSql(benchmark::State& state) {
     Tfm_DM& dm = bench::generatedDatabase();
     const finance::LedgerFilter f = lastYear();
     const QDateTime begin = f.begin.startOfDay(), end = f.end.addDays(1).startOfDay();
-    const QString sql = bareDetailSql();
+    const QString sql = receivableDetailSql();
     size_t rows = 0;
     for (auto _ : state) {
         const RowSet rs = dm.rows(sql, {begin, end, begin, end});
@@ -118,19 +96,13 @@ using bench::median;
 void BM_Ratio_ReceivableDetailRows(benchmark::State& state) {
     Tfm_DM& dm = bench::generatedDatabase();
     const finance::LedgerFilter f = lastYear();
-    const QDateTime begin = f.begin.startOfDay(), end = f.end.addDays(1).startOfDay();
-    const QString totals = bareTotalsSql(), detail = bareDetailSql();
     std::vector<double> bare, form;
     int rows = 0;
     for (auto _ : state) {
         for (int i = 0; i < 9; ++i) {
             QElapsedTimer t;
             t.start();
-            {
-                const RowSet a = dm.rows(totals, {begin, begin, begin, end, end});
-                const RowSet b = dm.rows(detail, {begin, end, begin, end}, Fetch::Batched);
-                benchmark::DoNotOptimize(a.size() + b.size());
-            }
+            benchmark::DoNotOptimize(bench::readReceivableDetail(dm, f.begin, f.end));
             bare.push_back(double(t.nsecsElapsed()) / 1e6);
             t.restart();
             {

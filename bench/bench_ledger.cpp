@@ -8,6 +8,7 @@
 // schema (the ledger's indexes are added), so give it a copy. Without it a small
 // business (20,000 lines) is generated in a temporary folder.
 #include "BenchSupport.h"
+#include "LedgerBare.h"
 #include "shell/Connection.h"
 #include "data/Database.h"
 #include "data/NativeFetch.h"
@@ -82,20 +83,13 @@ ledger::LedgerFilter month(const SqlFilter& where = {}) {
     return f;
 }
 
-// Runs a statement through the engine's own interface and reads every value
-// of every row into typed cells (no names, no sorting: what any reader pays).
-qint64 readAll(Tfm_DM& dm, const QString& sql, const QVariantList& values) {
-    const std::optional<RowSet> rows = NativeFetch::rows(dm.ado_Con(), dm.dialect(), sql, values);
-    if (!rows) throw std::runtime_error("no native handle on the connection");
-    benchmark::DoNotOptimize(rows->memoryBytes());
-    return rows->size();
-}
+using bench::readNative;
 
 // A bare benchmark: the statement read value by value on every iteration.
 void bare(benchmark::State& state, const QString& sql, const QVariantList& values) {
     Tfm_DM& dm = *bench().dm;
     qint64 rows = 0;
-    for (auto _ : state) rows = readAll(dm, sql, values);
+    for (auto _ : state) rows = readNative(dm, sql, values);
     state.counters["rows"] = double(rows);
 }
 
@@ -117,7 +111,7 @@ BENCHMARK(BM_LedgerSummaryMonth)->Unit(benchmark::kMillisecond);
 qint64 readSummaryStatements(Tfm_DM& dm, const ledger::LedgerFilter& f) {
     const WidePageCache wide(dm);  // as the summary reads
     qint64 rows = 0;
-    for (const ledger::LedgerStatement& st : ledger::summaryStatements(dm.dialect(), f)) rows += readAll(dm, st.text, st.values);
+    for (const ledger::LedgerStatement& st : ledger::summaryStatements(dm.dialect(), f)) rows += readNative(dm, st.text, st.values);
     return rows;
 }
 
@@ -194,12 +188,17 @@ BENCHMARK(BM_LedgerOpeningFromHistory_BareSql)->Unit(benchmark::kMillisecond);
 
 // ---------------------------------------------------------------- detail of one store
 
-SqlFilter oneStore() { return SqlFilter(QStringLiteral("C.AutoID = ?"), {bench().store}); }
+// One store, as the form's store box resolves it: on the movements' own column.
+ledger::LedgerFilter monthOfOneStore() {
+    ledger::LedgerFilter f = month();
+    f.stores = QVariantList{bench().store};
+    return f;
+}
 
 void BM_LedgerDetailMonthOneStore(benchmark::State& state) {
     Tfm_DM& dm = *bench().dm;
     size_t rows = 0;
-    for (auto _ : state) rows = ledger::movementDetail(dm, month(oneStore())).size();
+    for (auto _ : state) rows = ledger::movementDetail(dm, monthOfOneStore()).size();
     state.counters["rows"] = double(rows);
 }
 BENCHMARK(BM_LedgerDetailMonthOneStore)->Unit(benchmark::kMillisecond);
@@ -209,27 +208,8 @@ BENCHMARK(BM_LedgerDetailMonthOneStore)->Unit(benchmark::kMillisecond);
 // cache the ledger reads with.
 void BM_LedgerDetailMonthOneStore_BareSql(benchmark::State& state) {
     Tfm_DM& dm = *bench().dm;
-    const QString balances = QStringLiteral(
-        "SELECT S.StoreID, S.SPID, S.Status, S.sl, S.je FROM (SELECT DISTINCT M.StoreID, M.SPID, M.Status FROM tRKMaster A "
-        "CROSS JOIN tStockMove M WHERE M.BillID = A.AutoID AND A.dtDate >= ? AND A.dtDate < ? AND M.StoreID = ?) K "
-        "JOIN tStoreBalance S ON S.StoreID = K.StoreID AND S.SPID = K.SPID AND S.Status = K.Status");
-    const QString moves = QStringLiteral(
-        "SELECT M.StoreID, M.SPID, M.Status, M.sl, M.je, A.AutoID, A.BillNo, A.BillType, A.dtDate, C.Code, C.Name, D.Code, D.Name, "
-        "D.PY, D.prop, D.spdl, D.sppp, D.spxh, D.spdw, F.Name FROM tRKMaster A CROSS JOIN tStockMove M "
-        "JOIN tBase C ON C.AutoID = M.StoreID JOIN tProduct D ON D.AutoID = M.SPID LEFT JOIN tProductClass F ON F.AutoID = D.TypeID "
-        "WHERE M.BillID = A.AutoID AND A.dtDate >= ? AND A.dtDate < ? AND C.AutoID = ? "
-        "ORDER BY M.StoreID, M.SPID, M.Status, A.dtDate, A.AutoID, M.Seq");
-    const QString consumed = QStringLiteral(
-        "SELECT A.StoreID, B.spid, B.status, A.AutoID, A.BillNo, A.dtDate FROM tRKMaster A JOIN tRKDetail B ON B.BillNo = A.BillNo "
-        "WHERE A.BillType = 7 AND A.SHDate IS NOT NULL AND A.dtDate >= ? AND A.dtDate < ? AND A.StoreID = ?");
-    const QVariantList values = periodValues() + QVariantList{bench().store};
     qint64 rows = 0;
-    for (auto _ : state) {
-        const WidePageCache wide(dm);  // as the ledger reads
-        rows = readAll(dm, moves, values);
-        readAll(dm, balances, values);
-        readAll(dm, consumed, values);
-    }
+    for (auto _ : state) rows = bench::readStoreDetail(dm, bench().first, bench().last, bench().store);
     state.counters["rows"] = double(rows);
 }
 BENCHMARK(BM_LedgerDetailMonthOneStore_BareSql)->Unit(benchmark::kMillisecond);

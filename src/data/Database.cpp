@@ -205,6 +205,12 @@ bool Tfm_DM::open(const ConnectionTarget& target, QString* error) {
         // Large results are read through cursors (Fetch::Batched), and read
         // to the end: planned for all their rows, as a plain query is.
         exec(QStringLiteral("SET cursor_tuple_fraction TO 1.0"));
+        // No just-in-time compilation: it fires on statements whose estimated
+        // cost passes a threshold (the ledgers' do as the history grows) and
+        // adds tens of milliseconds to reads that are over in as many; short
+        // interactive reads never gain from it. Servers built without it
+        // have no such setting, and nothing to turn off.
+        rows(QStringLiteral("SELECT set_config(name, 'off', false) FROM pg_settings WHERE name = 'jit'"));
     } catch (const DbError& e) {
         return failWith(e.providerMessage());
     }

@@ -28,11 +28,18 @@ KeyTuple tupleOf(const LedgerKey& k) { return {k.store, k.spid, k.status}; }
 
 QDateTime periodEnd(const LedgerFilter& f) { return f.end.addDays(1).startOfDay(); }
 
-// " AND <alias>.StoreID = ? AND ..." for the filter's key.
+// " AND <alias>.StoreID IN (?, ...)" for the filter's stores.
+SqlFilter storeCondition(const LedgerFilter& f, const QString& store) {
+    if (!f.stores) return {};
+    if (f.stores->isEmpty()) return SqlFilter(QStringLiteral("1 = 0"), {});
+    return SqlFilter::inList(store, *f.stores);
+}
+
+// " AND <alias>.StoreID = ? AND ..." for the filter's stores and key.
 // `statusValues`: the values the status expression binds itself.
 SqlFilter keyCondition(const LedgerFilter& f, const QString& store, const QString& spid, const QString& status,
                        QVariantList statusValues = {}) {
-    SqlFilter out;
+    SqlFilter out = storeCondition(f, store);
     if (f.key) {
         out.andWhere(store + QStringLiteral(" = ?"), {f.key->store});
         out.andWhere(spid + QStringLiteral(" = ?"), {f.key->spid});
@@ -113,26 +120,41 @@ Bound detailMoves(const Dialect& d, const LedgerFilter& f) {
     const QString names = QStringLiteral(
         " JOIN tBase C ON C.AutoID = M.StoreID JOIN tProduct D ON D.AutoID = M.SPID LEFT JOIN tProductClass F ON F.AutoID = D.TypeID"
         " LEFT JOIN tStoreBalance S ON S.StoreID = M.StoreID AND S.SPID = M.SPID AND S.Status = M.Status");
+    const SqlFilter key = keyCondition(f, QStringLiteral("M.StoreID"), QStringLiteral("M.SPID"), QStringLiteral("M.Status"));
     if (f.key) {
         return {QStringLiteral(
                     "WITH K AS MATERIALIZED (SELECT M.StoreID, M.SPID, M.Status, M.Seq, M.sl, M.je, A.AutoID AS BillID, A.BillNo, "
-                    "A.BillType, A.dtDate FROM tStockMove M JOIN tRKMaster A ON A.AutoID = M.BillID "
-                    "WHERE M.StoreID = ? AND M.SPID = ? AND M.Status = ? "
-                    "AND M.BillID >= (SELECT MIN(H.AutoID + 0) FROM tRKMaster H WHERE H.dtDate >= ?)) "
-                    "SELECT M.StoreID, M.SPID, M.Status, M.sl, M.je, M.BillID, M.BillNo, M.BillType, M.dtDate, ") +
+                    "A.BillType, A.dtDate FROM tStockMove M JOIN tRKMaster A ON A.AutoID = M.BillID WHERE 1=1") +
+                    key.sql(d) +
+                    QStringLiteral(" AND M.BillID >= (SELECT MIN(H.AutoID + 0) FROM tRKMaster H WHERE H.dtDate >= ?)) "
+                                   "SELECT M.StoreID, M.SPID, M.Status, M.sl, M.je, M.BillID, M.BillNo, M.BillType, M.dtDate, ") +
                     figures(QStringLiteral("M.dtDate")) + QStringLiteral(" FROM K M") + names + QStringLiteral(" WHERE M.dtDate >= ?") +
                     f.where.sql(d) + QStringLiteral(" ORDER BY M.dtDate, M.BillID, M.Seq"),
-                QVariantList{f.key->store, f.key->spid, f.key->status, f.begin.startOfDay(), periodEnd(f), f.begin.startOfDay()} +
-                    f.where.values()};
+                key.values() + QVariantList{f.begin.startOfDay(), periodEnd(f), f.begin.startOfDay()} + f.where.values()};
     }
+    // The stores on the movements' own column (their key index), the rest of
+    // the filter over the names.
+    const SqlFilter where = key + f.where;
     return {QStringLiteral("SELECT M.StoreID, M.SPID, M.Status, M.sl, M.je, A.AutoID AS BillID, A.BillNo, A.BillType, A.dtDate, ") +
                 figures(QStringLiteral("A.dtDate")) + QStringLiteral(" FROM tRKMaster A CROSS JOIN tStockMove M") + names +
-                QStringLiteral(" WHERE M.BillID = A.AutoID AND M.StoreID IS NOT NULL AND A.dtDate >= ?") + f.where.sql(d) +
+                QStringLiteral(" WHERE M.BillID = A.AutoID AND M.StoreID IS NOT NULL AND A.dtDate >= ?") + where.sql(d) +
                 QStringLiteral(" ORDER BY M.StoreID, M.SPID, M.Status, A.dtDate, A.AutoID, M.Seq"),
-            QVariantList{periodEnd(f), f.begin.startOfDay()} + f.where.values()};
+            QVariantList{periodEnd(f), f.begin.startOfDay()} + where.values()};
 }
 
 }  // namespace
+
+QVariantList storesNamed(Tfm_DM& dm, const QString& typed) {
+    // Every row of the store table the name matches, as the join on the
+    // movement's store would find it.
+    const SqlFilter named = SqlFilter::containsLiteral({QStringLiteral("C.Name")}, typed.trimmed());
+    QVariantList out;
+    for (const Row& r : dm.rows(QStringLiteral("SELECT C.AutoID FROM tBase C WHERE 1=1") + named.sql(dm.dialect()) +
+                                    QStringLiteral(" ORDER BY C.AutoID"),
+                                named.values()))
+        out << r.id(QStringLiteral("AutoID"));
+    return out;
+}
 
 // ---------------------------------------------------------------- detail
 
@@ -582,7 +604,11 @@ Distribution stockDistribution(Tfm_DM& dm, const QString& condition, const QStri
     add(QStringLiteral("合计数量"), QStringLiteral("合计数量"), ColumnRole::Quantity);
     add(QStringLiteral("合计金额"), QStringLiteral("合计金额"), ColumnRole::Amount);
 
-    SqlFilter balanceWhere = storeWhere + where;
+    // The balances of those stores, named on the balances' own key column.
+    LedgerFilter columns;
+    columns.stores = QVariantList();
+    for (qint64 id : out.storeIds) *columns.stores << id;
+    SqlFilter balanceWhere = storeCondition(columns, QStringLiteral("S.StoreID")) + where;
     if (!condition.trimmed().isEmpty()) balanceWhere.andWhere(QStringLiteral("S.Status = ?"), {condition.trimmed()});
     const QString sql = QStringLiteral(
         "SELECT S.StoreID, S.SPID, S.Status, S.sl, S.je, D.Code, D.Name, D.PY, D.spxh, F.Name AS TypeName, D.sppp, D.spdw "

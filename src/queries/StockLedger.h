@@ -48,9 +48,18 @@ struct LedgerFilter {
     QDate begin, end;
     // Conditions over C (the store) and D (the goods).
     SqlFilter where;
+    // Only these stores (none: no store), compared on the movements' and
+    // balances' own store column, which leads their key indexes: the engines
+    // read one store's movements by that index whatever their statistics say,
+    // where a condition on the joined store row leaves it to their estimates.
+    std::optional<QVariantList> stores;
     // Only this key (the drill from the summary into the detail).
     std::optional<LedgerKey> key;
 };
+
+// The stores whose name contains the typed text (as the ledgers' store filter
+// matches C.Name), for LedgerFilter::stores. Throws DbError.
+QVariantList storesNamed(Tfm_DM& dm, const QString& typed);
 
 // A key with the names the ledgers show.
 struct KeyNames {

@@ -47,6 +47,17 @@ SqlFilter TStockReportForm::panelWhere(const QStringList& apart) const {
     return QuerySql::buildWhere(definition(), v);
 }
 
+ledger::LedgerFilter TStockReportForm::ledgerFilter() const {
+    ledger::LedgerFilter f;
+    f.begin = beginDate();
+    f.end = endDate();
+    f.where = CurrentWhere;
+    // A drill window keeps its opener's filter; its own store box stays empty.
+    const QString store = UsePresetWhere ? QString() : Panel1->values().texts.value(QStringLiteral("edt_Store")).trimmed();
+    if (!store.isEmpty()) f.stores = ledger::storesNamed(ctx().dm, store);
+    return f;
+}
+
 bool TStockReportForm::periodFilled() {
     if (beginDate().isValid() && endDate().isValid()) return true;
     info(stockReportText::noDate());
@@ -98,10 +109,7 @@ Tfm_JXCMXB::Tfm_JXCMXB(AppContext& ctx, QWidget* parent) : TStockReportForm(ctx,
 }
 
 RowSet Tfm_JXCMXB::fetch() {
-    ledger::LedgerFilter f;
-    f.begin = beginDate();
-    f.end = endDate();
-    f.where = CurrentWhere;
+    ledger::LedgerFilter f = ledgerFilter();
     if (UsePresetWhere) f.key = PresetKey;
     return stockReports::detailRows(ledger::movementDetail(ctx().dm, f));
 }
@@ -129,10 +137,7 @@ void Tfm_JXCMXB::gd_ListCellDblClick() {
 // ---------------------------------------------------------------- 进销存汇总表
 
 RowSet Tfm_JXCHZB::fetch() {
-    ledger::LedgerFilter f;
-    f.begin = beginDate();
-    f.end = endDate();
-    f.where = CurrentWhere;
+    const ledger::LedgerFilter f = ledgerFilter();
     loadedBegin_ = f.begin;
     loadedEnd_ = f.end;
     return stockReports::summaryRows(ledger::movementSummary(ctx().dm, f));

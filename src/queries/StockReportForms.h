@@ -40,6 +40,10 @@ protected:
     SqlFilter panelWhere(const QStringList& apart = {}) const;
     // Both dates filled, or the notice and false.
     bool periodFilled();
+    // The ledgers' filter of a load: the period, CurrentWhere over the names,
+    // and the stores the store box's text names (the box is set apart from
+    // CurrentWhere: the ledgers compare stores on their own key columns).
+    ledger::LedgerFilter ledgerFilter() const;
 };
 
 // 库存分布表
@@ -63,7 +67,7 @@ class Tfm_JXCMXB : public TStockReportForm {
 public:
     explicit Tfm_JXCMXB(AppContext& ctx, QWidget* parent = nullptr);
     static const QueryDefinition& definition() { return stockReports::report("Tfm_JXCMXB"); }
-    SqlFilter BuildWhere() const override { return panelWhere(); }
+    SqlFilter BuildWhere() const override { return panelWhere({QStringLiteral("edt_Store")}); }
 
     // The one stock key of a drill window.
     std::optional<ledger::LedgerKey> PresetKey;
@@ -85,7 +89,7 @@ class Tfm_JXCHZB : public TStockReportForm {
 public:
     explicit Tfm_JXCHZB(AppContext& ctx, QWidget* parent = nullptr) : TStockReportForm(ctx, definition(), parent) {}
     static const QueryDefinition& definition() { return stockReports::report("Tfm_JXCHZB"); }
-    SqlFilter BuildWhere() const override { return panelWhere(); }
+    SqlFilter BuildWhere() const override { return panelWhere({QStringLiteral("edt_Store")}); }
 
     // The movement detail of the focused row's store, goods and condition
     // over the period of the last load; nullptr when refused.

@@ -314,6 +314,22 @@ TEST_P(DataModule, BatchedFetchReadsEveryRow) {
     EXPECT_EQ(dm().rows(QStringLiteral("SELECT Code FROM tCodeTest WHERE PID = 0")).text(0, 0), QStringLiteral("C00000"));
 }
 
+// Every connection the program opens to a server runs without just-in-time
+// compilation: the first, one opened beside it, and the first again after it
+// was closed and opened anew.
+TEST_P(DataModule, ServerSessionsRunWithoutJustInTimeCompilation) {
+    if (GetParam() != Engine::PostgreSQL) GTEST_SKIP() << "a setting of the server's sessions";
+    auto jit = [](Tfm_DM& on) { return on.scalar(QStringLiteral("SHOW jit")).toString(); };
+    EXPECT_EQ(jit(dm()), QStringLiteral("off"));
+    const std::unique_ptr<Tfm_DM> second = home->openSecondConnection(QStringLiteral("jit_second"));
+    EXPECT_EQ(jit(*second), QStringLiteral("off"));
+    const ConnectionTarget target = dm().target();
+    dm().close();
+    QString error;
+    ASSERT_TRUE(dm().open(target, &error)) << error.toStdString();
+    EXPECT_EQ(jit(dm()), QStringLiteral("off"));
+}
+
 LNJXC_DB_SUITE(DataModule);
 
 // The embedded engine keeps a small page cache except while a wide one is

@@ -199,6 +199,20 @@ Answers answer(Tfm_DM& dm) {
             f.where = panelWhere(detail, v);
             keep("Tfm_JXCMXB / " + what, stockReports::detailRows(ledger::movementDetail(dm, f)), detail.columns);
         }
+        // The store box as the forms read it: the stores its text names,
+        // compared on the movements' and balances' own columns; a name of one
+        // store, of every store and of none, in each period.
+        for (const Period& p : kPeriods) {
+            for (const char16_t* typed : {u"二号", u"号仓", u"ｐｒｏ"}) {
+                ledger::LedgerFilter f;
+                f.begin = p.begin;
+                f.end = p.end;
+                f.stores = ledger::storesNamed(dm, QString::fromUtf16(typed));
+                const std::string what = std::string(p.name) + " / " + QString::fromUtf16(typed).toStdString();
+                keep("Tfm_JXCMXB by store / " + what, stockReports::detailRows(ledger::movementDetail(dm, f)), detail.columns);
+                keep("Tfm_JXCHZB by store / " + what, stockReports::summaryRows(ledger::movementSummary(dm, f)), summary.columns);
+            }
+        }
     }
     {
         const QueryDefinition& d = stockReports::report("Tfm_XSLR");

@@ -214,6 +214,64 @@ TEST_P(LedgerFixtureTest, ConsumptionAloneIsListedWithItsKey) {
     }
 }
 
+// The store box resolved to its stores and compared on the movements' own
+// columns lists exactly what the store name over the joined store row lists:
+// the same rows, figures and order, consumption included, for a name of one
+// store, of both, of none, and with a key among them or not.
+TEST_P(LedgerFixtureTest, StoresByIdListWhatTheStoreNameLists) {
+    const qint64 g2 = addGoods(QStringLiteral("G2"), QStringLiteral("垫片"));
+    postOn({2026, 1, 8}, K::btCG, b, {line(g2, "2", "4")});
+    const qint64 ly = postOn({2026, 1, 9}, K::btLY, b, {line(g2, "2", "4")});
+    L used = line(g2, "1", "4");
+    used.ly = lineIds(ly).at(0);
+    used.cbj = D("3");
+    postOn({2026, 2, 12}, K::btHY, b, {used});
+
+    auto detailText = [](const std::vector<ledger::DetailRow>& rows) {
+        QStringList out;
+        for (const auto& r : rows)
+            out << QStringLiteral("%1/%2/%3 %4 %5 %6 %7 %8")
+                       .arg(r.names.key.store)
+                       .arg(r.names.key.spid)
+                       .arg(r.names.key.status, r.names.storeName)
+                       .arg(int(r.rowKind))
+                       .arg(r.billId)
+                       .arg(r.sl.toString(4), r.je.toString(4));
+        return out;
+    };
+    auto summaryText = [](const ledger::Summary& rows) {
+        QStringList out;
+        for (const auto& r : rows) {
+            QString line = QStringLiteral("%1/%2/%3 %4").arg(r.key.store).arg(r.key.spid).arg(r.key.status, rows.store(r).name());
+            for (const Figures& f : r.f) line += QLatin1Char(' ') + f.sl.toString(4) + QLatin1Char(':') + f.je.toString(4);
+            out << line;
+        }
+        return out;
+    };
+    struct Case {
+        const char* name;
+        QString typed;
+        size_t stores;
+    } cases[] = {{"one store", QStringLiteral("一号"), 1}, {"both", QStringLiteral("号库"), 2}, {"consuming store", QStringLiteral("二号"), 1},
+                 {"none", QStringLiteral("三号"), 0}, {"quote", QStringLiteral("号' OR '1'='1"), 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ledger::LedgerFilter byName = period(kBegin, kEnd, SqlFilter::containsLiteral({QStringLiteral("C.Name")}, c.typed));
+        ledger::LedgerFilter byId = period(kBegin, kEnd);
+        byId.stores = ledger::storesNamed(dm(), c.typed);
+        ASSERT_EQ(size_t(byId.stores->size()), c.stores);
+        const QStringList detail = detailText(ledger::movementDetail(dm(), byName));
+        EXPECT_EQ(detailText(ledger::movementDetail(dm(), byId)), detail);
+        EXPECT_EQ(detail.isEmpty(), c.stores == 0);
+        EXPECT_EQ(summaryText(ledger::movementSummary(dm(), byId)), summaryText(ledger::movementSummary(dm(), byName)));
+        // The key of each store under the stores of the case: its own ledger, or nothing.
+        for (const qint64 store : {a, b}) {
+            byName.key = byId.key = ledger::LedgerKey{store, g, statusSound()};
+            EXPECT_EQ(detailText(ledger::movementDetail(dm(), byId)), detailText(ledger::movementDetail(dm(), byName)));
+        }
+    }
+}
+
 LNJXC_DB_SUITE(LedgerFixtureTest);
 
 // Random approvals and un-approvals of every kind over four months, in any
