@@ -8,6 +8,7 @@
 #include "documents/FormEditors.h"
 #include "frameworks/Grid.h"
 #include "frameworks/GridStorage.h"
+#include "frameworks/WindowPlacement.h"
 #include "reports/ReportFlows.h"
 
 #include <QAction>
@@ -136,6 +137,8 @@ void TDocumentFormBase::buildToolbar() {
     pnl_Tool = new QWidget(this);
     pnl_Tool->setObjectName(QStringLiteral("pnl_Tool"));
     pnl_Tool->setAutoFillBackground(true);
+    // On a screen too small for the form the tool bar stays in view while the rest scrolls.
+    pnl_Tool->setProperty(WindowPlacement::staysInViewProperty(), true);
     auto* lay = new QHBoxLayout(pnl_Tool);
     lay->setContentsMargins(4, 2, 4, 2);
     lay->setSpacing(0);
