@@ -419,7 +419,8 @@ void TDocumentFormBase::withReportHost(const std::function<void(reports::ReportH
 
 void TDocumentFormBase::btn_ReportClick() {
     // Only an approved (a saved) document prints: the menu item is on exactly then.
-    if (btn_Print->isEnabled()) btn_PrintClick();
+    // A form whose saved documents print, showing none, says there is nothing to print.
+    if (btn_Print->isEnabled() || (printsSaved_ && !entering() && !hasDocument())) btn_PrintClick();
     else info(printsSaved_ ? docText::printOnlySaved() : docText::printOnlyApproved());
 }
 
