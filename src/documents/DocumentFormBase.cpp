@@ -8,6 +8,7 @@
 #include "documents/FormEditors.h"
 #include "frameworks/Grid.h"
 #include "frameworks/GridStorage.h"
+#include "frameworks/WindowPlacement.h"
 #include "reports/ReportFlows.h"
 
 #include <QAction>
@@ -136,6 +137,8 @@ void TDocumentFormBase::buildToolbar() {
     pnl_Tool = new QWidget(this);
     pnl_Tool->setObjectName(QStringLiteral("pnl_Tool"));
     pnl_Tool->setAutoFillBackground(true);
+    // On a screen too small for the form the tool bar stays in view while the rest scrolls.
+    pnl_Tool->setProperty(WindowPlacement::staysInViewProperty(), true);
     auto* lay = new QHBoxLayout(pnl_Tool);
     lay->setContentsMargins(4, 2, 4, 2);
     lay->setSpacing(0);
@@ -416,7 +419,8 @@ void TDocumentFormBase::withReportHost(const std::function<void(reports::ReportH
 
 void TDocumentFormBase::btn_ReportClick() {
     // Only an approved (a saved) document prints: the menu item is on exactly then.
-    if (btn_Print->isEnabled()) btn_PrintClick();
+    // A form whose saved documents print, showing none, says there is nothing to print.
+    if (btn_Print->isEnabled() || (printsSaved_ && !entering() && !hasDocument())) btn_PrintClick();
     else info(printsSaved_ ? docText::printOnlySaved() : docText::printOnlyApproved());
 }
 

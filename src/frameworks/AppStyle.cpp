@@ -1,6 +1,7 @@
 #include "frameworks/AppStyle.h"
 
 #include "frameworks/Tfm_BaseForm.h"
+#include "frameworks/WindowPlacement.h"
 
 #include <QApplication>
 #include <QFont>
@@ -41,6 +42,7 @@ void AppStyle::apply(QApplication& app) {
         app.installTranslator(base);
 
     KeyNavigator::install();
+    WindowPlacement::install();
 }
 
 }  // namespace lnjxc

@@ -81,6 +81,45 @@ void TDateEdit::openCalendar() {
     cal->show();
 }
 
+// ---------------------------------------------------------------- optional date
+
+TOptionalDateEdit::TOptionalDateEdit(QWidget* parent) : QDateEdit(parent) {
+    setCalendarPopup(true);
+    setDisplayFormat(kDateFormat);
+    setMinimumDate(emptyDate());
+    setSpecialValueText(QStringLiteral(" "));
+    setDate(emptyDate());
+    setMinimumWidth(110);
+    // The calendar is made now, so that it can be watched as it opens.
+    if (QCalendarWidget* cal = calendarWidget()) cal->installEventFilter(this);
+}
+
+QDate TOptionalDateEdit::value() const { return date() == emptyDate() ? QDate() : date(); }
+
+void TOptionalDateEdit::setValue(const QDate& d) { setDate(d.isValid() ? d : emptyDate()); }
+
+void TOptionalDateEdit::keyPressEvent(QKeyEvent* e) {
+    if (!isReadOnly() && (e->key() == Qt::Key_Delete || e->key() == Qt::Key_Backspace) &&
+        !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        setValue(QDate());
+        e->accept();
+        return;
+    }
+    QDateEdit::keyPressEvent(e);
+}
+
+bool TOptionalDateEdit::eventFilter(QObject* watched, QEvent* event) {
+    // The calendar of an empty box opens at today, not at the empty date. Only
+    // the calendar is told: the box stays empty until a day is chosen.
+    if (event->type() == QEvent::Show && watched == calendarWidget() && isEmpty()) {
+        QCalendarWidget* cal = calendarWidget();
+        const QSignalBlocker quiet(cal);
+        cal->setSelectedDate(QDate::currentDate());
+        cal->setCurrentPage(QDate::currentDate().year(), QDate::currentDate().month());
+    }
+    return QDateEdit::eventFilter(watched, event);
+}
+
 // ---------------------------------------------------------------- decimal
 
 TDecimalEdit::TDecimalEdit(QWidget* parent) : QLineEdit(parent) {

@@ -3,6 +3,7 @@
 #include "frameworks/ButtonEdit.h"
 
 #include <QDate>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <optional>
 
@@ -37,6 +38,25 @@ private:
     void takeText(const QString& text);
     void openCalendar();
     QDate date_;
+};
+
+// A date box that may stay empty, for dates a record may lack (shown blank at
+// its minimum date, 1900-01-01). Delete or Backspace empties it; the calendar
+// of an empty box opens at today.
+class TOptionalDateEdit : public QDateEdit {
+    Q_OBJECT
+public:
+    explicit TOptionalDateEdit(QWidget* parent = nullptr);
+    // The date, or an invalid date when empty.
+    QDate value() const;
+    void setValue(const QDate& d);
+    bool isEmpty() const { return !value().isValid(); }
+    // The date an empty box holds.
+    static QDate emptyDate() { return QDate(1900, 1, 1); }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 // A money or quantity box holding a Decimal at the column's scale. While the

@@ -1,5 +1,6 @@
 #include "frameworks/LookupService.h"
 
+#include "data/Messages.h"
 #include "data/Session.h"
 
 namespace lnjxc {
@@ -91,8 +92,10 @@ LookupService::Result LookupService::lookup(Tfm_DM& dm, const Session& session, 
             r.values = valuesOf(session, *cat, &only, false);
             return r;
         }
-    } catch (const DbError&) {
-        return r;  // swallowed: the caller treats it as nothing chosen
+    } catch (const DbError& e) {
+        // Nothing is chosen; a caller that speaks to the operator shows why.
+        r.message = failure(Text::ReadFailed, e);
+        return r;
     }
     if (cat->freeText && mustPick != 1) {
         r.outcome = Outcome::Resolved;

@@ -63,6 +63,7 @@ public:
         Outcome outcome = Outcome::Failed;
         ReferValues values;
         int matches = 0;
+        QString message;  // Failed on a read: the read failure's notice
     };
 
     // `mustPick` 1: a text that is not unique goes to the picker; otherwise the

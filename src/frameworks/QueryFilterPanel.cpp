@@ -19,30 +19,8 @@
 namespace lnjxc {
 
 namespace {
-const QDate kEmptyDate(1900, 1, 1);
 constexpr int kPairsPerRow = 4;
 }  // namespace
-
-TOptionalDateEdit::TOptionalDateEdit(QWidget* parent) : QDateEdit(parent) {
-    setCalendarPopup(true);
-    setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    setMinimumDate(kEmptyDate);
-    setSpecialValueText(QStringLiteral(" "));
-    setDate(kEmptyDate);
-    setMinimumWidth(110);
-}
-
-QDate TOptionalDateEdit::value() const { return date() == kEmptyDate ? QDate() : date(); }
-
-void TOptionalDateEdit::setValue(const QDate& d) { setDate(d.isValid() ? d : kEmptyDate); }
-
-void TOptionalDateEdit::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Delete || e->key() == Qt::Key_Backspace) {
-        setValue(QDate());
-        return;
-    }
-    QDateEdit::keyPressEvent(e);
-}
 
 TQueryFilterPanel::TQueryFilterPanel(AppContext& ctx, const QueryDefinition& def, QWidget* parent)
     : QWidget(parent), ctx_(ctx), def_(def) {

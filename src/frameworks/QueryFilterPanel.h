@@ -1,4 +1,5 @@
 #pragma once
+#include "frameworks/FieldEditors.h"
 #include "frameworks/QueryDefinition.h"
 
 #include <QDateEdit>
@@ -12,20 +13,6 @@ namespace lnjxc {
 
 struct AppContext;
 class Tfm_DM;
-
-// A date box that may stay empty (shown blank at its minimum date; Delete or
-// Backspace empties it).
-class TOptionalDateEdit : public QDateEdit {
-    Q_OBJECT
-public:
-    explicit TOptionalDateEdit(QWidget* parent = nullptr);
-    // The date, or an invalid date when empty.
-    QDate value() const;
-    void setValue(const QDate& d);
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
-};
 
 // The filter editors of a query (Panel1), built from its declaration under the
 // declared component names. Enter in a box, a pick, a clear and a choice in a

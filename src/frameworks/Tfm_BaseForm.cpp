@@ -1,6 +1,7 @@
 #include "frameworks/Tfm_BaseForm.h"
 
 #include "frameworks/Notifier.h"
+#include "frameworks/WindowPlacement.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -226,6 +227,8 @@ void Tfm_BaseForm::applyStyling(QWidget* root) {
 }
 
 void Tfm_BaseForm::showEvent(QShowEvent* e) {
+    // Wholly on the screen, before the form puts the cursor anywhere.
+    WindowPlacement::fitToScreen(this);
     // Keyboard behaviour holds for every form, also those that skip the styling.
     noDefaultButtons(this);
     FormShow();

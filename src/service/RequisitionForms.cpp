@@ -7,6 +7,7 @@
 #include "documents/DocumentTexts.h"
 #include "documents/LineGrid.h"
 #include "frameworks/ButtonEdit.h"
+#include "frameworks/FieldEditors.h"
 #include "frameworks/Grid.h"
 #include "frameworks/Notifier.h"
 #include "frameworks/Shell.h"
@@ -31,20 +32,15 @@ using namespace lnjxc::documents;
 
 namespace {
 
-QDate emptyDate() { return QDate(1900, 1, 1); }
-
+// The picker's dates may be emptied (Delete or Backspace): no date condition then.
 QDateEdit* dateEdit(QWidget* parent, const char* name, const QDate& date) {
-    auto* e = new QDateEdit(parent);
+    auto* e = new TOptionalDateEdit(parent);
     e->setObjectName(QLatin1String(name));
-    e->setCalendarPopup(true);
-    e->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    e->setMinimumDate(emptyDate());
-    e->setSpecialValueText(QStringLiteral(" "));
-    e->setDate(date);
+    e->setValue(date);
     return e;
 }
 
-QDate dateOf(const QDateEdit* e) { return e->date() == emptyDate() ? QDate() : e->date(); }
+QDate dateOf(const QDateEdit* e) { return e->date() == TOptionalDateEdit::emptyDate() ? QDate() : e->date(); }
 
 }  // namespace
 

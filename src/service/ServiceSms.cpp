@@ -44,6 +44,9 @@ TicketGuard TicketSms::check(const Ticket& shown) {
     // Operation 09 of the ticket sends the SMS.
     const TicketGuard g = guardOpenTicket(dm_, session_, TRightOp::roApprove, shown.AutoID, shown.BillNo, ticketText::closedNoSms());
     if (!g.go) return g;
+    // The staff row being entered is posted first: it needs its employee.
+    for (const StaffRow& s : shown.staff)
+        if (s.EmpID <= 0) return {false, ticketText::noStaffName()};
     if (shown.staff.empty()) return {false, servSmsText::noStaff()};
     return {true, {}};
 }

@@ -7,6 +7,7 @@
 #include "frameworks/ButtonEdit.h"
 #include "frameworks/DecimalInput.h"
 #include "frameworks/DisplayFormat.h"
+#include "frameworks/FieldEditors.h"
 #include "frameworks/Refer.h"
 #include "service/RequisitionForms.h"
 #include "service/Tfm_SelectJJ.h"
@@ -151,13 +152,10 @@ QLineEdit* Tfm_JJLR::moneyBox(const QString& column, QWidget* parent, bool rate)
 }
 
 QDateEdit* Tfm_JJLR::dateEditor(const char* name, QWidget* parent) {
-    auto* d = new QDateEdit(parent);
+    // Every date of a ticket may be emptied from the keyboard (Delete or Backspace).
+    auto* d = new TOptionalDateEdit(parent);
     d->setObjectName(QLatin1String(name));
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    d->setMinimumDate(noDate());
-    d->setSpecialValueText(QStringLiteral(" "));
-    d->setDate(noDate());
+    d->setMinimumWidth(0);
     return d;
 }
 
@@ -455,9 +453,10 @@ void Tfm_JJLR::showTicket() {
     const Ticket& t = model_->ticket();
     refreshing_ = true;
     setText(edt_BillNo, t.BillNo);
-    setText(edt_HF, !model_->hasDocument() || model_->mode() == TOpenMode::Add ? QString()
-                    : t.HF.trimmed().isEmpty()                                  ? ticketText::notFollowedUp()
-                                                                                : t.HF.trimmed());
+    // A new ticket has not been followed up either.
+    setText(edt_HF, !model_->hasDocument()      ? QString()
+                    : t.HF.trimmed().isEmpty() ? ticketText::notFollowedUp()
+                                               : t.HF.trimmed());
     setText(edt_OptName, t.OptName);
     for (const TextColumn& c : ticketTextColumns())
         if (QLineEdit* e = textEditor(QString::fromLatin1(c.name))) setText(e, t.*(c.field));
@@ -639,6 +638,9 @@ void Tfm_JJLR::gd_EmpEmpNamePropertiesButtonClick(int row) {
 }
 
 void Tfm_JJLR::N3Click() {
+    // The row the cursor is on is posted first: without its employee no row is added.
+    commitStaffCell();
+    if (!model_->postStaffRow(gd_Emp->currentRow())) return;
     model_->appendStaff();
     gd_Emp->setCurrentCell(model_->staffCount() - 1, colName);
 }
@@ -650,7 +652,19 @@ void Tfm_JJLR::N4Click() {
 
 void Tfm_JJLR::btn_FZClick() { model_->closeOrReopen(); }
 
+void Tfm_JJLR::commitStaffCell() {
+    // The editor open on a coefficient or share writes its value and closes, as
+    // a document's line grid does before a save.
+    const QModelIndex at = gd_Emp->currentIndex();
+    if (!at.isValid() || (at.column() != colTcxs && at.column() != colTcje)) return;
+    QWidget* editor = gd_Emp->indexWidget(at);
+    if (!editor) return;
+    emit gd_Emp->itemDelegate()->commitData(editor);
+    emit gd_Emp->itemDelegate()->closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
 void Tfm_JJLR::flushEditors() {
+    commitStaffCell();
     auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     if (!box || box->window() != this || box->isReadOnly()) return;
     if (amounts_.values().contains(box)) {

@@ -100,6 +100,7 @@ private:
     void showModeButtons();
     void moneyEdited(const QString& column);
     void staffEdited(int row, int column);
+    void commitStaffCell();
     bool staffKey(QKeyEvent* e);
 
     TicketModel* model_ = nullptr;

@@ -45,6 +45,8 @@ Tfm_SelectJJ::Tfm_SelectJJ(AppContext& ctx, QWidget* parent) : Tfm_BaseForm(ctx,
         return std::nullopt;
     });
     connect(gd_List, &TGridBase::rowActivated, this, [this](int) { done(int(TModalResult::Ok)); });
+    // A layout the operator changed is kept for the next time, as every list keeps its own.
+    connect(gd_List, &TGridView::layoutEdited, this, [this] { layoutChanged_ = true; });
     // Enter picks here: it never moves the focus on.
     KeyNavigator::exclude(this);
 }
@@ -68,7 +70,27 @@ void Tfm_SelectJJ::FormShow() {
     if (shown_) return;
     shown_ = true;
     TGirdStorage::RestoreLayout(objectName(), gd_List);
+    columnCount_ = gd_List->visibleColumnCount();
+    layoutChanged_ = false;
     LoadList();
+}
+
+void Tfm_SelectJJ::done(int r) {
+    saveLayout();
+    Tfm_BaseForm::done(r);
+}
+
+void Tfm_SelectJJ::saveLayout() {
+    if (!shown_) return;
+    if (gd_List->visibleColumnCount() != columnCount_) layoutChanged_ = true;
+    if (!layoutChanged_) return;
+    layoutChanged_ = false;
+    TGirdStorage storage;
+    storage.OwnerName = objectName();
+    storage.FileName = TGirdStorage::fileNameOf(objectName(), gd_List);
+    storage.View = gd_List;
+    QString error;
+    if (!storage.SaveGridLayout(&error)) info(error);
 }
 
 void Tfm_SelectJJ::keyPressEvent(QKeyEvent* e) {

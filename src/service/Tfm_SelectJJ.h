@@ -27,12 +27,18 @@ public:
     // Row colours: accepted blue (2, 2, 255), dispatched purple (174, 0, 174), completed plain.
     static QColor styleBlue() { return QColor(2, 2, 255); }
 
+    // Closing keeps a column layout the operator changed.
+    void done(int r) override;
+
 protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    void saveLayout();
     TDataGrid* gd_List;
     bool shown_ = false;
+    bool layoutChanged_ = false;
+    int columnCount_ = 0;
 };
 
 }  // namespace lnjxc::service

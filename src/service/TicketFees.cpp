@@ -90,6 +90,7 @@ FeeChain::Result FeeChain::shareCommission(bool postCheck) {
 
 void FeeChain::run(Fee f, Amount value) {
     if (value) value = value->rounded(feePlaces(f));
+    const Amount before = money_.at(f);
     money_.at(f) = value;
     TicketMoney& m = money_;
     const auto chargeTotal = [&m] { m.sfhj = v(m.smf) + v(m.wxf) + v(m.qtf) + v(m.clf); };
@@ -120,7 +121,8 @@ void FeeChain::run(Fee f, Amount value) {
         run(Fee::tchj, v(m.wxtcje) + v(m.qttcje) + v(m.cltcje));
         break;
     case Fee::tchj:
-        shares(true);
+        // The total is shared anew only when it changed: shares typed since stay.
+        if (value != before) shares(true);
         break;
     case Fee::sfhj:
         break;  // a typed total stays until a charge changes

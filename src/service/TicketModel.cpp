@@ -83,9 +83,9 @@ void TicketModel::startDocument(const QString& billNo, const QDate&, const QStri
 }
 
 bool TicketModel::beforeSave() {
+    // The shares are saved as they stand: shared when the total or the staff
+    // changed, or typed by the operator since.
     Ticket t = ticket_;
-    // Every share belongs to the staff as they stand now.
-    FeeChain(t.money, t.staff).shareCommission(false);
     TicketService::normalise(t);
     if (const QString refusal = TicketService::check(t); !refusal.isEmpty()) return refuse(refusal);
     ticket_ = t;
@@ -179,9 +179,16 @@ QString& TicketModel::textField(const QString& column) {
 void TicketModel::setText(const QString& column, const QString& value) {
     if (!entering()) return;
     QString& field = textField(column);
-    if (field == value) return;
-    field = value;
+    // A column holds no more than its length, as its editor shows it.
+    const TextColumn* c = findTextColumn(column);
+    const QString v = c ? fitText(value, c->length) : value;
+    if (field == v) return;
+    field = v;
     changed();
+}
+
+void TicketModel::fitTexts() {
+    for (const TextColumn& c : ticketTextColumns()) ticket_.*(c.field) = fitText(ticket_.*(c.field), c.length);
 }
 
 void TicketModel::setDateTime(TicketTime which, const QDateTime& value) {
@@ -255,7 +262,17 @@ void TicketModel::setCompleted(bool completed, const QDateTime& now) {
 
 // ---- staff
 
-void TicketModel::resetShares() { FeeChain(ticket_.money, ticket_.staff).shareCommission(false); }
+void TicketModel::resetShares() {
+    // Without a commission total there is nothing to share: typed shares stay.
+    if (!ticket_.money.tchj) return;
+    FeeChain(ticket_.money, ticket_.staff).shareCommission(false);
+}
+
+bool TicketModel::postStaffRow(int row) {
+    if (!entering() || row < 0 || row >= staffCount()) return true;
+    if (staff(row).EmpID <= 0) return refuse(ticketText::noStaffName());
+    return true;
+}
 
 void TicketModel::appendStaff(const QDateTime& now) {
     if (!entering()) return;
@@ -365,6 +382,7 @@ bool TicketModel::typed(const QString& editor, const QString& text) {
     std::optional<ReferValues> v;
     if (r.outcome == LookupService::Outcome::Resolved) v = r.values;
     else if (r.outcome == LookupService::Outcome::OpenPicker) v = pickers_.pick(form, filter);
+    else if (!r.message.isEmpty()) notice(r.message);  // the catalogue could not be read
     if (!v) {
         emit headerChanged();  // the editor shows the column's value again
         return false;
@@ -414,6 +432,7 @@ void TicketModel::fillFromPartner(const Row& r) {
     t.Mobile = r.text(QStringLiteral("contact"));
     t.Phone = QString(r.text(QStringLiteral("mobile")) + QLatin1Char(' ') + r.text(QStringLiteral("phone"))).trimmed();
     t.Address = r.text(QStringLiteral("address"));
+    fitTexts();
     changed();
 }
 
@@ -438,6 +457,7 @@ bool TicketModel::copyHistory(const QString& field, const QString& value, bool w
     t.InvoiceNo = r.text(QStringLiteral("InvoiceNo"));
     t.BXCard = r.text(QStringLiteral("BXCard"));
     t.njm = r.text(QStringLiteral("njm"));
+    fitTexts();
     changed();
     return true;
 }

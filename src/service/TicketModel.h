@@ -75,6 +75,9 @@ public:
     // The employee button of a row: picks an employee (its grade rate as coefficient, 0 counts as 1).
     bool pickEmployee(int row);
     void setEmployee(int row, const ReferValues& employee);
+    // The staff row the cursor leaves is posted: a row without an employee is
+    // refused ("对不起,服务人员姓名不能为空!", shown); true when it may be left.
+    bool postStaffRow(int row);
     // "删除行": asks, then drops the row.
     bool deleteStaff(int row);
     void setCoefficient(int row, Amount tcxs);
@@ -109,6 +112,8 @@ private:
     // The refusal of an operation on the stored ticket when it is closed (`closedText`), or empty.
     QString closedRefusal(const QString& closedText);
     void resetShares();
+    // Every text column cut to its length.
+    void fitTexts();
     void customerChosen(const QString& name, TRecordId partnerId);
     void phoneTyped(const QString& text);
     bool copyHistory(const QString& field, const QString& value, bool withCustomer);

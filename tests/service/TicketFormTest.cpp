@@ -7,6 +7,7 @@
 
 #include "data/Messages.h"
 #include "documents/FormEditors.h"
+#include "frameworks/DisplayFormat.h"
 #include "frameworks/Grid.h"
 #include "frameworks/ListBase.h"
 #include "frameworks/Refer.h"
@@ -25,10 +26,12 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QHeaderView>
 #include <QLayout>
 #include <QInputMethodEvent>
 #include <QMenuBar>
@@ -417,6 +420,223 @@ TEST_P(TicketFormTest, TheServiceMenuNeverShowsButItsActionsOpenWithTheirRights)
     login(ticketRights({TRightOp::roView}));
     main.applyRights();
     EXPECT_FALSE(act->isEnabled());
+}
+
+// The ticket's dates empty from the keyboard (Delete or Backspace), an empty
+// box's calendar opens at today, and the emptied dates are saved as NULL; an
+// emptied intake date is refused by the save.
+TEST_P(TicketFormTest, DatesEmptyFromTheKeyboardAndSaveAsNull) {
+    Tfm_JJLR* f = open();
+    ASSERT_NE(f, nullptr);
+    QApplication::setActiveWindow(f);
+    fillRequired(f);
+    const service::Ticket& t = f->model().ticket();
+    struct Box {
+        QDateEdit* box;
+        std::function<bool()> empty;
+    };
+    const std::vector<Box> boxes{
+        {f->edt_BuyDate, [&t] { return !t.BuyDate.isValid(); }},   {f->edt_YYBeginDate, [&t] { return !t.yybegin.isValid(); }},
+        {f->edt_YYEndDate, [&t] { return !t.yyend.isValid(); }},   {f->edt_pgdate, [&t] { return !t.pgdate.isValid(); }},
+        {f->edt_fhdate, [&t] { return !t.fhdate.isValid(); }},     {f->edt_JJDate, [&t] { return !t.jjdate.isValid(); }},
+    };
+    int n = 0;
+    for (const Box& b : boxes) {
+        const std::string name = b.box->objectName().toStdString();
+        b.box->setDate(QDate(2024, 2, 3));
+        ASSERT_FALSE(b.empty()) << name << " takes a date";
+        b.box->setFocus();
+        QTest::keyClick(b.box, ++n % 2 ? Qt::Key_Delete : Qt::Key_Backspace);
+        EXPECT_TRUE(b.empty()) << name << " is emptied from the keyboard";
+        EXPECT_EQ(b.box->date(), documents::editors::noDate()) << name;
+    }
+    // The calendar of an empty box opens at today; the box stays empty until a day is chosen.
+    QDateEdit* buy = f->edt_BuyDate;
+    QTest::mouseClick(buy, Qt::LeftButton, {}, QPoint(buy->width() - 6, buy->height() / 2));
+    ASSERT_TRUE(buy->calendarWidget()->isVisible());
+    EXPECT_EQ(buy->calendarWidget()->yearShown(), QDate::currentDate().year());
+    EXPECT_EQ(buy->calendarWidget()->monthShown(), QDate::currentDate().month());
+    EXPECT_FALSE(t.BuyDate.isValid());
+    buy->calendarWidget()->window()->hide();
+
+    notes.infos.clear();
+    f->act_Save->trigger();
+    EXPECT_EQ(notes.lastInfo(), tt::noIntake());
+    f->edt_JJDate->setDate(QDate(2024, 2, 3));
+    f->act_Save->trigger();
+    ASSERT_EQ(notes.lastInfo(), QStringLiteral("保存成功!"));
+    const Row r = dm().rows(QStringLiteral("SELECT BuyDate, yybegin, yyend, pgdate, fhdate, jjdate FROM tService WHERE AutoID = ?"),
+                            {f->model().billId().value()})
+                      .first();
+    for (const char* c : {"BuyDate", "yybegin", "yyend", "pgdate", "fhdate"}) EXPECT_TRUE(r.isNull(QLatin1String(c))) << c;
+    EXPECT_EQ(r.dateTime(QStringLiteral("jjdate")).date(), QDate(2024, 2, 3));
+    // Read-only in view mode: Delete leaves the date.
+    f->edt_JJDate->setFocus();
+    QTest::keyClick(f->edt_JJDate, Qt::Key_Delete);
+    EXPECT_EQ(f->edt_JJDate->date(), QDate(2024, 2, 3));
+}
+
+// Shares typed into the staff grid are saved as typed: the commission total is
+// shared only when it changes (or the staff or their coefficients change), and
+// an empty total zeroes nothing. The value still in the open cell editor is
+// taken by the save, whether 保存 is clicked or Alt+S pressed.
+TEST_P(TicketFormTest, TypedSharesAreSavedAsTypedWithTheOpenCellTaken) {
+    const qint64 e1 = employee(QStringLiteral("E1"), QStringLiteral("张师傅"));
+    const qint64 e2 = employee(QStringLiteral("E2"), QStringLiteral("李师傅"));
+    struct Way {
+        const char* name;
+        std::function<void(Tfm_JJLR*)> save;
+    };
+    const std::vector<Way> ways{
+        {"保存 clicked", [](Tfm_JJLR* f) { QTest::mouseClick(f->btn_Save, Qt::LeftButton); }},
+        {"Alt+S", [](Tfm_JJLR*) { keyboard::key(Qt::Key_S, Qt::AltModifier); }},
+    };
+    for (const Way& way : ways) {
+        Tfm_JJLR* f = open();
+        ASSERT_NE(f, nullptr);
+        QApplication::setActiveWindow(f);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+        fillRequired(f);
+        for (int i = 0; i < 2; ++i) {
+            f->N3Click();
+            f->model().setEmployee(i, ReferValues{TRecordId(i ? e2 : e1), i ? QStringLiteral("李师傅") : QStringLiteral("张师傅"), {}, D("1"), {}});
+        }
+        // Types into a share cell through its editor; the editor stays open.
+        const auto typeShare = [f](int row, const QString& value) {
+            QApplication::processEvents();  // the grid is rebuilt after each change
+            f->gd_Emp->setFocus();
+            f->gd_Emp->setCurrentCell(row, 3);
+            QTest::keyClick(f->gd_Emp, Qt::Key_F2);
+            QWidget* editor = QApplication::focusWidget();
+            ASSERT_NE(editor, f->gd_Emp) << "the cell editor opened";
+            if (auto* line = qobject_cast<QLineEdit*>(editor)) line->selectAll();
+            QTest::keyClicks(editor, value);
+        };
+        // No commission total: the typed shares are kept, the last one still being typed.
+        typeShare(0, QStringLiteral("30"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        typeShare(1, QStringLiteral("70.5"));
+        notes.infos.clear();
+        way.save(f);
+        ASSERT_EQ(notes.lastInfo(), QStringLiteral("保存成功!")) << way.name << notes.infos.join(QLatin1Char('|')).toStdString();
+        const auto shares = [this, f] {
+            QStringList out;
+            for (const Row& r : dm().rows(QStringLiteral("SELECT tcje FROM tService_TC WHERE BillNo = ? ORDER BY AutoID"),
+                                          {f->model().ticket().BillNo}))
+                out << (r.isNull(QStringLiteral("tcje")) ? QStringLiteral("null") : DisplayFormat::numberExact(r.decimal(QStringLiteral("tcje")), QStringLiteral("0.00")));
+            return out;
+        };
+        EXPECT_EQ(shares(), QStringList({QStringLiteral("30.00"), QStringLiteral("70.50")})) << way.name;
+
+        // A commission total typed later is shared; a share typed after that is saved as typed.
+        f->act_Edit->trigger();
+        type(f->amountEditor(QStringLiteral("tchj")), QStringLiteral("100"));
+        EXPECT_EQ(f->gd_Emp->item(1, 3)->text(), QStringLiteral("50.00")) << way.name;
+        typeShare(1, QStringLiteral("45"));
+        way.save(f);
+        ASSERT_EQ(notes.lastInfo(), QStringLiteral("保存成功!")) << way.name;
+        EXPECT_EQ(shares(), QStringList({QStringLiteral("50.00"), QStringLiteral("45.00")})) << way.name;
+
+        // A changed coefficient shares the total anew.
+        f->act_Edit->trigger();
+        f->model().setCoefficient(0, D("3"));
+        way.save(f);
+        EXPECT_EQ(shares(), QStringList({QStringLiteral("75.00"), QStringLiteral("25.00")})) << way.name;
+        f->close();
+    }
+}
+
+// 增加行 posts the row the cursor is on: a row without its employee is refused
+// with the grid's text and no row is added; the staff SMS refuses it the same way.
+TEST_P(TicketFormTest, AddingAStaffRowAndTheSmsRefuseARowWithoutEmployee) {
+    const qint64 e1 = employee(QStringLiteral("E1"), QStringLiteral("张师傅"));
+    service::Ticket saved = ticket(QStringLiteral("JJ20240105-0001"));
+    saved.pgdate = saved.jjdate;
+    saved.staff = {staff(e1)};
+    const qint64 id = saveNew(saved);
+    login(ticketRights({TRightOp::roAdd, TRightOp::roEdit, TRightOp::roView, TRightOp::roApprove}));
+    Tfm_JJLR* f = open(TOpenMode::Edit, TRecordId(id));
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->model().mode(), TOpenMode::Edit);
+    f->N3Click();
+    ASSERT_EQ(f->gd_Emp->rowCount(), 2);
+    EXPECT_EQ(f->gd_Emp->currentRow(), 1);
+    notes.infos.clear();
+    f->N3Click();
+    EXPECT_EQ(notes.lastInfo(), tt::noStaffName());
+    EXPECT_EQ(f->gd_Emp->rowCount(), 2) << "no row after a row without employee";
+    // Down on the last row adds a row as 增加行 does, with the same check.
+    f->gd_Emp->setFocus();
+    QTest::keyClick(f->gd_Emp, Qt::Key_Down);
+    EXPECT_EQ(f->model().staffCount(), 2);
+
+    notes.infos.clear();
+    f->findChild<QAction*>(QStringLiteral("act_SMS"))->trigger();
+    EXPECT_EQ(notes.infos, QStringList{tt::noStaffName()}) << "refused before the template opens";
+    EXPECT_EQ(dm().scalar(QStringLiteral("SELECT COUNT(*) FROM TSMSTASK")).toInt(), 0);
+}
+
+// The history picker keeps the layout the operator gave it; a lookup whose
+// catalogue cannot be read says so; a repair item appended by the picker past
+// the column's length keeps its fees (no typed lookup runs on it).
+TEST_P(TicketFormTest, HistoryLayoutLookupFailuresAndALongRepairItem) {
+    {
+        service::Tfm_SelectJJ picker(ctx());
+        picker.show();
+        picker.grid()->table()->horizontalHeader()->resizeSection(1, 213);
+        picker.close();
+    }
+    {
+        service::Tfm_SelectJJ picker(ctx());
+        picker.show();
+        EXPECT_EQ(picker.grid()->table()->columnWidth(1), 213) << "the operator's width is back";
+        picker.close();
+    }
+
+    dictionary(20, QStringLiteral("XM1"), QStringLiteral("更换压缩机"), {}, "50");
+    Tfm_JJLR* f = open();
+    ASSERT_NE(f, nullptr);
+    QApplication::setActiveWindow(f);
+    fillRequired(f);
+
+    // The catalogue cannot be read: the read failure is shown, the box keeps the ticket's value.
+    dm().exec(QStringLiteral("ALTER TABLE tBase RENAME TO tBase_away"));
+    notes.infos.clear();
+    type(f->textEditor(QStringLiteral("BXGZ")), QStringLiteral("不制冷"));
+    dm().exec(QStringLiteral("ALTER TABLE tBase_away RENAME TO tBase"));
+    ASSERT_EQ(notes.infos.size(), 1);
+    EXPECT_TRUE(notes.infos.first().startsWith(text(Text::ReadFailed))) << notes.infos.first().toStdString();
+    EXPECT_TRUE(f->model().ticket().BXGZ.isEmpty());
+
+    // Repair items appended past the column's 300 characters: the fee adds up and stays.
+    QLineEdit* wxxm = f->textEditor(QStringLiteral("wxxm"));
+    type(wxxm, QString(295, QLatin1Char('x')));
+    ScriptedPicker pickers;
+    pickers.result = TModalResult::Ok;
+    pickers.row = dm().rows(QStringLiteral("SELECT AutoID, name, sfbz, sfzx FROM tBase WHERE ccode = 20 AND code = 'XM1'")).first();
+    wxxm->setFocus();
+    ASSERT_TRUE(f->model().button(QStringLiteral("wxxm")));
+    EXPECT_EQ(f->model().ticket().wxxm.size(), 300);
+    EXPECT_EQ(wxxm->text(), f->model().ticket().wxxm);
+    EXPECT_EQ(f->amountEditor(QStringLiteral("wxf"))->text(), QStringLiteral("50.00"));
+    emit wxxm->editingFinished();  // the box is left
+    EXPECT_EQ(f->amountEditor(QStringLiteral("wxf"))->text(), QStringLiteral("50.00")) << "the fee stays";
+    EXPECT_EQ(pickers.opened, QStringList{QStringLiteral("fm_Dictionary")});
+}
+
+// A new ticket has not been followed up; printing with no ticket shown has nothing to print.
+TEST_P(TicketFormTest, NewTicketShowsNotFollowedUpAndAnEmptyFormPrintsNothing) {
+    Tfm_JJLR* f = open();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->edt_HF->text(), tt::notFollowedUp());
+    f->close();
+
+    Tfm_JJLR* empty = open(TOpenMode::View, TRecordId());
+    ASSERT_NE(empty, nullptr);
+    ASSERT_FALSE(empty->model().hasDocument());
+    notes.infos.clear();
+    empty->btn_ReportClick();
+    EXPECT_EQ(notes.infos, QStringList{text(Text::NoData)});
 }
 
 LNJXC_DB_SUITE(TicketFormTest);

@@ -1,0 +1,165 @@
+// Windows open wholly inside the screen's available area, a window too large
+// for it scrolling its contents; and the date box that may stay empty.
+#include "frameworks/FieldEditors.h"
+#include "frameworks/WindowPlacement.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace lnjxc::test {
+namespace {
+
+using namespace WindowPlacement;
+
+// A form of a fixed size with a tool bar on top and a box at its foot.
+struct FixedForm {
+    explicit FixedForm(QSize size) {
+        dialog.setObjectName(QStringLiteral("fm_Fixed"));
+        auto* lay = new QVBoxLayout(&dialog);
+        lay->setContentsMargins(0, 0, 0, 0);
+        tool = new QLabel(QStringLiteral("工具栏"), &dialog);
+        tool->setObjectName(QStringLiteral("pnl_Tool"));
+        tool->setProperty(staysInViewProperty(), true);
+        lay->addWidget(tool);
+        lay->addStretch(1);
+        foot = new QLineEdit(&dialog);
+        foot->setObjectName(QStringLiteral("edt_Foot"));
+        lay->addWidget(foot);
+        dialog.setFixedSize(size);
+    }
+    QScrollArea* scroll() const { return dialog.findChild<QScrollArea*>(scrollAreaName()); }
+    QRect frameRect(const QMargins& frame) const {
+        return QRect(dialog.pos(), dialog.size()).marginsAdded(QMargins(0, 0, frame.left() + frame.right(), frame.top() + frame.bottom()));
+    }
+    QDialog dialog;
+    QLabel* tool = nullptr;
+    QLineEdit* foot = nullptr;
+};
+
+struct PlaceCase {
+    const char* name;
+    QSize window;
+    QRect area;
+    QMargins frame;
+    bool scrolls;
+};
+
+class WindowPlacementCases : public ::testing::TestWithParam<PlaceCase> {};
+
+TEST_P(WindowPlacementCases, TheFrameLiesInsideTheAreaAndTheRestScrolls) {
+    const PlaceCase& c = GetParam();
+    FixedForm f(c.window);
+    // Placed first where the dialog's own centring would put it on a screen
+    // too low for it: the title bar above the top edge.
+    f.dialog.move(c.area.left() + 40, c.area.top() - 20);
+    fit(&f.dialog, c.area, c.frame);
+
+    const QRect frame = f.frameRect(c.frame);
+    EXPECT_TRUE(c.area.contains(frame)) << c.name << ": frame at " << frame.x() << "," << frame.y() << " size " << frame.width() << "x"
+                                        << frame.height();
+    EXPECT_GE(frame.top(), c.area.top()) << c.name << ": the title bar can be seen and dragged";
+    ASSERT_EQ(f.scroll() != nullptr, c.scrolls) << c.name;
+    if (!c.scrolls) {
+        EXPECT_EQ(f.dialog.size(), c.window) << c.name << ": a window that fits keeps its size";
+        return;
+    }
+    // The contents keep the size they were made for, the foot box among them;
+    // the tool bar stays in view above them.
+    QWidget* body = f.scroll()->widget();
+    ASSERT_NE(body, nullptr);
+    EXPECT_TRUE(body->isAncestorOf(f.foot)) << c.name;
+    EXPECT_FALSE(body->isAncestorOf(f.tool)) << c.name;
+    EXPECT_EQ(f.tool->parentWidget(), &f.dialog) << c.name;
+    EXPECT_GE(body->minimumWidth(), c.window.width()) << c.name;
+    EXPECT_GE(body->minimumHeight() + f.tool->sizeHint().height(), c.window.height()) << c.name;
+    // Fitting again changes nothing more.
+    const QSize once = f.dialog.size();
+    fit(&f.dialog, c.area, c.frame);
+    EXPECT_EQ(f.dialog.size(), once) << c.name;
+    EXPECT_EQ(f.dialog.findChildren<QScrollArea*>(scrollAreaName()).size(), 1) << c.name;
+}
+
+const QMargins kTitleBar(8, 38, 8, 8);
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, WindowPlacementCases,
+    ::testing::Values(PlaceCase{"ticket on 1366x768", {1180, 747}, {0, 0, 1366, 768}, kTitleBar, true},
+                      PlaceCase{"ticket on 1024x768", {1180, 747}, {0, 0, 1024, 768}, kTitleBar, true},
+                      PlaceCase{"ticket on 1366x768 under a task bar", {1180, 747}, {0, 0, 1366, 728}, kTitleBar, true},
+                      PlaceCase{"document form on 1024x768", {909, 478}, {0, 0, 1024, 768}, kTitleBar, false},
+                      PlaceCase{"document form on 800x600 without frames", {909, 478}, {0, 0, 800, 600}, QMargins(), true},
+                      PlaceCase{"picker on a second screen", {800, 600}, {1366, 0, 1024, 768}, kTitleBar, false}),
+    [](const ::testing::TestParamInfo<PlaceCase>& i) { return "case" + std::to_string(i.index); });
+
+TEST(WindowPlacement, AWindowOnScreenShowsInsideIt) {
+    // Shown through the program's own placement (the base form does this on
+    // every show, install() for every other window).
+    install();
+    FixedForm f({2000, 1500});
+    f.tool->hide();  // a tool bar the form hid stays hidden
+    f.dialog.show();
+    QApplication::processEvents();
+    const QRect area = f.dialog.screen()->availableGeometry();
+    EXPECT_TRUE(area.contains(f.dialog.frameGeometry()));
+    ASSERT_NE(f.scroll(), nullptr);
+    EXPECT_TRUE(f.tool->isHidden());
+    EXPECT_TRUE(f.foot->isVisible());
+    f.dialog.hide();
+}
+
+// ---------------------------------------------------------------- the date box that may stay empty
+
+TEST(OptionalDateEdit, DeleteOrBackspaceEmptiesAndTheCalendarOfAnEmptyBoxOpensAtToday) {
+    for (Qt::Key k : {Qt::Key_Delete, Qt::Key_Backspace}) {
+        TOptionalDateEdit box;
+        box.setValue(QDate(2024, 3, 9));
+        box.show();
+        QApplication::setActiveWindow(&box);
+        box.setFocus();
+        QTest::keyClick(&box, k);
+        EXPECT_FALSE(box.value().isValid()) << "key " << k;
+        EXPECT_TRUE(box.isEmpty());
+        EXPECT_EQ(box.date(), TOptionalDateEdit::emptyDate());
+
+        // A read-only box keeps its date.
+        box.setValue(QDate(2024, 3, 9));
+        box.setReadOnly(true);
+        QTest::keyClick(&box, k);
+        EXPECT_EQ(box.value(), QDate(2024, 3, 9)) << "key " << k;
+    }
+
+    TOptionalDateEdit box;
+    box.resize(140, 24);
+    box.show();
+    ASSERT_TRUE(box.isEmpty());
+    // The arrow at the right opens the calendar.
+    QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(box.width() - 6, box.height() / 2));
+    QCalendarWidget* cal = box.calendarWidget();
+    ASSERT_TRUE(cal->isVisible()) << "the calendar opened";
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(cal->yearShown(), today.year());
+    EXPECT_EQ(cal->monthShown(), today.month());
+    EXPECT_EQ(cal->selectedDate(), today);
+    EXPECT_TRUE(box.isEmpty()) << "only a chosen day fills the box";
+    // Enter chooses the day the calendar stands on.
+    QTest::keyClick(cal->focusWidget() ? cal->focusWidget() : cal, Qt::Key_Return);
+    EXPECT_EQ(box.value(), today);
+
+    // A box with a date opens its calendar at that date.
+    box.setValue(QDate(2023, 7, 14));
+    QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(box.width() - 6, box.height() / 2));
+    EXPECT_EQ(cal->yearShown(), 2023);
+    EXPECT_EQ(cal->monthShown(), 7);
+    cal->window()->hide();
+}
+
+}  // namespace
+}  // namespace lnjxc::test
