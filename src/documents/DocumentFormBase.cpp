@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -116,6 +117,7 @@ QAction* TDocumentFormBase::action(const char* name, const QString& caption, con
     }
     addAction(a);
     connect(a, &QAction::triggered, this, handler);
+    toolActions_.push_back(a);
     return a;
 }
 
@@ -197,6 +199,9 @@ void TDocumentFormBase::buildToolbar() {
     exit->setIcon(s->standardIcon(QStyle::SP_DialogCloseButton));
     btn_Exit = button("btn_Exit", exit);
     lay->addStretch(1);
+    for (QAction* a : {btn_Print, btn_Design, btn_Up, btn_Down}) toolActions_.push_back(a);
+    // Hiding the panel (a document only looked at) takes its keys away too.
+    pnl_Tool->installEventFilter(this);
 }
 
 void TDocumentFormBase::addPair(QGridLayout* layout, int row, int pair, QWidget* label, QWidget* editor) {
@@ -299,6 +304,15 @@ void TDocumentFormBase::refreshActions() {
     pnl_SH->setVisible(stamped);
     if (!approves_)
         for (QAction* a : {act_Edit, act_SH, act_QS}) a->setEnabled(false);
+    // Without its tool panel the form offers no operation at all, by key or otherwise.
+    if (pnl_Tool->isHidden())
+        for (QAction* a : toolActions_) a->setEnabled(false);
+}
+
+bool TDocumentFormBase::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == pnl_Tool && (event->type() == QEvent::HideToParent || event->type() == QEvent::ShowToParent) && model_)
+        refreshActions();
+    return Tfm_BaseForm::eventFilter(watched, event);
 }
 
 void TDocumentFormBase::setInGrid(bool inGrid) {
@@ -337,7 +351,27 @@ void TDocumentFormBase::closeEvent(QCloseEvent* e) {
         LayoutChanged = false;
     }
     setInGrid(false);
+    // QDialog's close sets the result through done(): the one a done() asked for.
+    inClose_ = true;
     Tfm_BaseForm::closeEvent(e);
+    inClose_ = false;
+}
+
+void TDocumentFormBase::done(int result) {
+    if (inClose_) {
+        finished_ = true;
+        Tfm_BaseForm::done(closeResult_ >= 0 ? closeResult_ : result);
+        return;
+    }
+    // A result set by the form closes it as the close box does.
+    closeResult_ = result;
+    finished_ = false;
+    QPointer<TDocumentFormBase> self(this);
+    const bool closed = close();
+    if (!self) return;
+    // A form never shown has no dialog to end inside its close: its result is set here.
+    if (closed && !finished_) Tfm_BaseForm::done(result);
+    closeResult_ = -1;
 }
 
 void TDocumentFormBase::keyPressEvent(QKeyEvent* e) {

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QDateEdit;
@@ -97,6 +98,11 @@ public:
     QLabel* labelOf(QWidget* editor) const;
     // A toolbar button for `action`, placed before `before` (nullptr: at the end).
     QToolButton* button(const char* name, QAction* action, QWidget* before = nullptr);
+
+    // The one way the form closes: the close box, Esc, 退出 and a result set by
+    // the form (accept, reject, done) all run closeEvent, which keeps the
+    // grid's layout and what a derived form keeps on closing.
+    void done(int result) override;
 
     // ---- handlers
     void FormShow() override;
@@ -184,6 +190,7 @@ protected:
     DocumentPrompter& prompter();
 
     void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void withReportHost(const std::function<void(reports::ReportHost&)>& flow);
     void keyPressEvent(QKeyEvent* e) override;
 
@@ -194,6 +201,11 @@ private:
     QAction* action(const char* name, const QString& caption, const QKeySequence& key, void (TDocumentFormBase::*handler)());
     class Prompter;
     std::unique_ptr<Prompter> prompter_;
+    // Every action of the toolbar (its keys included): off while the panel is hidden.
+    std::vector<QAction*> toolActions_;
+    bool inClose_ = false;
+    int closeResult_ = -1;  // the result a done() asked for, delivered by the close
+    bool finished_ = false;
     DocumentModelBase* model_ = nullptr;
     TEditingLineGrid* lineGrid_ = nullptr;
     bool shown_ = false;

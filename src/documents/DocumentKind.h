@@ -64,6 +64,7 @@ enum HeaderPart : unsigned {
     hpTicketNo = 1u << 9,     // edt_JJDH: the service ticket's number (JJDH), free text
     hpDrawn = 1u << 10,       // lines come only from requisition lines: no line is added by hand
     hpPaidKept = 1u << 11,    // no payment box, but the paid amount stored is kept (the kind's totals use it)
+    hpMemoInHeader = 1u << 12,  // edt_Memo is the header's last editor (a row of its own), not the foot's
 };
 
 // How a line cell is edited.

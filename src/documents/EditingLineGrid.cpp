@@ -153,7 +153,14 @@ void TEditingTable::focusInEvent(QFocusEvent* e) {
 
 void TEditingTable::contextMenuEvent(QContextMenuEvent* e) {
     // The line menu offers its items only while a document is entered.
-    if (grid_->PM_PJ && grid_->entering()) grid_->PM_PJ->exec(e->globalPos());
+    if (!grid_->PM_PJ || !grid_->entering()) return;
+    grid_->PM_PJ->exec(e->globalPos());
+    // Whatever the menu did (a line added, one deleted, nothing), the keyboard
+    // comes back to the form once the menu is gone, into the cursor's cell:
+    // its editor, not the grid around it.
+    if (!isVisible()) return;
+    window()->activateWindow();
+    grid_->reopenEditor();
 }
 
 // ---------------------------------------------------------------- grid
@@ -226,10 +233,13 @@ void TEditingLineGrid::setCurrent(int row, int column) {
     const QModelIndex index = m->index(row, column);
     table_->setCurrentIndex(index);
     table_->setFocus(Qt::OtherFocusReason);
+    if (table_->currentIndex() != index || !(m->flags(index) & Qt::ItemIsEditable)) return;
     // The cell's editor is open whenever the cursor is on an editable cell
-    // (also when the cursor was already there).
-    if (table_->currentIndex() == index && (m->flags(index) & Qt::ItemIsEditable) &&
-        !(delegate_->activeEditor() && delegate_->activeIndex() == index))
+    // (also when the cursor was already there), and it has the keyboard: an
+    // editor the cursor's move opened lost it to the grid just above.
+    if (QWidget* editor = delegate_->activeEditor(); editor && delegate_->activeIndex() == index)
+        editor->setFocus(Qt::OtherFocusReason);
+    else
         table_->edit(index);
 }
 

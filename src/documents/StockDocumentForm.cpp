@@ -155,6 +155,18 @@ void TStockDocumentForm::buildHeader() {
             editor->hide();
         }
     }
+    // A kind without a foot keeps its remark in the header: the last row, all of it.
+    if (kind_.has(hpMemoInHeader)) {
+        if (pair != 0) ++row;
+        edt_Memo = new QLineEdit(Panel1);
+        edt_Memo->setObjectName(QStringLiteral("edt_Memo"));
+        edt_Memo->setMaxLength(300);
+        QLabel* l = label(kind_.memoLabel, false);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        l->setBuddy(edt_Memo);
+        headerLayout->addWidget(l, row, 0);
+        headerLayout->addWidget(edt_Memo, row, 1, 1, 7);
+    }
     for (int c = 1; c < 8; c += 2) headerLayout->setColumnStretch(c, 1);
 }
 
@@ -169,11 +181,13 @@ void TStockDocumentForm::buildFoot() {
         }
         return e;
     };
-    edt_Memo = foot("edt_Memo", false);
-    edt_Memo->setMaxLength(300);
+    if (!edt_Memo) {
+        edt_Memo = foot("edt_Memo", false);
+        edt_Memo->setMaxLength(300);
+        addPair(footLayout, 0, 0, new QLabel(kind_.memoLabel, Panel2), edt_Memo);
+    }
     edt_zje = foot("edt_zje", true);
     edt_wfje = foot("edt_wfje", true);
-    addPair(footLayout, 0, 0, new QLabel(kind_.memoLabel, Panel2), edt_Memo);
     footLayout->setColumnStretch(1, 1);
     if (kind_.has(hpTotals)) {
         addPair(footLayout, 0, 1, new QLabel(QStringLiteral("总 金 额："), Panel2), edt_zje);
@@ -183,6 +197,8 @@ void TStockDocumentForm::buildFoot() {
     } else {
         edt_zje->hide();
         edt_wfje->hide();
+        // Nothing left at the foot: the lines reach down to the window's edge.
+        if (kind_.has(hpMemoInHeader)) Panel2->hide();
     }
 
     // The operator's entries go to the model as they are typed or chosen.

@@ -265,14 +265,29 @@ TPartsDocumentForm::TPartsDocumentForm(AppContext& ctx, const DocumentKind& kind
     edt_LY = new TButtonEdit(Panel1);
     edt_LY->setObjectName(QStringLiteral("edt_LY"));
     edt_LY->setMaxLength(100);
-    // In the first free place of the header's last row.
-    int row = headerLayout->rowCount() - 1, pair = 0;
-    while (pair < 4 && headerLayout->itemAtPosition(row, pair * 2)) ++pair;
-    if (pair == 4) {
-        ++row;
-        pair = 0;
+    if (kind.has(hpMemoInHeader)) {
+        // Before the remark, on its row: the remark keeps the rest of it.
+        QLabel* memo = labelOf(edt_Memo);
+        int row = 0, column = 0, rows = 0, columns = 0;
+        headerLayout->getItemPosition(headerLayout->indexOf(edt_Memo), &row, &column, &rows, &columns);
+        headerLayout->removeWidget(memo);
+        headerLayout->removeWidget(edt_Memo);
+        addPair(headerLayout, row, 0, cmb_Mode, edt_LY);
+        headerLayout->addWidget(memo, row, 2);
+        headerLayout->addWidget(edt_Memo, row, 3, 1, 5);
+    } else {
+        // In the first free place of the header's last row.
+        int row = headerLayout->rowCount() - 1, pair = 0;
+        while (pair < 4 && headerLayout->itemAtPosition(row, pair * 2)) ++pair;
+        if (pair == 4) {
+            ++row;
+            pair = 0;
+        }
+        addPair(headerLayout, row, pair, cmb_Mode, edt_LY);
     }
-    addPair(headerLayout, row, pair, cmb_Mode, edt_LY);
+    // The keyboard reaches the box where it stands: after the header's editors before it.
+    setTabOrder(kind.has(hpDiscount) ? static_cast<QWidget*>(edt_yhe) : edt_JJDH, cmb_Mode);
+    setTabOrder(cmb_Mode, edt_LY);
     connect(edt_LY, &TButtonEdit::buttonClicked, this, &TPartsDocumentForm::edt_LYPropertiesButtonClick);
     // Enter in the box is its own: it opens the picker (see eventFilter).
     edt_LY->setProperty(KeyNavigator::enterPicksProperty(), true);

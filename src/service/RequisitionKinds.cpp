@@ -153,6 +153,7 @@ std::vector<LineColumn> drawnColumns(const char16_t* quantity, bool money) {
 const DocumentKind& repairRequisition() {
     static const DocumentKind k = [] {
         DocumentKind d = partsKind(TBillType::btLY, 7);
+        d.parts |= hpMemoInHeader;
         d.priceColumn = QStringLiteral("lsj");
         d.billNoLabel = QStringLiteral("领用单号：");
         d.storeLabel = QStringLiteral("出库仓库：");
@@ -208,7 +209,7 @@ const DocumentKind& requisitionConsumption() {
 const DocumentKind& requisitionReturn() {
     static const DocumentKind k = [] {
         DocumentKind d = partsKind(TBillType::btTH, 9);
-        d.parts |= hpDrawn | hpPaidKept;
+        d.parts |= hpDrawn | hpPaidKept | hpMemoInHeader;
         d.billNoLabel = QStringLiteral("退回单号：");
         d.storeLabel = QStringLiteral("入库仓库：");
         d.memoLabel = QStringLiteral("备    注：");

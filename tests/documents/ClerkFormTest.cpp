@@ -4,6 +4,7 @@
 // line, every kind refuses a document without lines with its own text, the
 // stocktaking's cursor goes on to the count, the item source can be emptied.
 #include "StockDocFixture.h"
+#include "FormHelpers.h"
 
 #include "documents/DocumentForms.h"
 #include "documents/LineGrid.h"
@@ -85,6 +86,14 @@ protected:
     static QTableView* table(TStockDocumentForm* f) { return f->gd_list()->table(); }
     static QString focusName() { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); }
     static int column(TStockDocumentForm* f, LineField field) { return f->gd_list()->model()->columnOf(field); }
+    // 增加行 as the operator reaches it with the mouse: a right-click on line
+    // `row`'s remark (or below the lines when there is none), then the item.
+    static bool addRowByMenu(TStockDocumentForm* f, int row) {
+        QTableView* t = table(f);
+        const QPoint at = row >= 0 ? t->visualRect(t->model()->index(row, column(f, LineField::memo))).center()
+                                   : QPoint(30, t->viewport()->height() - 8);
+        return chooseFromContextMenu(t, at, f->gd_list()->N3);
+    }
 
     ScriptedNotifier notes;
     std::vector<QPointer<QWidget>> forms_;
@@ -206,6 +215,53 @@ TEST_P(ClerkFormTest, AddRowEntersTheNewLineAndEveryKindNamesItsMissingLines) {
         ++kinds;
     }
     EXPECT_GE(kinds, 11) << "the trade and the stock documents";
+}
+
+// Every kind, with the mouse: 增加行 from the grid's menu (a right-click in
+// the grid) puts the keyboard in the new line's goods cell, where a typed code
+// lands; saving with only that empty line names the missing lines. With a
+// line entered and its cell open, the same from a right-click on that line.
+TEST_P(ClerkFormTest, AddRowFromTheGridMenuTakesTheKeyboard) {
+    for (const DocumentKind* k : documentKinds()) {
+        SCOPED_TRACE(k->className.toStdString());
+        TStockDocumentForm* f = open(k->kind);
+        ASSERT_NE(f, nullptr);
+        fillHeader(f);
+        notes.infos.clear();
+        ASSERT_TRUE(addRowByMenu(f, -1)) << "the line menu opened";
+        ASSERT_EQ(f->model().lineCount(), 1);
+        EXPECT_EQ(focusName(), QStringLiteral("edt_Code")) << "the keyboard is in the new line";
+        f->act_Save->trigger();
+        EXPECT_EQ(notes.lastInfo(), k->noLines);
+        EXPECT_TRUE(f->model().entering());
+        f->close();
+    }
+    for (TBillType kind : {TBillType::btDB, TBillType::btCG, TBillType::btPF}) {
+        SCOPED_TRACE(int(kind));
+        TStockDocumentForm* f = open(kind);
+        ASSERT_NE(f, nullptr);
+        fillHeader(f);
+        notes.infos.clear();
+        ASSERT_TRUE(addRowByMenu(f, -1));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("G001"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();
+        ASSERT_EQ(f->model().line(0).bill.spid, g1);
+        f->gd_list()->focusField(0, LineField::sl);
+        ASSERT_EQ(focusName(), QStringLiteral("edt_sl"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2"));
+        ASSERT_TRUE(addRowByMenu(f, 0)) << "the line menu opened on the first line";
+        EXPECT_TRUE(notes.infos.isEmpty()) << notes.lastInfo().toStdString();
+        ASSERT_EQ(f->model().lineCount(), 2);
+        EXPECT_EQ(f->model().line(0).bill.sl, D("2")) << "the open cell was written";
+        EXPECT_EQ(table(f)->currentIndex().row(), 1);
+        ASSERT_EQ(focusName(), QStringLiteral("edt_Code")) << "the keyboard is in the new line";
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("G002"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(f->model().line(1).bill.spid, g2) << "the typed code reached the new line";
+        f->close();
+    }
 }
 
 // Stocktaking: a typed goods code and Enter go on to the count (the hidden

@@ -9,6 +9,7 @@
 #include "documents/LineGrid.h"
 #include "frameworks/ButtonEdit.h"
 #include "frameworks/Grid.h"
+#include "frameworks/GridLayout.h"
 #include "frameworks/ListBase.h"
 #include "frameworks/Refer.h"
 #include "frameworks/Tfm_BaseForm.h"
@@ -24,6 +25,8 @@
 #include <QInputMethodEvent>
 #include <QTest>
 #include <QDir>
+#include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -428,6 +431,168 @@ TEST_P(PartsForms, TheMovementDetailOpensEachKindForViewingUnderItsViewRight) {
     list.gd_ListCellDblClick();
     EXPECT_EQ(notes.lastInfo(), noRightMessage());
     EXPECT_EQ(int(list.findChildren<TPartsDocumentForm*>().size()), before);
+}
+
+// A consumption or intake shown from a ticket without its tool panel is only
+// looked at: no toolbar key (or action) deletes, approves, un-approves, adds,
+// edits, browses, prints or exits. The same document opened with its panel
+// answers the keys, which shows they reach the form.
+TEST_P(PartsForms, NoToolbarKeyActsBehindAHiddenToolPanel) {
+    const qint64 ly = enterParts(K::btLY, {{g1, "5"}});
+    const qint64 hy = enterDrawn(K::btHY, {{lineIds(ly).at(0), "1"}}, false);
+    const qint64 rj = enterParts(K::btRJ, {{g2, "1"}}, true);
+    const std::pair<Qt::Key, const char*> toolKeys[] = {
+        {Qt::Key_D, "删除"}, {Qt::Key_H, "审核"},    {Qt::Key_Q, "弃审"},    {Qt::Key_A, "添加"}, {Qt::Key_E, "编辑"},
+        {Qt::Key_Home, "首页"}, {Qt::Key_End, "末页"}, {Qt::Key_PageUp, "上一页"}, {Qt::Key_P, "打印"}, {Qt::Key_X, "退出"},
+    };
+    for (const auto& [kind, id] : {std::pair{K::btHY, hy}, std::pair{K::btRJ, rj}}) {
+        SCOPED_TRACE(toInt(kind));
+        const bool wasApproved = approved(id);
+        const qint64 headers = countHeaders();
+        notes.infos.clear();
+        notes.questions.clear();
+        bool stayed = false, actionsOff = false;
+        qint64 shownAfter = 0;
+        KeyboardAt<TPartsDocumentForm> at(nullptr, [&](TPartsDocumentForm& d) {
+            for (const auto& [k, name] : toolKeys) {
+                SCOPED_TRACE(name);
+                QTest::keyClick(&d, k, Qt::AltModifier);
+            }
+            // Nor otherwise: the actions themselves do nothing.
+            for (QAction* a : {d.act_Delete, d.act_SH, d.act_QS, d.act_Add, d.act_First}) a->trigger();
+            actionsOff = !d.act_Delete->isEnabled() && !d.act_SH->isEnabled() && !d.act_QS->isEnabled() && !d.act_Add->isEnabled() &&
+                         !d.act_Edit->isEnabled() && !d.act_End->isEnabled() && !d.btn_Print->isEnabled();
+            stayed = d.isVisible() && !d.model().entering();
+            shownAfter = d.model().header().bill.AutoID;
+        });
+        EXPECT_EQ(service::openFromTicket(ctx(), kind, TOpenMode::View, TRecordId(id), QString(), false, nullptr), 0);
+        ASSERT_TRUE(at.ran);
+        EXPECT_TRUE(at.active);
+        EXPECT_TRUE(actionsOff);
+        EXPECT_TRUE(stayed) << "no key left the document or began an entry";
+        EXPECT_EQ(shownAfter, id) << "no key browsed away";
+        EXPECT_TRUE(notes.questions.isEmpty()) << notes.questions.join(u'|').toStdString();
+        EXPECT_TRUE(notes.infos.isEmpty()) << notes.infos.join(u'|').toStdString();
+        EXPECT_EQ(approved(id), wasApproved);
+        EXPECT_EQ(countHeaders(), headers);
+    }
+
+    // With its panel the same consumption answers Alt+D: the delete question.
+    notes.questions.clear();
+    KeyboardAt<TPartsDocumentForm> shown(nullptr, [&](TPartsDocumentForm& d) {
+        EXPECT_TRUE(d.act_Delete->isEnabled());
+        QTest::keyClick(&d, Qt::Key_D, Qt::AltModifier);
+    });
+    service::openFromTicket(ctx(), K::btHY, TOpenMode::View, TRecordId(hy), QString(), true, nullptr);
+    ASSERT_TRUE(shown.ran);
+    EXPECT_EQ(notes.questions, QStringList{QStringLiteral("请确认是否删除当前单据")});
+}
+
+// Opened from a ticket, a save (result 1) and 取消 (result 2) close the form as
+// its close box does: the picker mode goes to Config.ini and a line layout
+// the operator changed is kept.
+TEST_P(PartsForms, EveryCloseFromATicketKeepsModeAndLayout) {
+    const qint64 ly = enterParts(K::btLY, {{g1, "5"}});
+    struct Case {
+        const char* name;
+        K kind;
+        bool save;
+        int mode;  // the picker mode chosen (consumption only)
+    } cases[] = {{"consumption saved", K::btHY, true, 2},
+                 {"consumption cancelled", K::btHY, false, 1},
+                 {"intake saved", K::btRJ, true, 0},
+                 {"intake cancelled", K::btRJ, false, 0}};
+    int width = 150;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++width;
+        const QString layout = GridLayoutFile::path((c.kind == K::btHY ? QStringLiteral("fm_HYGLEdit") : QStringLiteral("fm_JJRKEdit")) +
+                                                    QStringLiteral("gd_list"));
+        QFile::remove(layout);
+        Config::setSysSetInteger(QStringLiteral("SelectLYMode"), 0);
+        ModalScript<TPartsDocumentForm> script([&](TPartsDocumentForm& d) {
+            if (d.cmb_Mode) d.cmb_Mode->setCurrentIndex(c.mode);
+            d.gd_list()->header()->resizeSection(d.gd_list()->model()->columnOf(LineField::memo), width);
+            ASSERT_TRUE(d.LayoutChanged);
+            if (!c.save) return d.act_Cancel->trigger();
+            if (c.kind == K::btHY) {
+                d.takePicked(lineIds(ly));
+            } else {
+                d.model().setStore(TRecordId(store), QStringLiteral("一号仓库"));
+                d.model().setPerson(TRecordId(fitter), QStringLiteral("张师傅"));
+                ASSERT_TRUE(d.model().chooseGoods(-1, TRecordId(g1), GoodsFrom::Picker));
+                ASSERT_TRUE(d.model().setLineValue(0, LineField::sl, QVariant::fromValue(D("1"))));
+            }
+            d.act_Save->trigger();
+        });
+        const int result = service::openFromTicket(ctx(), c.kind, TOpenMode::Add, TRecordId(), QStringLiteral("JJ5"), true, nullptr);
+        ASSERT_TRUE(script.ran);
+        EXPECT_EQ(result, toInt(c.save ? TModalResult::Ok : TModalResult::Cancel)) << notes.infos.join(u'|').toStdString();
+        EXPECT_EQ(Config::sysSetInteger(QStringLiteral("SelectLYMode")), c.mode);
+        ASSERT_TRUE(QFile::exists(layout)) << "the changed layout was saved";
+        // The next form shows the layout kept.
+        TPartsDocumentForm* again = open(c.kind, TOpenMode::View);
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(again->gd_list()->header()->sectionSize(again->gd_list()->model()->columnOf(LineField::memo)), width);
+    }
+}
+
+// The remark box of the requisition and of the return is the header's last
+// row (the return's after its requisition box); the consumption and the intake
+// keep theirs at the foot beside the totals.
+TEST_P(PartsForms, TheRemarkStandsWhereEachDocumentHasIt) {
+    struct Case {
+        K kind;
+        bool inHeader;
+    } cases[] = {{K::btLY, true}, {K::btTH, true}, {K::btHY, false}, {K::btRJ, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(toInt(c.kind));
+        TPartsDocumentForm* f = open(c.kind, TOpenMode::Add);
+        ASSERT_NE(f, nullptr);
+        QApplication::processEvents();
+        EXPECT_EQ(f->Panel1->isAncestorOf(f->edt_Memo), c.inHeader);
+        EXPECT_EQ(f->Panel2->isAncestorOf(f->edt_Memo), !c.inHeader);
+        EXPECT_EQ(f->Panel2->isVisible(), !c.inHeader) << "no empty foot";
+        QLabel* label = f->labelOf(f->edt_Memo);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), c.inHeader ? QStringLiteral("备    注：") : QStringLiteral("备注信息："));
+        if (!c.inHeader) continue;
+        const QRect memo = f->edt_Memo->geometry();
+        // Below every other header editor, and as wide as the rest of its row.
+        for (QWidget* w : std::initializer_list<QWidget*>{f->edt_BillNo, f->edt_StoreName, f->edt_Handler, f->edt_JJDH})
+            EXPECT_GT(memo.top(), w->geometry().bottom()) << w->objectName().toStdString();
+        EXPECT_GT(memo.width(), f->edt_JJDH->width() * 2);
+        EXPECT_LT(f->edt_Memo->mapTo(f, QPoint(0, 0)).y(), f->gd_list()->mapTo(f, QPoint(0, 0)).y()) << "above the lines";
+        if (c.kind == K::btTH) {
+            EXPECT_NEAR(f->edt_LY->geometry().center().y(), memo.center().y(), 3) << "the requisition box on the remark's row";
+            EXPECT_LT(f->edt_LY->geometry().right(), memo.left());
+        }
+        snapshot(f, QStringLiteral("remark-") + f->objectName());
+    }
+}
+
+// The requisition and the intake take lines by hand: 增加行 from the grid's
+// menu puts the keyboard in the new line's goods cell, and a save with only
+// that empty line names the missing lines in the document's own words.
+TEST_P(PartsForms, AddRowFromTheGridMenuOnTheHandEnteredKinds) {
+    KeyNavigator::install();
+    for (const auto& [kind, missing] : {std::pair{K::btLY, QStringLiteral("对不起,请录入领用物品明细!")},
+                                        std::pair{K::btRJ, QStringLiteral("对不起,请录入入库物品明细!")}}) {
+        SCOPED_TRACE(toInt(kind));
+        TPartsDocumentForm* f = open(kind, TOpenMode::Add);
+        ASSERT_NE(f, nullptr);
+        activate(f);
+        f->model().setStore(TRecordId(store), QStringLiteral("一号仓库"));
+        f->model().setPerson(TRecordId(fitter), QStringLiteral("张师傅"));
+        notes.infos.clear();
+        QTableView* t = f->gd_list()->table();
+        ASSERT_TRUE(chooseFromContextMenu(t, QPoint(30, t->viewport()->height() - 8), f->gd_list()->N3));
+        ASSERT_EQ(f->model().lineCount(), 1);
+        EXPECT_EQ(focusName(), QStringLiteral("edt_Code")) << "the keyboard is in the new line";
+        f->act_Save->trigger();
+        EXPECT_EQ(notes.infos, QStringList{missing});
+        EXPECT_TRUE(f->model().entering());
+    }
 }
 
 LNJXC_DB_SUITE(PartsForms);

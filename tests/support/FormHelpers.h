@@ -10,6 +10,8 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QDir>
 #include <QInputMethodEvent>
 #include <QTest>
@@ -67,6 +69,25 @@ public:
     TModalResult result = TModalResult::Cancel;
     std::optional<Row> row;
 };
+
+// A right-click at `at` in a view's viewport, then a click on `item` in the
+// menu that opens; false when no menu opened.
+inline bool chooseFromContextMenu(QAbstractItemView* view, const QPoint& at, QAction* item) {
+    bool chosen = false;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        chosen = true;
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+    });
+    QWidget* viewport = view->viewport();
+    QTest::mousePress(viewport, Qt::RightButton, {}, at);
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &menuEvent);
+    QTest::mouseRelease(viewport, Qt::RightButton, {}, at);
+    QApplication::processEvents();
+    return chosen;
+}
 
 // Saves a picture of the window to look at, when LNJXC_SCREENSHOTS names a folder.
 inline void snapshot(QWidget* w, const QString& name) {
