@@ -200,8 +200,6 @@ void TDocumentFormBase::buildToolbar() {
     btn_Exit = button("btn_Exit", exit);
     lay->addStretch(1);
     for (QAction* a : {btn_Print, btn_Design, btn_Up, btn_Down}) toolActions_.push_back(a);
-    // Hiding the panel (a document only looked at) takes its keys away too.
-    pnl_Tool->installEventFilter(this);
 }
 
 void TDocumentFormBase::addPair(QGridLayout* layout, int row, int pair, QWidget* label, QWidget* editor) {
@@ -305,14 +303,16 @@ void TDocumentFormBase::refreshActions() {
     if (!approves_)
         for (QAction* a : {act_Edit, act_SH, act_QS}) a->setEnabled(false);
     // Without its tool panel the form offers no operation at all, by key or otherwise.
-    if (pnl_Tool->isHidden())
+    if (!toolPanelShown_)
         for (QAction* a : toolActions_) a->setEnabled(false);
 }
 
-bool TDocumentFormBase::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == pnl_Tool && (event->type() == QEvent::HideToParent || event->type() == QEvent::ShowToParent) && model_)
-        refreshActions();
-    return Tfm_BaseForm::eventFilter(watched, event);
+void TDocumentFormBase::setToolPanelShown(bool shown) {
+    // Kept apart from the panel's visibility, which also changes while the
+    // window is first shown or its contents move into a scroll area.
+    toolPanelShown_ = shown;
+    pnl_Tool->setVisible(shown);
+    if (model_) refreshActions();
 }
 
 void TDocumentFormBase::setInGrid(bool inGrid) {

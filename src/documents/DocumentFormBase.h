@@ -93,6 +93,9 @@ public:
     void SetViewMode(bool viewOnly);
     // The buttons and the stamp for the document shown.
     void refreshActions();
+    // Hides or shows the tool panel. A document shown without it is only
+    // looked at: none of the toolbar's actions fires, by key or otherwise.
+    void setToolPanelShown(bool shown);
 
     // The label that names an editor.
     QLabel* labelOf(QWidget* editor) const;
@@ -190,7 +193,6 @@ protected:
     DocumentPrompter& prompter();
 
     void closeEvent(QCloseEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void withReportHost(const std::function<void(reports::ReportHost&)>& flow);
     void keyPressEvent(QKeyEvent* e) override;
 
@@ -203,6 +205,7 @@ private:
     std::unique_ptr<Prompter> prompter_;
     // Every action of the toolbar (its keys included): off while the panel is hidden.
     std::vector<QAction*> toolActions_;
+    bool toolPanelShown_ = true;
     bool inClose_ = false;
     int closeResult_ = -1;  // the result a done() asked for, delivered by the close
     bool finished_ = false;

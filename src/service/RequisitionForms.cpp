@@ -373,7 +373,7 @@ void TPartsDocumentForm::act_EditExecute() {
     }
     // Opened from a ticket, an approved document is only looked at.
     if (ticketMode() && model().approved()) {
-        pnl_Tool->hide();
+        setToolPanelShown(false);
         OpenMode = TOpenMode::View;
     }
 }
@@ -457,7 +457,7 @@ int openFromTicket(AppContext& ctx, TBillType kind, TOpenMode mode, TRecordId id
     form->setBillID(mode == TOpenMode::Add ? TRecordId() : id);
     if (mode == TOpenMode::Add) form->TicketNo = ticketNo;
     form->edt_JJDH->setEnabled(false);
-    if (!toolbar) form->pnl_Tool->hide();
+    if (!toolbar) form->setToolPanelShown(false);
     form->setWindowModality(Qt::ApplicationModal);
     const int result = form->exec();
     delete form;
