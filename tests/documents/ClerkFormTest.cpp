@@ -191,51 +191,39 @@ TEST_P(ClerkFormTest, EmptyGridStartsItsFirstLineFromTheKeyboardOrAClick) {
     EXPECT_EQ(view->model().lineCount(), 0);
 }
 
-// Every kind: 增加行 puts the cursor in the new line's goods cell; saving
-// with only that empty line refuses with the kind's own text.
+// Every kind, from the menu's action and from the grid's own menu (a
+// right-click in the grid): 增加行 puts the cursor, the keyboard included, in
+// the new line's goods cell; saving with only that empty line refuses with the
+// kind's own text. With a line entered and its cell open, the same from a
+// right-click on that line, where a typed code lands in the new line.
 TEST_P(ClerkFormTest, AddRowEntersTheNewLineAndEveryKindNamesItsMissingLines) {
     int kinds = 0;
     for (const DocumentKind* k : documentKinds()) {
-        SCOPED_TRACE(k->className.toStdString());
-        TStockDocumentForm* f = open(k->kind);
-        ASSERT_NE(f, nullptr);
-        fillHeader(f);
-        notes.infos.clear();
-        f->gd_list()->N3->trigger();
-        EXPECT_TRUE(notes.infos.isEmpty()) << notes.lastInfo().toStdString();
-        ASSERT_EQ(f->model().lineCount(), 1);
-        EXPECT_EQ(table(f)->currentIndex().row(), 0);
-        EXPECT_EQ(table(f)->currentIndex().column(), column(f, LineField::Code));
-        EXPECT_EQ(focusName(), QStringLiteral("edt_Code")) << "the cursor is in the new line";
-        f->act_Save->trigger();
-        EXPECT_EQ(notes.lastInfo(), k->noLines);
-        EXPECT_FALSE(k->noLines.isEmpty());
-        EXPECT_TRUE(f->model().entering()) << "nothing saved";
-        f->close();
+        for (const bool byMouse : {false, true}) {
+            SCOPED_TRACE(k->className.toStdString() + (byMouse ? " (right-click)" : " (action)"));
+            TStockDocumentForm* f = open(k->kind);
+            ASSERT_NE(f, nullptr);
+            fillHeader(f);
+            notes.infos.clear();
+            if (byMouse) {
+                ASSERT_TRUE(addRowByMenu(f, -1)) << "the line menu opened";
+            } else {
+                f->gd_list()->N3->trigger();
+            }
+            EXPECT_TRUE(notes.infos.isEmpty()) << notes.lastInfo().toStdString();
+            ASSERT_EQ(f->model().lineCount(), 1);
+            EXPECT_EQ(table(f)->currentIndex().row(), 0);
+            EXPECT_EQ(table(f)->currentIndex().column(), column(f, LineField::Code));
+            EXPECT_EQ(focusName(), QStringLiteral("edt_Code")) << "the keyboard is in the new line";
+            f->act_Save->trigger();
+            EXPECT_EQ(notes.lastInfo(), k->noLines);
+            EXPECT_FALSE(k->noLines.isEmpty());
+            EXPECT_TRUE(f->model().entering()) << "nothing saved";
+            f->close();
+        }
         ++kinds;
     }
     EXPECT_GE(kinds, 11) << "the trade and the stock documents";
-}
-
-// Every kind, with the mouse: 增加行 from the grid's menu (a right-click in
-// the grid) puts the keyboard in the new line's goods cell, where a typed code
-// lands; saving with only that empty line names the missing lines. With a
-// line entered and its cell open, the same from a right-click on that line.
-TEST_P(ClerkFormTest, AddRowFromTheGridMenuTakesTheKeyboard) {
-    for (const DocumentKind* k : documentKinds()) {
-        SCOPED_TRACE(k->className.toStdString());
-        TStockDocumentForm* f = open(k->kind);
-        ASSERT_NE(f, nullptr);
-        fillHeader(f);
-        notes.infos.clear();
-        ASSERT_TRUE(addRowByMenu(f, -1)) << "the line menu opened";
-        ASSERT_EQ(f->model().lineCount(), 1);
-        EXPECT_EQ(focusName(), QStringLiteral("edt_Code")) << "the keyboard is in the new line";
-        f->act_Save->trigger();
-        EXPECT_EQ(notes.lastInfo(), k->noLines);
-        EXPECT_TRUE(f->model().entering());
-        f->close();
-    }
     for (TBillType kind : {TBillType::btDB, TBillType::btCG, TBillType::btPF}) {
         SCOPED_TRACE(int(kind));
         TStockDocumentForm* f = open(kind);

@@ -38,6 +38,18 @@ protected:
         unapproved = saveOn({2026, 2, 21}, K::btLS, a, {line(g, "2", "9")});
         later = postOn({2026, 3, 5}, K::btCG, a, {line(g, "7", "5")});
     }
+    // Goods G2 in `store`, all gone out on a requisition in January, one of
+    // them consumed in February: a key with a consumption and nothing else.
+    // Answers the consumption.
+    qint64 consumedAlone(qint64 store) {
+        const qint64 g2 = addGoods(QStringLiteral("G2"), QStringLiteral("垫片"));
+        postOn({2026, 1, 8}, K::btCG, store, {line(g2, "2", "4")});
+        const qint64 ly = postOn({2026, 1, 9}, K::btLY, store, {line(g2, "2", "4")});
+        L used = line(g2, "1", "4");
+        used.ly = lineIds(ly).at(0);
+        used.cbj = D("3");
+        return postOn({2026, 2, 12}, K::btHY, store, {used});
+    }
     qint64 a = 0, b = 0, g = 0;
     qint64 retail = 0, purchase = 0, transfer = 0, issue = 0, unapproved = 0, later = 0;
 };
@@ -185,13 +197,7 @@ TEST_P(LedgerFixtureTest, DrillListsExactlyTheMovementsOfTheRow) {
 // A key whose stock all went out on a requisition before the period: its
 // consumption in the period is listed on its own (nothing held, nothing moved).
 TEST_P(LedgerFixtureTest, ConsumptionAloneIsListedWithItsKey) {
-    const qint64 g2 = addGoods(QStringLiteral("G2"), QStringLiteral("垫片"));
-    postOn({2026, 1, 8}, K::btCG, a, {line(g2, "2", "4")});
-    const qint64 ly = postOn({2026, 1, 9}, K::btLY, a, {line(g2, "2", "4")});
-    L used = line(g2, "1", "4");
-    used.ly = lineIds(ly).at(0);
-    used.cbj = D("3");
-    const qint64 hy = postOn({2026, 2, 12}, K::btHY, a, {used});
+    const qint64 hy = consumedAlone(a);
 
     const SqlFilter onlyG2 = SqlFilter::contains(QStringLiteral("D.Code"), QStringLiteral("G2"));
     const auto summary = ledger::movementSummary(dm(), period(kBegin, kEnd, onlyG2));
@@ -219,13 +225,7 @@ TEST_P(LedgerFixtureTest, ConsumptionAloneIsListedWithItsKey) {
 // the same rows, figures and order, consumption included, for a name of one
 // store, of both, of none, and with a key among them or not.
 TEST_P(LedgerFixtureTest, StoresByIdListWhatTheStoreNameLists) {
-    const qint64 g2 = addGoods(QStringLiteral("G2"), QStringLiteral("垫片"));
-    postOn({2026, 1, 8}, K::btCG, b, {line(g2, "2", "4")});
-    const qint64 ly = postOn({2026, 1, 9}, K::btLY, b, {line(g2, "2", "4")});
-    L used = line(g2, "1", "4");
-    used.ly = lineIds(ly).at(0);
-    used.cbj = D("3");
-    postOn({2026, 2, 12}, K::btHY, b, {used});
+    consumedAlone(b);
 
     auto detailText = [](const std::vector<ledger::DetailRow>& rows) {
         QStringList out;
