@@ -343,11 +343,7 @@ void TDocumentFormBase::FormShow() {
 void TDocumentFormBase::closeEvent(QCloseEvent* e) {
     TGridView* grid = lineGrid();
     if (grid && LayoutChanged) {
-        TGirdStorage storage;
-        storage.OwnerName = objectName();
-        storage.FileName = TGirdStorage::fileNameOf(objectName(), grid);
-        storage.View = grid;
-        storage.SaveGridLayout();
+        TGirdStorage::SaveLayout(objectName(), grid);
         LayoutChanged = false;
     }
     setInGrid(false);

@@ -143,17 +143,16 @@ bool TGridForm::beginClose() {
 void TGridForm::saveLayout(bool always) {
     if (grid_->visibleColumnCount() != ColumnCount) LayoutChanged = true;
     if (!always && !LayoutChanged) return;
-    TGirdStorage storage;
-    storage.OwnerName = objectName();
-    storage.FileName = TGirdStorage::fileNameOf(objectName(), grid_);
     QString error;
     bool ok = true;
     if (auto* tree = qobject_cast<TTreeGrid*>(grid_)) {
+        TGirdStorage storage;
+        storage.OwnerName = objectName();
+        storage.FileName = TGirdStorage::fileNameOf(objectName(), grid_);
         storage.Tree = tree;
         ok = storage.SaveTreeLayout(&error);
     } else {
-        storage.View = flatGrid();
-        ok = storage.SaveGridLayout(&error);
+        ok = TGirdStorage::SaveLayout(objectName(), flatGrid(), &error);
     }
     if (!ok) info(error);
 }

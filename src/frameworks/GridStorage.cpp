@@ -9,6 +9,14 @@ QString TGirdStorage::fileNameOf(const QString& formName, const TGridView* grid)
     return formName + (grid ? grid->viewName() : QString());
 }
 
+bool TGirdStorage::SaveLayout(const QString& formName, TGridView* grid, QString* error) {
+    TGirdStorage storage;
+    storage.OwnerName = formName;
+    storage.FileName = fileNameOf(formName, grid);
+    storage.View = grid;
+    return storage.SaveGridLayout(error);
+}
+
 bool TGirdStorage::SaveGridLayout(QString* error) const {
     if (!View) return true;
     return GridLayoutFile::save(FileName, GridLayoutFile::Kind::Grid, OwnerName, View->viewName(), View->layout(), error);

@@ -29,6 +29,8 @@ public:
     // file exists; a missing, unreadable or damaged file leaves the design.
     // True when a stored layout was applied.
     static bool RestoreLayout(const QString& formName, TGridView* grid);
+    // Saves `grid`'s layout as form `formName`'s (SaveGridLayout with the fields filled).
+    static bool SaveLayout(const QString& formName, TGridView* grid, QString* error = nullptr);
     // The layout files of every grid of a form are named formName + view name.
     static QString fileNameOf(const QString& formName, const TGridView* grid);
 };

@@ -28,18 +28,18 @@ KeyTuple tupleOf(const LedgerKey& k) { return {k.store, k.spid, k.status}; }
 
 QDateTime periodEnd(const LedgerFilter& f) { return f.end.addDays(1).startOfDay(); }
 
-// " AND <alias>.StoreID IN (?, ...)" for the filter's stores.
-SqlFilter storeCondition(const LedgerFilter& f, const QString& store) {
-    if (!f.stores) return {};
-    if (f.stores->isEmpty()) return SqlFilter(QStringLiteral("1 = 0"), {});
-    return SqlFilter::inList(store, *f.stores);
+// " AND <alias>.StoreID IN (?, ...)" for a filter's stores (none: no condition).
+SqlFilter storeCondition(const std::optional<QVariantList>& stores, const QString& store) {
+    if (!stores) return {};
+    if (stores->isEmpty()) return SqlFilter(QStringLiteral("1 = 0"), {});
+    return SqlFilter::inList(store, *stores);
 }
 
 // " AND <alias>.StoreID = ? AND ..." for the filter's stores and key.
 // `statusValues`: the values the status expression binds itself.
 SqlFilter keyCondition(const LedgerFilter& f, const QString& store, const QString& spid, const QString& status,
                        QVariantList statusValues = {}) {
-    SqlFilter out = storeCondition(f, store);
+    SqlFilter out = storeCondition(f.stores, store);
     if (f.key) {
         out.andWhere(store + QStringLiteral(" = ?"), {f.key->store});
         out.andWhere(spid + QStringLiteral(" = ?"), {f.key->spid});
@@ -605,10 +605,9 @@ Distribution stockDistribution(Tfm_DM& dm, const QString& condition, const QStri
     add(QStringLiteral("合计金额"), QStringLiteral("合计金额"), ColumnRole::Amount);
 
     // The balances of those stores, named on the balances' own key column.
-    LedgerFilter columns;
-    columns.stores = QVariantList();
-    for (qint64 id : out.storeIds) *columns.stores << id;
-    SqlFilter balanceWhere = storeCondition(columns, QStringLiteral("S.StoreID")) + where;
+    QVariantList stores;
+    for (qint64 id : out.storeIds) stores << id;
+    SqlFilter balanceWhere = storeCondition(stores, QStringLiteral("S.StoreID")) + where;
     if (!condition.trimmed().isEmpty()) balanceWhere.andWhere(QStringLiteral("S.Status = ?"), {condition.trimmed()});
     const QString sql = QStringLiteral(
         "SELECT S.StoreID, S.SPID, S.Status, S.sl, S.je, D.Code, D.Name, D.PY, D.spxh, F.Name AS TypeName, D.sppp, D.spdw "

@@ -11,7 +11,14 @@ namespace lnjxc::service {
 
 using namespace lnjxc::documents;
 
+QString refuseDrawing(Tfm_DM& dm, const QString& billNo, TBillType kind) {
+    const std::optional<StockRefusal> r = DocumentService(dm).drawingRefusal(billNo, kind);
+    return r ? stockText::reason(*r) : QString();
+}
+
 namespace {
+
+// ---------------------------------------------------------------- rules
 
 QString linkedRefusal(StockRefusalKind kind, const QStringList& bills) {
     StockRefusal r;
@@ -19,20 +26,6 @@ QString linkedRefusal(StockRefusalKind kind, const QStringList& bills) {
     r.bills = bills;
     return stockText::reason(r);
 }
-
-}  // namespace
-
-QString refuseDrawing(Tfm_DM& dm, const QString& billNo, TBillType kind) {
-    DocumentService svc(dm);
-    if (const QStringList bills = svc.unapprovedRequisitionsDrawnOn(billNo); !bills.isEmpty())
-        return linkedRefusal(StockRefusalKind::RequisitionUnapproved, bills);
-    const std::optional<StockRefusal> beyond = svc.drawingBeyondOpen(billNo, kind);
-    return beyond ? stockText::reason(*beyond) : QString();
-}
-
-namespace {
-
-// ---------------------------------------------------------------- rules
 
 // The requisition: not taken back while approved consumption or return
 // documents draw on its lines (asked before the question; the stock procedure

@@ -1,5 +1,4 @@
 #include "service/ServiceQueryForms.h"
-#include "stock/DocumentService.h"
 
 #include "data/Messages.h"
 #include "data/Paths.h"
@@ -13,7 +12,6 @@
 #include "queries/StockQueryDocuments.h"
 #include "service/RecordingPlayer.h"
 #include "service/RequisitionKinds.h"
-#include "stock/StockMessages.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

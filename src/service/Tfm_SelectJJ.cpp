@@ -85,12 +85,8 @@ void Tfm_SelectJJ::saveLayout() {
     if (gd_List->visibleColumnCount() != columnCount_) layoutChanged_ = true;
     if (!layoutChanged_) return;
     layoutChanged_ = false;
-    TGirdStorage storage;
-    storage.OwnerName = objectName();
-    storage.FileName = TGirdStorage::fileNameOf(objectName(), gd_List);
-    storage.View = gd_List;
     QString error;
-    if (!storage.SaveGridLayout(&error)) info(error);
+    if (!TGirdStorage::SaveLayout(objectName(), gd_List, &error)) info(error);
 }
 
 void Tfm_SelectJJ::keyPressEvent(QKeyEvent* e) {

@@ -368,12 +368,8 @@ QStringList DocumentService::approvedDrawingDocuments(const QString& requisition
     return stockcore::approvedDrawingDocuments(dm_, requisitionNo);
 }
 
-QStringList DocumentService::unapprovedRequisitionsDrawnOn(const QString& billNo) {
-    return stockcore::unapprovedRequisitionsDrawnOn(dm_, billNo);
-}
-
-std::optional<StockRefusal> DocumentService::drawingBeyondOpen(const QString& billNo, TBillType kind) {
-    return stockcore::drawingBeyondOpen(dm_, billNo, kind);
+std::optional<StockRefusal> DocumentService::drawingRefusal(const QString& billNo, TBillType kind) {
+    return stockcore::drawingRefusal(dm_, billNo, kind);
 }
 
 }  // namespace lnjxc

@@ -123,13 +123,11 @@ public:
     BillState state(qint64 id);
     // The requisition links, read before a question is asked (the procedures
     // ask again under lock); throw DbError. The approved consumption and
-    // return documents drawing on requisition `requisitionNo`, and the
-    // unapproved requisitions that document `billNo` draws on, by AutoID.
+    // return documents drawing on requisition `requisitionNo`, by AutoID.
     QStringList approvedDrawingDocuments(const QString& requisitionNo);
-    QStringList unapprovedRequisitionsDrawnOn(const QString& billNo);
-    // What approving consumption or return `billNo` would draw beyond what is
-    // open on a requisition line: the refusal, or none.
-    std::optional<StockRefusal> drawingBeyondOpen(const QString& billNo, TBillType kind);
+    // What stops the approval of consumption or return `billNo`: a requisition
+    // it draws on is unapproved, or it draws more than a line has open.
+    std::optional<StockRefusal> drawingRefusal(const QString& billNo, TBillType kind);
     // Stock of one key; 0 when it has no row. The statement stays prepared.
     Decimal currentStock(qint64 storeId, qint64 spid, const QString& status);
     // Quantity and cost of one key; 0 and 0 when it has no row.

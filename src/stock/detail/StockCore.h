@@ -47,16 +47,12 @@ QStringList settlingDocuments(Tfm_DM& dm, const QString& billNo);
 // draw on the lines of requisition `requisitionNo`, in order of AutoID.
 QStringList approvedDrawingDocuments(Tfm_DM& dm, const QString& requisitionNo);
 
-// The numbers of the unapproved requisitions that the lines of document
-// `billNo` draw on, in order of AutoID (read without locks: the approval asks
-// again under lock).
-QStringList unapprovedRequisitionsDrawnOn(Tfm_DM& dm, const QString& billNo);
-
-// The refusal an approval of consumption or return `billNo` (of `kind`) would
-// meet for drawing more than is still open on a requisition line; none when
-// it draws within what is open (read without locks: the approval asks again
-// under lock).
-std::optional<StockRefusal> drawingBeyondOpen(Tfm_DM& dm, const QString& billNo, TBillType kind);
+// What stops the approval of consumption or return `billNo` (of `kind`)
+// before it is asked for: the unapproved requisitions its lines draw on (in
+// order of AutoID), or else a requisition line it draws more of than is still
+// open; none when nothing does. Read without locks: the approval asks again
+// under lock.
+std::optional<StockRefusal> drawingRefusal(Tfm_DM& dm, const QString& billNo, TBillType kind);
 
 // Applied, or refused with the reason. A refused call may leave empty balance
 // rows behind; the caller rolls its transaction back.

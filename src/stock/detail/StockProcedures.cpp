@@ -547,18 +547,7 @@ QStringList approvedDrawingDocuments(Tfm_DM& dm, const QString& requisitionNo) {
     return out;
 }
 
-QStringList unapprovedRequisitionsDrawnOn(Tfm_DM& dm, const QString& billNo) {
-    std::vector<qint64> named;
-    for (const Row& r : dm.cached(QStringLiteral("SELECT LYDetailID FROM tRKDetail WHERE BillNo = ?")).rows({billNo.trimmed()}))
-        named.push_back(r.id(QStringLiteral("LYDetailID")));
-    QStringList out;
-    requisitionHeaders(dm, distinctIds(std::move(named)), false, [&](const Row& h) {
-        if (h.isNull(QStringLiteral("SHDate"))) out << h.text(QStringLiteral("BillNo"));
-    });
-    return out;
-}
-
-std::optional<StockRefusal> drawingBeyondOpen(Tfm_DM& dm, const QString& billNo, TBillType kind) {
+std::optional<StockRefusal> drawingRefusal(Tfm_DM& dm, const QString& billNo, TBillType kind) {
     Drawing drawing;
     std::vector<qint64> named;
     for (const Row& r : dm.cached(QStringLiteral("SELECT LYDetailID, sl FROM tRKDetail WHERE BillNo = ?")).rows({billNo.trimmed()})) {
@@ -568,7 +557,13 @@ std::optional<StockRefusal> drawingBeyondOpen(Tfm_DM& dm, const QString& billNo,
     }
     const std::vector<qint64> drawnFrom = distinctIds(std::move(named));
     QSet<QString> numbers;
-    requisitionHeaders(dm, drawnFrom, false, [&](const Row& h) { numbers.insert(h.text(QStringLiteral("BillNo")).toCaseFolded()); });
+    StockRefusal unapproved;
+    unapproved.kind = StockRefusalKind::RequisitionUnapproved;
+    requisitionHeaders(dm, drawnFrom, false, [&](const Row& h) {
+        numbers.insert(h.text(QStringLiteral("BillNo")).toCaseFolded());
+        if (h.isNull(QStringLiteral("SHDate"))) unapproved.bills << h.text(QStringLiteral("BillNo"));
+    });
+    if (!unapproved.bills.isEmpty()) return unapproved;
     return beyondTheLine(dm, kind, drawing, +1, requisitionLines(dm, drawnFrom, numbers));
 }
 
