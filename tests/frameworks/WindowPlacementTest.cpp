@@ -19,26 +19,33 @@ namespace {
 
 using namespace WindowPlacement;
 
-// A form of a fixed size with a tool bar on top and a box at its foot.
+// A form with a tool bar on top and a box at its foot: of a fixed size, or
+// resizable down to what its layout needs (`smallest`).
 struct FixedForm {
-    explicit FixedForm(QSize size) {
+    explicit FixedForm(QSize size, QSize smallest = {}) {
         dialog.setObjectName(QStringLiteral("fm_Fixed"));
         auto* lay = new QVBoxLayout(&dialog);
         lay->setContentsMargins(0, 0, 0, 0);
+        lay->setSpacing(0);
         tool = new QLabel(QStringLiteral("工具栏"), &dialog);
         tool->setObjectName(QStringLiteral("pnl_Tool"));
         tool->setProperty(staysInViewProperty(), true);
+        tool->setFixedHeight(30);
         lay->addWidget(tool);
-        lay->addStretch(1);
+        auto* body = new QWidget(&dialog);
+        if (smallest.isValid()) body->setMinimumSize(smallest.width(), smallest.height() - 30 - 24);
+        lay->addWidget(body, 1);
         foot = new QLineEdit(&dialog);
         foot->setObjectName(QStringLiteral("edt_Foot"));
+        foot->setFixedHeight(24);
         lay->addWidget(foot);
-        dialog.setFixedSize(size);
+        if (smallest.isValid()) dialog.resize(size);
+        else dialog.setFixedSize(size);
     }
     QScrollArea* scroll() const { return dialog.findChild<QScrollArea*>(scrollAreaName()); }
-    QRect frameRect(const QMargins& frame) const {
-        return QRect(dialog.pos(), dialog.size()).marginsAdded(QMargins(0, 0, frame.left() + frame.right(), frame.top() + frame.bottom()));
-    }
+    // Where the window manager draws the frame: around the client area as it
+    // stands (a window not framed yet is placed by its client area).
+    QRect frameRect(const QMargins& frame) const { return dialog.geometry().marginsAdded(frame); }
     QDialog dialog;
     QLabel* tool = nullptr;
     QLineEdit* foot = nullptr;
@@ -50,13 +57,17 @@ struct PlaceCase {
     QRect area;
     QMargins frame;
     bool scrolls;
+    QSize smallest = {};  // resizable down to this; fixed when not given
 };
+
+void PrintTo(const PlaceCase& c, std::ostream* os) { *os << c.name; }
 
 class WindowPlacementCases : public ::testing::TestWithParam<PlaceCase> {};
 
 TEST_P(WindowPlacementCases, TheFrameLiesInsideTheAreaAndTheRestScrolls) {
     const PlaceCase& c = GetParam();
-    FixedForm f(c.window);
+    FixedForm f(c.window, c.smallest);
+    const bool resizable = c.smallest.isValid();
     // Placed first where the dialog's own centring would put it on a screen
     // too low for it: the title bar above the top edge.
     f.dialog.move(c.area.left() + 40, c.area.top() - 20);
@@ -68,18 +79,23 @@ TEST_P(WindowPlacementCases, TheFrameLiesInsideTheAreaAndTheRestScrolls) {
     EXPECT_GE(frame.top(), c.area.top()) << c.name << ": the title bar can be seen and dragged";
     ASSERT_EQ(f.scroll() != nullptr, c.scrolls) << c.name;
     if (!c.scrolls) {
-        EXPECT_EQ(f.dialog.size(), c.window) << c.name << ": a window that fits keeps its size";
+        // A window that fits keeps its size; a resizable one larger than the
+        // area takes what the area has.
+        const QSize room = c.area.size().shrunkBy(c.frame);
+        EXPECT_EQ(f.dialog.size(), c.window.boundedTo(room)) << c.name;
+        EXPECT_EQ(f.dialog.layout()->parentWidget(), &f.dialog) << c.name << ": laid out by its own layout";
         return;
     }
-    // The contents keep the size they were made for, the foot box among them;
+    // The contents keep the size they cannot give up, the foot box among them;
     // the tool bar stays in view above them.
+    const QSize kept = resizable ? c.smallest : c.window;
     QWidget* body = f.scroll()->widget();
     ASSERT_NE(body, nullptr);
     EXPECT_TRUE(body->isAncestorOf(f.foot)) << c.name;
     EXPECT_FALSE(body->isAncestorOf(f.tool)) << c.name;
     EXPECT_EQ(f.tool->parentWidget(), &f.dialog) << c.name;
-    EXPECT_GE(body->minimumWidth(), c.window.width()) << c.name;
-    EXPECT_GE(body->minimumHeight() + f.tool->sizeHint().height(), c.window.height()) << c.name;
+    EXPECT_EQ(body->minimumWidth(), kept.width()) << c.name;
+    EXPECT_EQ(body->minimumHeight() + f.tool->sizeHint().height(), kept.height()) << c.name;
     // Fitting again changes nothing more.
     const QSize once = f.dialog.size();
     fit(&f.dialog, c.area, c.frame);
@@ -96,7 +112,10 @@ INSTANTIATE_TEST_SUITE_P(
                       PlaceCase{"ticket on 1366x768 under a task bar", {1180, 747}, {0, 0, 1366, 728}, kTitleBar, true},
                       PlaceCase{"document form on 1024x768", {909, 478}, {0, 0, 1024, 768}, kTitleBar, false},
                       PlaceCase{"document form on 800x600 without frames", {909, 478}, {0, 0, 800, 600}, QMargins(), true},
-                      PlaceCase{"picker on a second screen", {800, 600}, {1366, 0, 1024, 768}, kTitleBar, false}),
+                      PlaceCase{"picker on a second screen", {800, 600}, {1366, 0, 1024, 768}, kTitleBar, false},
+                      PlaceCase{"designer on 1366x768", {1280, 800}, {0, 0, 1366, 768}, kTitleBar, false, {640, 400}},
+                      PlaceCase{"preview under a panel", {900, 700}, {0, 0, 1366, 720}, QMargins(1, 20, 1, 1), false, {500, 300}},
+                      PlaceCase{"resizable that cannot give up enough", {1280, 900}, {0, 0, 1024, 768}, kTitleBar, true, {1100, 800}}),
     [](const ::testing::TestParamInfo<PlaceCase>& i) { return "case" + std::to_string(i.index); });
 
 TEST(WindowPlacement, AWindowOnScreenShowsInsideIt) {
