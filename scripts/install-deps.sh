@@ -10,7 +10,7 @@ PKGS=(
   libsqlite3-dev libpq-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-noto-cjk fonts-wqy-microhei
-  xvfb xauth x11-utils
+  xvfb xauth x11-utils openbox xdotool
   postgresql postgresql-client
   unicode-data poppler-utils
   libjpeg-dev zlib1g-dev

@@ -2,6 +2,8 @@
 // for it scrolling its contents; and the date box that may stay empty.
 #include "frameworks/FieldEditors.h"
 #include "frameworks/WindowPlacement.h"
+#include "frameworks/Notifier.h"
+#include "Desktop.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +12,9 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QScrollArea>
 #include <QTest>
 #include <QVBoxLayout>
@@ -132,6 +137,47 @@ TEST(WindowPlacement, AWindowOnScreenShowsInsideIt) {
     EXPECT_TRUE(f.tool->isHidden());
     EXPECT_TRUE(f.foot->isVisible());
     f.dialog.hide();
+}
+
+// A message box sizes itself from its own layout and is never taken apart; a
+// refusal listing many document numbers scrolls its text inside the box, which
+// stays on the screen with its button. Offscreen and under a window manager.
+TEST(WindowPlacement, ALongRefusalKeepsItsButtonOnTheScreenAlsoOnTheDesktop) {
+    install();
+    Notifier::install(nullptr);
+    QStringList numbers;
+    for (int i = 1; i <= 90; ++i) numbers << QStringLiteral("XS20261214-%1").arg(i, 4, 10, QLatin1Char('0'));
+    const QString longText = QStringLiteral("对不起,该单据已被以下单据使用,不能弃审!\n\n") + numbers.join(QLatin1Char('\n'));
+    for (const bool tall : {false, true}) {
+        SCOPED_TRACE(tall ? "many numbers" : "one line");
+        bool seen = false;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible()) return;
+            poll.stop();
+            seen = true;
+            if (desktop::available()) EXPECT_TRUE(desktop::waitFor([box] { return desktop::framed(box); }));
+            QApplication::processEvents();
+            const QRect area = box->screen()->availableGeometry();
+            QAbstractButton* ok = box->button(QMessageBox::Ok);
+            EXPECT_TRUE(area.contains(box->frameGeometry()));
+            EXPECT_TRUE(area.contains(QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size()))) << "the button can be pressed";
+            EXPECT_EQ(box->layout()->parentWidget(), box) << "laid out by its own layout";
+            EXPECT_EQ(box->findChild<QScrollArea*>(scrollAreaName()), nullptr);
+            auto* text = box->findChild<QScrollArea*>(QStringLiteral("lnjxcMessageText"));
+            EXPECT_EQ(text != nullptr, tall);
+            if (text) {
+                EXPECT_TRUE(text->widget()->findChild<QLabel*>() || qobject_cast<QLabel*>(text->widget())) << "the whole text, scrolled";
+                EXPECT_GT(text->widget()->height(), text->viewport()->height());
+            }
+            ok->click();
+        });
+        poll.start();
+        Notifier::current().showInfo(nullptr, tall ? longText : QStringLiteral("对不起,当前无数据!"));
+        EXPECT_TRUE(seen);
+    }
 }
 
 // ---------------------------------------------------------------- the date box that may stay empty

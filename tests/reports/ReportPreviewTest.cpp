@@ -1,5 +1,9 @@
 // The preview window: page navigation, zoom and fitting, printing a range.
 #include "reports/ReportPreview.h"
+#include "Desktop.h"
+#include "frameworks/AppContext.h"
+#include "frameworks/WindowPlacement.h"
+#include "reports/Tfm_ReportDesign.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -106,3 +110,60 @@ TEST(ReportPreview, OpensFittedToThePageWidth) {
     EXPECT_LE(page, room);
     EXPECT_EQ(p.cmb_Zoom->currentText(), QStringLiteral("%1%").arg(qRound(p.zoom() * 100)));
 }
+
+namespace {
+
+using namespace lnjxc;
+
+// A window the operator can size is never wrapped in a scroll area of the
+// program's own: as opened, and maximised, it lies wholly on the screen and
+// its own layout shows all of it.
+void expectLaidOutOnTheScreen(QWidget* w, const char* as) {
+    SCOPED_TRACE(as);
+    const QRect area = test::desktop::area(w);
+    // A maximised window's border may lie just beyond the screen's edge (the
+    // window manager hides it there): its client area is what must be on it.
+    const QRect frame = w->isMaximized() ? w->geometry() : w->frameGeometry();
+    EXPECT_TRUE(area.contains(frame)) << "frame at " << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height()
+                                      << " on " << area.width() << "x" << area.height();
+    EXPECT_EQ(w->findChild<QScrollArea*>(WindowPlacement::scrollAreaName()), nullptr) << "no second scroll bar";
+    for (QWidget* child : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child->isVisible()) EXPECT_TRUE(w->rect().contains(child->geometry())) << child->objectName().toStdString() << " lies in the window";
+}
+
+void maximise(QWidget* w) {
+    const QSize before = w->size();
+    w->showMaximized();
+    ASSERT_TRUE(test::desktop::waitFor([&] { return w->isMaximized() && w->size() != before; }));
+    ASSERT_TRUE(test::desktop::showFramed(w));
+}
+
+TEST(ReportPreview, FitsTheScreenAsOpenedAndMaximisedOnTheDesktop) {
+    LNJXC_DESKTOP_ONLY();
+    WindowPlacement::install();
+    ReportPreview p(threePages());
+    ASSERT_TRUE(test::desktop::showFramed(&p));
+    expectLaidOutOnTheScreen(&p, "as opened");
+    // 整页 fits the page to what the window shows of it.
+    p.fitPage();
+    QApplication::processEvents();
+    auto* scroll = p.findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    const QRect shown(scroll->viewport()->mapTo(&p, QPoint(0, 0)), scroll->viewport()->size());
+    EXPECT_TRUE(p.rect().contains(shown)) << "the page's viewport lies in the window";
+    EXPECT_LE(scroll->widget()->height(), scroll->viewport()->height());
+    maximise(&p);
+    expectLaidOutOnTheScreen(&p, "maximised");
+}
+
+TEST(ReportDesigner, FitsTheScreenAsOpenedAndMaximisedOnTheDesktop) {
+    LNJXC_DESKTOP_ONLY();
+    WindowPlacement::install();
+    Tfm_ReportDesign dlg{AppContext::program()};
+    ASSERT_TRUE(test::desktop::showFramed(&dlg));
+    expectLaidOutOnTheScreen(&dlg, "as opened");
+    maximise(&dlg);
+    expectLaidOutOnTheScreen(&dlg, "maximised");
+}
+
+}  // namespace
