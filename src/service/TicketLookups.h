@@ -19,7 +19,7 @@ enum class ButtonAction {
     None,         // no button
     Plain,        // the chosen row's name
     Customer,     // the name, then the customer's history or partner record
-    AppendItem,   // repair items: appends the name and adds the price to its fee
+    AppendItem,   // repair items: appends the name and adds the price to its fee (neither when the name would be cut)
     AppendGoods,  // materials: appends the goods name
 };
 
@@ -28,7 +28,7 @@ enum class TypedAction {
     MustPick,     // a unique match, else the picker decides; cancelling keeps the old value
     Customer,     // must pick, then the history or partner fill
     Phone,        // the history or partner fill by telephone
-    ReplaceItem,  // repair items: replaces the text and sets the price
+    ReplaceItem,  // repair items: replaces the text and sets the price (neither when the text would be cut)
     Keep,         // the text as typed
 };
 

@@ -351,8 +351,7 @@ bool TicketModel::button(const QString& editor) {
         customerChosen(v->Name, v->AutoID);
         break;
     case ButtonAction::AppendItem:
-        repairItem(*v, true);
-        break;
+        return repairItem(*v, true);
     case ButtonAction::AppendGoods: {
         const QString now = ticket_.sycl.trimmed();
         setText(column, now.isEmpty() ? v->Name.trimmed() : now + QLatin1Char(',') + v->Name.trimmed());
@@ -389,7 +388,7 @@ bool TicketModel::typed(const QString& editor, const QString& text) {
     }
     switch (b->typed) {
     case TypedAction::Customer: customerChosen(v->Name, v->AutoID); break;
-    case TypedAction::ReplaceItem: repairItem(*v, false); break;
+    case TypedAction::ReplaceItem: return repairItem(*v, false);
     default: setText(column, v->Name.trimmed()); break;
     }
     return true;
@@ -462,24 +461,34 @@ bool TicketModel::copyHistory(const QString& field, const QString& value, bool w
     return true;
 }
 
-void TicketModel::repairItem(const ReferValues& v, bool append) {
+bool TicketModel::repairItem(const ReferValues& v, bool append) {
     const Fee fee = feeOfChargeItem(v.ChargeItem.trimmed().isEmpty() ? LookupService::defaultChargeItem() : v.ChargeItem);
     const QString name = v.Name.trimmed();
     const QString now = ticket_.wxxm.trimmed();
-    if (append && !now.isEmpty()) {
-        setText(QStringLiteral("wxxm"), now + QLatin1Char(',') + name);
-        Decimal sum;
+    const bool adding = append && !now.isEmpty();
+    const QString items = adding ? now + QLatin1Char(',') + name : name;
+    // An item and its price go together: an item the box cannot hold whole
+    // is refused, and so is one whose price the fees refuse; either way the
+    // box and the fees stay as they were.
+    const auto refused = [this](const QString& why) {
+        if (!why.isEmpty()) notice(why);
+        emit headerChanged();  // the editor shows the column's value again
+        return false;
+    };
+    const int length = findTextColumn(QStringLiteral("wxxm"))->length;
+    if (fitText(items, length) != items)
+        return refused(adding ? ticketText::repairItemsFull(name) : ticketText::repairItemTooLong(length));
+    Decimal price = v.Rate;
+    if (adding) {
         try {
-            sum = ticket_.money.at(fee).value_or(Decimal()) + v.Rate;
+            price = ticket_.money.at(fee).value_or(Decimal()) + v.Rate;
         } catch (const ValueOutOfRange&) {
-            refuse(text(Text::ValueOutOfRange));
-            return;
+            return refused(text(Text::ValueOutOfRange));
         }
-        setFee(fee, sum);
-    } else {
-        setText(QStringLiteral("wxxm"), name);
-        setFee(fee, v.Rate);
     }
+    if (!setFee(fee, price)) return refused({});  // setFee showed why
+    setText(QStringLiteral("wxxm"), items);
+    return true;
 }
 
 }  // namespace lnjxc::service

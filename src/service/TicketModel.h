@@ -83,7 +83,8 @@ public:
     void setCoefficient(int row, Amount tcxs);
     void setShare(int row, Amount tcje);
 
-    // ---- lookups of the bound editors (by editor or column name)
+    // ---- lookups of the bound editors (by editor or column name); true when
+    // the chosen or typed value was taken (a refused repair item was not)
     bool button(const QString& editor);
     bool typed(const QString& editor, const QString& text);
 
@@ -118,7 +119,9 @@ private:
     void phoneTyped(const QString& text);
     bool copyHistory(const QString& field, const QString& value, bool withCustomer);
     void fillFromPartner(const Row& r);
-    void repairItem(const ReferValues& v, bool append);
+    // A repair item into the box (appended or replacing) and its price into
+    // its fee (added or set); false, with the reason shown, when refused.
+    bool repairItem(const ReferValues& v, bool append);
     QString& textField(const QString& column);
 
     TicketPickers& pickers_;

@@ -17,6 +17,9 @@ inline QString numberExists() { return QStringLiteral("对不起,该接件单号
 inline QString writeTicketFailed() { return QStringLiteral("对不起,写接件单表失败"); }
 inline QString deleteFailed() { return QStringLiteral("对不起,删除失败!"); }
 inline QString updateFailed() { return QStringLiteral("对不起,更新数据表失败"); }
+// A repair item the 措施大类 box cannot hold whole.
+inline QString repairItemsFull(const QString& item) { return QStringLiteral("对不起,措施大类已满,不能再追加\"%1\"!").arg(item); }
+inline QString repairItemTooLong(int length) { return QStringLiteral("对不起,措施大类不能超过%1个字符!").arg(length); }
 
 inline QString closedNoEdit() { return QStringLiteral("对不起,该单据已封帐,不能编辑!"); }
 inline QString closedNoDelete() { return QStringLiteral("对不起,该单据已封帐,不能删除!"); }

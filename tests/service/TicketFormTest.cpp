@@ -7,6 +7,7 @@
 
 #include "data/Messages.h"
 #include "documents/FormEditors.h"
+#include "frameworks/ButtonEdit.h"
 #include "frameworks/DisplayFormat.h"
 #include "frameworks/Grid.h"
 #include "frameworks/ListBase.h"
@@ -577,8 +578,9 @@ TEST_P(TicketFormTest, AddingAStaffRowAndTheSmsRefuseARowWithoutEmployee) {
 }
 
 // The history picker keeps the layout the operator gave it; a lookup whose
-// catalogue cannot be read says so; a repair item appended by the picker past
-// the column's length keeps its fees (no typed lookup runs on it).
+// catalogue cannot be read says so; a repair item the box cannot hold whole is
+// refused with its price, one that fits is appended with its price and keeps
+// it when the box is left (no typed lookup runs on it).
 TEST_P(TicketFormTest, HistoryLayoutLookupFailuresAndALongRepairItem) {
     {
         service::Tfm_SelectJJ picker(ctx());
@@ -608,20 +610,43 @@ TEST_P(TicketFormTest, HistoryLayoutLookupFailuresAndALongRepairItem) {
     EXPECT_TRUE(notes.infos.first().startsWith(text(Text::ReadFailed))) << notes.infos.first().toStdString();
     EXPECT_TRUE(f->model().ticket().BXGZ.isEmpty());
 
-    // Repair items appended past the column's 300 characters: the fee adds up and stays.
+    // A repair item the box cannot hold whole: the message, and the box, the
+    // fee and the cursor as they were.
     QLineEdit* wxxm = f->textEditor(QStringLiteral("wxxm"));
-    type(wxxm, QString(295, QLatin1Char('x')));
+    auto* wxxmBox = qobject_cast<TButtonEdit*>(wxxm);
+    ASSERT_NE(wxxmBox, nullptr);
+    QLineEdit* wxf = f->amountEditor(QStringLiteral("wxf"));
+    const QString full(295, QLatin1Char('x'));
+    type(wxxm, full);
+    ASSERT_EQ(f->model().ticket().wxxm, full);
+    const QString feeBefore = wxf->text();
+    const service::TicketMoney moneyBefore = f->model().ticket().money;
     ScriptedPicker pickers;
     pickers.result = TModalResult::Ok;
     pickers.row = dm().rows(QStringLiteral("SELECT AutoID, name, sfbz, sfzx FROM tBase WHERE ccode = 20 AND code = 'XM1'")).first();
     wxxm->setFocus();
-    ASSERT_TRUE(f->model().button(QStringLiteral("wxxm")));
-    EXPECT_EQ(f->model().ticket().wxxm.size(), 300);
+    notes.infos.clear();
+    wxxmBox->button()->trigger();
+    EXPECT_EQ(notes.infos, QStringList{tt::repairItemsFull(QStringLiteral("更换压缩机"))});
+    EXPECT_EQ(f->model().ticket().wxxm, full);
+    EXPECT_EQ(wxxm->text(), full);
+    EXPECT_TRUE(f->model().ticket().money == moneyBefore);
+    EXPECT_EQ(wxf->text(), feeBefore);
+    EXPECT_TRUE(wxxm->hasFocus()) << "the cursor stays in the box";
+
+    // One character shorter, the item fits exactly: appended with its price,
+    // the cursor on to the fee.
+    type(wxxm, QString(294, QLatin1Char('x')));
+    notes.infos.clear();
+    wxxmBox->button()->trigger();
+    EXPECT_TRUE(notes.infos.isEmpty()) << notes.infos.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(f->model().ticket().wxxm, QString(294, QLatin1Char('x')) + QStringLiteral(",更换压缩机"));
     EXPECT_EQ(wxxm->text(), f->model().ticket().wxxm);
-    EXPECT_EQ(f->amountEditor(QStringLiteral("wxf"))->text(), QStringLiteral("50.00"));
+    EXPECT_EQ(wxf->text(), QStringLiteral("50.00"));
+    EXPECT_TRUE(wxf->hasFocus()) << "the cursor goes on to the fee";
     emit wxxm->editingFinished();  // the box is left
-    EXPECT_EQ(f->amountEditor(QStringLiteral("wxf"))->text(), QStringLiteral("50.00")) << "the fee stays";
-    EXPECT_EQ(pickers.opened, QStringList{QStringLiteral("fm_Dictionary")});
+    EXPECT_EQ(wxf->text(), QStringLiteral("50.00")) << "the fee stays";
+    EXPECT_EQ(pickers.opened, QStringList(2, QStringLiteral("fm_Dictionary")));
 }
 
 // A new ticket has not been followed up; printing with no ticket shown has nothing to print.

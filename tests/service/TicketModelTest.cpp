@@ -256,6 +256,83 @@ TEST_P(TicketModelTest, CategoryNarrowsTheFaultLookupsAndRepairItemsSetFees) {
     EXPECT_EQ(pk.picked.size(), asked);
 }
 
+// A repair item goes into its box whole and its price into its fee, or
+// neither does: the box holds 300 characters, and the fees may refuse the price.
+TEST_P(TicketModelTest, ARepairItemGoesInWholeWithItsPriceOrNotAtAll) {
+    auto m = adding();
+    const QString wxxm = QStringLiteral("wxxm");
+
+    // The box holds `filled` characters; the item follows a comma.
+    struct Case {
+        int filled;
+        const char16_t* item;
+        bool fits;
+    };
+    const Case cases[] = {
+        {296, u"清洗", true},    // 299
+        {297, u"清洗", true},    // exactly 300
+        {298, u"清洗", false},   // one over: the name would lose its last character
+        {299, u"清洗", false},   // only the comma fits: the name would be cut to nothing
+        {300, u"清洗", false},   // already full
+        {298, u"😀", false},     // the name's one character is two code units: half would fit
+    };
+    for (const Case& c : cases) {
+        const QString item = QString::fromUtf16(c.item);
+        SCOPED_TRACE(QStringLiteral("%1 + %2").arg(c.filled).arg(item).toStdString());
+        m->setText(wxxm, QString(c.filled, QLatin1Char('x')));
+        ASSERT_TRUE(m->setFee(Fee::wxf, D("100")));
+        const QString before = m->ticket().wxxm;
+        const service::TicketMoney money = m->ticket().money;
+        p.clear();
+        pk.choices = {pickOf(9, item, "60", QStringLiteral("维修费"))};
+        EXPECT_EQ(m->button(QStringLiteral("edt_wxxm")), c.fits);
+        if (c.fits) {
+            EXPECT_EQ(m->ticket().wxxm, before + QLatin1Char(',') + item);
+            EXPECT_EQ(m->ticket().money.wxf, D("160"));
+            EXPECT_EQ(m->ticket().money.sfhj, D("160"));
+            EXPECT_TRUE(p.notices.isEmpty()) << p.notices.join(QLatin1Char('|')).toStdString();
+        } else {
+            EXPECT_EQ(p.notices, QStringList{tt::repairItemsFull(item)});
+            EXPECT_EQ(m->ticket().wxxm, before);
+            EXPECT_TRUE(m->ticket().money == money) << "wxf " << m->ticket().money.wxf.value_or(Decimal()).toString(2).toStdString();
+        }
+    }
+
+    // A price the fees refuse keeps the item out of the box as well.
+    m->setText(wxxm, QStringLiteral("清洗"));
+    ASSERT_TRUE(m->setFee(Fee::wxf, D("99999999999999")));
+    p.clear();
+    pk.choices = {pickOf(9, QStringLiteral("换管"), "1", QStringLiteral("维修费"))};
+    EXPECT_FALSE(m->button(QStringLiteral("edt_wxxm")));
+    EXPECT_EQ(p.notices, QStringList{text(Text::ValueOutOfRange)});
+    EXPECT_EQ(m->ticket().wxxm, QStringLiteral("清洗"));
+    EXPECT_EQ(m->ticket().money.wxf, D("99999999999999"));
+
+    ASSERT_TRUE(m->setFee(Fee::wxf, D("100")));
+    ASSERT_TRUE(m->setFee(Fee::wxtcbl, D("10")));
+    m->appendStaff();  // a row without an employee: a new commission cannot be shared
+    p.clear();
+    pk.choices = {pickOf(9, QStringLiteral("换管"), "60", QStringLiteral("维修费"))};
+    EXPECT_FALSE(m->button(QStringLiteral("edt_wxxm")));
+    EXPECT_EQ(p.notices, QStringList{tt::noStaffName()});
+    EXPECT_EQ(m->ticket().wxxm, QStringLiteral("清洗"));
+    EXPECT_EQ(m->ticket().money.wxf, D("100"));
+    // Typed in its place, the same: the text and the price are refused together.
+    EXPECT_FALSE(m->typed(QStringLiteral("edt_wxxm"), QStringLiteral("自定义项目")));
+    EXPECT_EQ(p.last(), tt::noStaffName());
+    EXPECT_EQ(m->ticket().wxxm, QStringLiteral("清洗"));
+    EXPECT_EQ(m->ticket().money.wxf, D("100"));
+    p.answers = {true};
+    ASSERT_TRUE(m->deleteStaff(0));
+
+    // Typed text longer than the box is refused whole, not cut; its price (0) is not set.
+    p.clear();
+    EXPECT_FALSE(m->typed(QStringLiteral("edt_wxxm"), QString(301, QLatin1Char('y'))));
+    EXPECT_EQ(p.notices, QStringList{tt::repairItemTooLong(300)});
+    EXPECT_EQ(m->ticket().wxxm, QStringLiteral("清洗"));
+    EXPECT_EQ(m->ticket().money.wxf, D("100"));
+}
+
 TEST_P(TicketModelTest, CustomerAndTelephoneFillFromHistoryOrPartner) {
     const qint64 mall = partner(QStringLiteral("华南商场"), QStringLiteral("卖场"), QStringLiteral("陈经理"), QStringLiteral("13900001111"),
                                 QString(), QStringLiteral("广州天河路1号"));
