@@ -3,8 +3,11 @@
 // first line from the keyboard or a click, 增加行 puts the cursor in the new
 // line, every kind refuses a document without lines with its own text, the
 // stocktaking's cursor goes on to the count, the item source can be emptied.
+// The tests named ...OnTheDesktop do it on a virtual screen under a window
+// manager with input through the X server (tests/desktop), skipped offscreen.
 #include "StockDocFixture.h"
 #include "FormHelpers.h"
+#include "Desktop.h"
 
 #include "documents/DocumentForms.h"
 #include "documents/LineGrid.h"
@@ -15,6 +18,7 @@
 #include "frameworks/Notifier.h"
 #include "frameworks/Refer.h"
 #include "frameworks/Tfm_BaseForm.h"
+#include "frameworks/WindowPlacement.h"
 #include "masterdata/MasterdataForms.h"
 
 #include <QApplication>
@@ -28,6 +32,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QWindow>
 
 using namespace lnjxc;
@@ -54,6 +59,7 @@ protected:
         StockDocTest::SetUp();
         registerDocumentForms();
         KeyNavigator::install();  // Enter and the arrows between controls, as the program runs
+        WindowPlacement::install();
         QStringList rights;
         for (const DocumentKind* k : documentKinds()) rights << receiptRights(k->rightsPrefix);
         login(rights);
@@ -94,6 +100,50 @@ protected:
                                    : QPoint(30, t->viewport()->height() - 8);
         return chooseFromContextMenu(t, at, f->gd_list()->N3);
     }
+
+    // A new document of `kind` on a desktop: framed by the window manager,
+    // active, its title bar and frame on the screen.
+    TStockDocumentForm* openOnTheDesktop(TBillType kind) {
+        TStockDocumentForm* f = open(kind);
+        if (!f) return nullptr;
+        EXPECT_TRUE(desktop::showFramed(f));
+        EXPECT_TRUE(desktop::waitFor([f] { return QApplication::activeWindow() == f && QApplication::focusWidget(); }));
+        EXPECT_TRUE(desktop::area(f).contains(f->frameGeometry())) << "title bar and frame on the screen";
+        return f;
+    }
+    static bool focusReaches(const char* name) {
+        return desktop::waitFor([name] { return focusName() == QLatin1String(name); }, 3000);
+    }
+    // 增加行 from the grid's menu, opened by a right-click below the lines and
+    // chosen by Down and Enter on the keyboard or by a click on the item.
+    static bool addRowFromTheMenu(TStockDocumentForm* f, bool byMouse) {
+        QTableView* t = table(f);
+        bool chosen = false;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu || !menu->isVisible()) return;
+            poll.stop();
+            chosen = true;
+            // The menu runs its own loop: the operator's input comes from outside it.
+            QStringList args;
+            if (byMouse) {
+                const QPoint at = menu->mapToGlobal(menu->actionGeometry(f->gd_list()->N3).center());
+                args << QStringLiteral("mousemove") << QString::number(at.x()) << QString::number(at.y()) << QStringLiteral("click")
+                     << QStringLiteral("1");
+            } else {
+                args << QStringLiteral("key") << QStringLiteral("Down") << QStringLiteral("Return");
+            }
+            QProcess::startDetached(QStringLiteral("xdotool"), args);
+        });
+        poll.start();
+        desktop::clickAt(t->viewport(), QPoint(t->viewport()->width() / 2, t->viewport()->height() - 10), 3);
+        const bool closed = desktop::waitFor([&] { return chosen && !QApplication::activePopupWidget(); });
+        poll.stop();
+        return closed;
+    }
+    QString storeCode(qint64 id) { return dm().scalar(QStringLiteral("SELECT code FROM tBase WHERE AutoID = ?"), {id}).toString(); }
 
     ScriptedNotifier notes;
     std::vector<QPointer<QWidget>> forms_;
@@ -327,6 +377,62 @@ TEST_P(ClerkFormTest, ItemSourceAndUseCanBeClearedAgain) {
         ASSERT_TRUE(f->model().setLineValue(0, LineField::sl, QVariant::fromValue(D("1"))));
         ASSERT_TRUE(f->model().save()) << notes.infos.join(u'|').toStdString();
         EXPECT_TRUE(dm().scalar(QStringLiteral("SELECT COALESCE(wply,'') FROM tRKMaster WHERE BillType=?"), {int(kind)}).toString().isEmpty());
+    }
+}
+
+// The transfer's header from typed codes and Tab: each store box in turn,
+// then the handler, then the lines, where the first line starts.
+TEST_P(ClerkFormTest, TheTransferHeaderFromTypedCodesAndTabOnTheDesktop) {
+    LNJXC_DESKTOP_ONLY();
+    TStockDocumentForm* f = openOnTheDesktop(TBillType::btDB);
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(focusReaches("edt_StoreName")) << focusName().toStdString();
+    desktop::typeText(storeCode(store));
+    desktop::pressKeys({QStringLiteral("Tab")});
+    ASSERT_TRUE(focusReaches("edt_StoreName2")) << "Tab from the first store box went to " << focusName().toStdString();
+    desktop::typeText(storeCode(store2));
+    desktop::pressKeys({QStringLiteral("Tab")});
+    ASSERT_TRUE(focusReaches("edt_Handler")) << focusName().toStdString();
+    EXPECT_EQ(f->model().header().bill.StoreID, store);
+    EXPECT_EQ(f->model().header().bill.StoreID2, store2);
+    desktop::pressKeys({QStringLiteral("Tab")});
+    ASSERT_TRUE(focusReaches("edt_Code")) << "the lines start with the first line's goods cell, not " << focusName().toStdString();
+    desktop::typeText(QStringLiteral("G001"));
+    desktop::pressKeys({QStringLiteral("Return")});
+    EXPECT_TRUE(desktop::waitFor([&] { return f->model().lineCount() == 1 && f->model().line(0).bill.spid == g1; }));
+}
+
+// The grid has the keyboard and no line: 增加行 from its menu, by keyboard or
+// by mouse, puts the keyboard in the new line's goods cell, where typed text
+// lands; 保存 with only that empty line says what is missing.
+TEST_P(ClerkFormTest, AddRowFromTheGridsMenuAndSaveWithAnEmptyLineOnTheDesktop) {
+    LNJXC_DESKTOP_ONLY();
+    for (TBillType kind : {TBillType::btDB, TBillType::btPF}) {
+        for (const bool byMouse : {false, true}) {
+            SCOPED_TRACE(std::to_string(int(kind)) + (byMouse ? " by mouse" : " by keyboard"));
+            TStockDocumentForm* f = openOnTheDesktop(kind);
+            ASSERT_NE(f, nullptr);
+            DocumentModel& m = f->model();
+            fillHeader(f);
+            table(f)->setFocus(Qt::OtherFocusReason);
+            ASSERT_TRUE(focusReaches("cxGrid1"));
+            ASSERT_EQ(m.lineCount(), 0);
+
+            ASSERT_TRUE(addRowFromTheMenu(f, byMouse)) << "the line menu opened and closed";
+            EXPECT_EQ(m.lineCount(), 1);
+            ASSERT_TRUE(focusReaches("edt_Code")) << "the keyboard stays at " << focusName().toStdString();
+            desktop::typeText(QStringLiteral("G0"));
+            auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            EXPECT_TRUE(desktop::waitFor([&] { return editor && editor->text() == QStringLiteral("G0"); }, 3000)) << "typed text lands in the cell";
+            if (editor) editor->clear();
+
+            notes.infos.clear();
+            desktop::clickAt(f->btn_Save, f->btn_Save->rect().center());
+            EXPECT_TRUE(desktop::waitFor([&] { return !notes.infos.isEmpty(); }, 3000)) << "保存 says why it does not save";
+            EXPECT_EQ(notes.lastInfo(), m.kind().noLines);
+            EXPECT_TRUE(m.entering());
+            f->close();
+        }
     }
 }
 
