@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPrinter>
@@ -120,6 +121,11 @@ using namespace lnjxc;
 // its own layout shows all of it.
 void expectLaidOutOnTheScreen(QWidget* w, const char* as) {
     SCOPED_TRACE(as);
+    // With LNJXC_SHOTS naming a folder, the screen as the operator sees it.
+    if (const QString dir = qEnvironmentVariable("LNJXC_SHOTS"); !dir.isEmpty()) {
+        QDir().mkpath(dir);
+        w->screen()->grabWindow(0).save(QDir(dir).filePath(w->objectName() + QLatin1Char('-') + QLatin1String(as) + QStringLiteral(".png")));
+    }
     const QRect area = test::desktop::area(w);
     // A maximised window's border may lie just beyond the screen's edge (the
     // window manager hides it there): its client area is what must be on it.
