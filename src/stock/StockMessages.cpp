@@ -13,7 +13,7 @@ QString goodsInStore(const StockRefusal& r) {
 }
 
 // A drawing that would take a requisition line's figure past one of its
-// bounds: what the line holds now, and the bound.
+// bounds, or further past it: what the line holds now, and the bound.
 QString pastBound(const StockRefusal& r, StockOp op) {
     const DrawnBound& b = r.drawn;
     QString now, figure;
@@ -35,8 +35,12 @@ QString pastBound(const StockRefusal& r, StockOp op) {
                                                      b.atLineQuantity() ? QStringLiteral("领用数") + b.sl.toShortString() : QStringLiteral("0"));
     const bool approving = op == StockOp::Approve;
     const QString doing = approving ? QStringLiteral("本单") : QStringLiteral("弃审本单");
-    return QStringLiteral("对不起,物品(%1,%2)在领用单(%3)上%4,%5将使%6%7,不能%8!")
-        .arg(r.goodsCode, r.goodsName, r.bills.value(0), now, doing, figure, bound, approving ? QStringLiteral("审核") : QStringLiteral("弃审"));
+    // A figure past the bound already: it may not go further.
+    const QString further = b.above ? QStringLiteral("更大") : QStringLiteral("更小");
+    const QString effect = b.already ? QStringLiteral("%1已%2,%3将使其%4").arg(figure, bound, doing, further)
+                                     : QStringLiteral("%1将使%2%3").arg(doing, figure, bound);
+    return QStringLiteral("对不起,物品(%1,%2)在领用单(%3)上%4,%5,不能%6!")
+        .arg(r.goodsCode, r.goodsName, r.bills.value(0), now, effect, approving ? QStringLiteral("审核") : QStringLiteral("弃审"));
 }
 
 // The refusals the stock procedure itself gives: shown after the line that
@@ -94,7 +98,7 @@ QString reason(const StockRefusal& r) {
     case K::SettledByMoney: return settled(r.bills, SettledOp::Unapprove);
     case K::RequisitionOverdrawn:
         // Drawing more than is open says what is open; every other bound is named.
-        if (r.drawn.figure == DrawnFigure::Together && r.drawn.atLineQuantity())
+        if (r.drawn.figure == DrawnFigure::Together && r.drawn.atLineQuantity() && !r.drawn.already)
             return QStringLiteral("对不起,物品(%1,%2)在领用单(%3)上只剩%4未耗用或退回,不能审核!")
                 .arg(r.goodsCode, r.goodsName, r.bills.value(0), r.quantity.toShortString());
         return pastBound(r, StockOp::Approve);

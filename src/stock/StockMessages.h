@@ -45,7 +45,8 @@ enum class DrawnFigure { Consumed, Returned, Together };
 // lies between 0 and its quantity `sl`.
 struct DrawnBound {
     DrawnFigure figure = DrawnFigure::Together;
-    bool above = false;  // past the upper bound (the line's quantity, or 0 for a negative line)
+    bool above = false;    // past the upper bound (the line's quantity, or 0 for a negative line)
+    bool already = false;  // the figure lies past the bound already and would go further
     Decimal sl, hys, gfs;
     // The bound is the line's quantity rather than 0: a positive line's upper
     // one, a negative line's lower one (a line of 0 counts as positive).

@@ -407,6 +407,60 @@ TEST_P(PartsDocuments, UnapprovalKeepsTheLineWithinItsQuantity) {
     }
 }
 
+// Lines written before drawings were bounded can lie past their bounds (here
+// written straight into a line of 5). Such a line is mended in any order: a
+// change that takes no figure further out passes, one that takes a figure
+// further out, or out from inside, is refused and names it.
+TEST_P(PartsDocuments, LinesPastTheirBoundsAreMendedInAnyOrder) {
+    struct Case {
+        const char* name;
+        const char *hys, *gfs;  // written onto the line
+        bool takeBack;          // the document is approved before the figures are written and taken back after
+        K kind;
+        const char* sl;
+        const char16_t* refusal;  // after the requisition's number; nullptr: passes
+        const char *hysAfter, *gfsAfter;
+    };
+    const Case cases[] = {
+        {"a return taken back from a line consumed past it", "7.5", "0.25", true, K::btTH, "0.25", nullptr, "7.5", "0"},
+        {"a further consumption on it", "7.5", "0", false, K::btHY, "1",
+         u"已耗用7.5、已退回0,耗用与退回合计已大于领用数5,本单将使其更大,不能审核!", "7.5", "0"},
+        {"a consumption back towards the line", "7.5", "0", false, K::btHY, "-1", nullptr, "6.5", "0"},
+        {"a return taken out of 0 while the sum comes back", "7.5", "0", false, K::btTH, "-1", u"已退回0,本单将使退回数小于0,不能审核!",
+         "7.5", "0"},
+        {"a consumption taken back from below 0", "-2", "0", true, K::btHY, "1", u"已耗用-2,耗用数已小于0,弃审本单将使其更小,不能弃审!", "-2",
+         "0"},
+        {"returned past the line, consumed further below 0", "-1", "6", false, K::btHY, "-0.5",
+         u"已耗用-1,耗用数已小于0,本单将使其更小,不能审核!", "-1", "6"},
+        {"returned past the line, a consumption taking the sum further", "0", "6", false, K::btHY, "1",
+         u"已耗用0、已退回6,耗用与退回合计已大于领用数5,本单将使其更大,不能审核!", "0", "6"},
+        {"returned past the line, a consumption bringing the sum back", "1", "6", false, K::btHY, "-1", nullptr, "0", "6"},
+        {"the sum taken below 0 from inside", "-1", "1", false, K::btTH, "-0.5", u"已耗用-1、已退回1,本单将使耗用与退回合计小于0,不能审核!",
+         "-1", "1"},
+        {"consumed past the line while the sum is not", "5", "-2", false, K::btHY, "1", u"已耗用5,本单将使耗用数大于领用数5,不能审核!", "5",
+         "-2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        post(K::btCG, store, {line(g1, "5", "4")});  // the stock this case's requisition takes
+        const qint64 ly = enterParts(K::btLY, {{g1, "5"}});
+        const qint64 reqLine = lineIds(ly).at(0);
+        const qint64 doc = enterDrawn(c.kind, {{reqLine, c.sl}}, c.takeBack);
+        ASSERT_EQ(approved(doc), c.takeBack);
+        dm().exec(QStringLiteral("UPDATE tRKDetail SET hys = ?, gfs = ? WHERE autoid = ?"), {D(c.hys).toVariant(), D(c.gfs).toVariant(), reqLine});
+        if (c.refusal && c.takeBack) {
+            expectUnapprovalRefused(c.kind, doc, aboutLine(ly, c.refusal));
+        } else if (c.refusal) {
+            expectApprovalRefused(c.kind, doc, aboutLine(ly, c.refusal));
+        } else {
+            ScriptPrompter p;
+            EXPECT_TRUE(c.takeBack ? unapproveThrough(c.kind, doc, p) : approveThrough(c.kind, doc, p)) << p.last().toStdString();
+            EXPECT_EQ(approved(doc), !c.takeBack);
+        }
+        EXPECT_EQ(drawnOf(reqLine), std::pair(D(c.hysAfter), D(c.gfsAfter)));
+    }
+}
+
 // What a drawing document gets for bad input: a quantity of 0 or beyond what
 // the columns hold is refused with the program's text and nothing is written;
 // hostile text is kept as text through save and approval.

@@ -160,7 +160,10 @@ struct Drawing {
 // together, stay between 0 and its requisitioned quantity (between that and 0
 // for a negative line): nothing is consumed or returned that was not issued,
 // and no drawing below zero takes parts out of the store past the line.
-// Answers the bound `change` (of figure `moved`) would cross, if any.
+// Lines written before this held may lie outside already; they can be mended
+// in any order, so a change is refused only when it takes a figure out of its
+// bounds or further out than it is. Answers the bound `change` (of figure
+// `moved`) would cross, if any.
 std::optional<DrawnBound> crossedBound(const RequisitionLine& l, DrawnFigure moved, Decimal change) {
     auto figure = [](DrawnFigure f, Decimal hys, Decimal gfs) {
         return f == DrawnFigure::Consumed ? hys : f == DrawnFigure::Returned ? gfs : hys + gfs;
@@ -181,8 +184,10 @@ std::optional<DrawnBound> crossedBound(const RequisitionLine& l, DrawnFigure mov
         const std::array<DrawnFigure, 2> order =
             b.atLineQuantity() ? std::array{DrawnFigure::Together, moved} : std::array{moved, DrawnFigure::Together};
         for (const DrawnFigure f : order) {
-            if (!past(figure(f, hys, gfs), above)) continue;
+            const Decimal before = figure(f, l.hys, l.gfs), after = figure(f, hys, gfs);
+            if (!past(after, above) || (above ? after <= before : after >= before)) continue;
             b.figure = f;
+            b.already = past(before, above);
             return b;
         }
     }
@@ -458,7 +463,8 @@ void undoDocument(Tfm_DM& dm, const Header& h, TBillType kind) {
     if (kind == TBillType::btHY || kind == TBillType::btTH) {
         // The requisitions drawn on, locked before any balance. Taking a
         // drawing back may not take a line out of its bounds either (a
-        // consumption of -1 approved after one of 2, and the 2 taken back).
+        // consumption of -1 approved after one of 2, and the 2 taken back),
+        // nor further out than it already is.
         std::vector<qint64> named;
         Drawing drawing;
         for (const Move& m : moves) {
