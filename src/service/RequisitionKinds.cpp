@@ -43,9 +43,10 @@ public:
 };
 
 // Consumption and return: not approved while a requisition they draw on is
-// unapproved, nor when they draw more than is open on a requisition line
-// (asked before the question; the stock procedure asks again under lock, and
-// also refuses lines whose requisition line is gone).
+// unapproved, nor when they would take a requisition line's consumed or
+// returned quantity past its bounds (more than is open, or below what was
+// drawn); asked before the question, the stock procedure asks again under
+// lock, and also refuses lines whose requisition line is gone.
 class DrawnRules : public DocumentRules {
 public:
     QString refuseApproval(DocumentModel& doc) const override {

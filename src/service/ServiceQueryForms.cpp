@@ -228,7 +228,7 @@ void registerServiceQueryForms() {
     static QueryPlainRows recordings(QStringLiteral("tRecord"), QStringLiteral("AutoID"));
     QueryDocuments::registerTable(QStringLiteral("tRecord"), &recordings);
     // A consumption or return is not approved from a list while a requisition
-    // it draws on is not, nor when it draws more than is open.
+    // it draws on is not, nor when it would take a requisition line past its bounds.
     for (TBillType kind : {TBillType::btHY, TBillType::btTH})
         StockQueryDocuments::addApprovalCheck(toInt(kind), [kind](Tfm_DM& dm, qint64, const QString& billNo) -> std::optional<QString> {
             try {

@@ -126,7 +126,8 @@ public:
     // return documents drawing on requisition `requisitionNo`, by AutoID.
     QStringList approvedDrawingDocuments(const QString& requisitionNo);
     // What stops the approval of consumption or return `billNo`: a requisition
-    // it draws on is unapproved, or it draws more than a line has open.
+    // it draws on is unapproved, or it would take a requisition line past its
+    // bounds (more than is open, or below what was drawn).
     std::optional<StockRefusal> drawingRefusal(const QString& billNo, TBillType kind);
     // Stock of one key; 0 when it has no row. The statement stays prepared.
     Decimal currentStock(qint64 storeId, qint64 spid, const QString& status);

@@ -12,6 +12,37 @@ QString goodsInStore(const StockRefusal& r) {
     return QStringLiteral("物品(%1,%2)在仓库(%3)的%4库存").arg(r.goodsCode, r.goodsName, r.store, r.status);
 }
 
+// A drawing that would take a requisition line's figure past one of its
+// bounds, or further past it: what the line holds now, and the bound.
+QString pastBound(const StockRefusal& r, StockOp op) {
+    const DrawnBound& b = r.drawn;
+    QString now, figure;
+    switch (b.figure) {
+    case DrawnFigure::Consumed:
+        now = QStringLiteral("已耗用%1").arg(b.hys.toShortString());
+        figure = QStringLiteral("耗用数");
+        break;
+    case DrawnFigure::Returned:
+        now = QStringLiteral("已退回%1").arg(b.gfs.toShortString());
+        figure = QStringLiteral("退回数");
+        break;
+    case DrawnFigure::Together:
+        now = QStringLiteral("已耗用%1、已退回%2").arg(b.hys.toShortString(), b.gfs.toShortString());
+        figure = QStringLiteral("耗用与退回合计");
+        break;
+    }
+    const QString bound = QStringLiteral("%1%2").arg(b.above ? QStringLiteral("大于") : QStringLiteral("小于"),
+                                                     b.atLineQuantity() ? QStringLiteral("领用数") + b.sl.toShortString() : QStringLiteral("0"));
+    const bool approving = op == StockOp::Approve;
+    const QString doing = approving ? QStringLiteral("本单") : QStringLiteral("弃审本单");
+    // A figure past the bound already: it may not go further.
+    const QString further = b.above ? QStringLiteral("更大") : QStringLiteral("更小");
+    const QString effect = b.already ? QStringLiteral("%1已%2,%3将使其%4").arg(figure, bound, doing, further)
+                                     : QStringLiteral("%1将使%2%3").arg(doing, figure, bound);
+    return QStringLiteral("对不起,物品(%1,%2)在领用单(%3)上%4,%5,不能%6!")
+        .arg(r.goodsCode, r.goodsName, r.bills.value(0), now, effect, approving ? QStringLiteral("审核") : QStringLiteral("弃审"));
+}
+
 // The refusals the stock procedure itself gives: shown after the line that
 // says the procedure failed. The others are the document's own state.
 bool fromProcedure(StockRefusalKind k) {
@@ -66,11 +97,12 @@ QString reason(const StockRefusal& r) {
     case K::RequisitionInUse: return linked(QStringLiteral("对不起,当前单据关联有已审核的耗用单或退回单,不能弃审!"), r.bills);
     case K::SettledByMoney: return settled(r.bills, SettledOp::Unapprove);
     case K::RequisitionOverdrawn:
-        return QStringLiteral("对不起,物品(%1,%2)在领用单(%3)上只剩%4未耗用或退回,不能审核!")
-            .arg(r.goodsCode, r.goodsName, r.bills.value(0), r.quantity.toShortString());
-    case K::RequisitionOverdrawnByUndo:
-        return QStringLiteral("对不起,弃审后物品(%1,%2)在领用单(%3)上的耗用和退回数量将不在0与领用数量%4之间,不能弃审!")
-            .arg(r.goodsCode, r.goodsName, r.bills.value(0), r.quantity.toShortString());
+        // Drawing more than is open says what is open; every other bound is named.
+        if (r.drawn.figure == DrawnFigure::Together && r.drawn.atLineQuantity() && !r.drawn.already)
+            return QStringLiteral("对不起,物品(%1,%2)在领用单(%3)上只剩%4未耗用或退回,不能审核!")
+                .arg(r.goodsCode, r.goodsName, r.bills.value(0), r.quantity.toShortString());
+        return pastBound(r, StockOp::Approve);
+    case K::RequisitionOverdrawnByUndo: return pastBound(r, StockOp::Unapprove);
     }
     return QString();
 }

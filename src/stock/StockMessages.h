@@ -30,10 +30,27 @@ enum class StockRefusalKind {
     RequisitionLineMissing,  // the requisition line drawn on does not exist (re-saved or deleted): `id`
     RequisitionInUse,        // a requisition that approved consumption or return documents draw on: their numbers
     SettledByMoney,          // a trade document that receipts or payments settle: their numbers
-    RequisitionOverdrawn,    // a consumption or return drawing more than is open on a requisition line:
-                             // the line's goods, its requisition in `bills`, the open `quantity`
-    RequisitionOverdrawnByUndo,  // taking a consumption or return back would leave a requisition line's
-                                 // drawn quantities outside 0..its quantity: goods, requisition, the line's `quantity`
+    RequisitionOverdrawn,    // approving a consumption or return would take a requisition line's consumed or
+                             // returned quantity, or the two together, past a bound (more than is open, or
+                             // below what was drawn): the line's goods, its requisition in `bills`, the open
+                             // `quantity`, the bound in `drawn`
+    RequisitionOverdrawnByUndo,  // taking a consumption or return back would do so: the same
+};
+
+// Which of a requisition line's drawn figures a drawing refusal is about.
+enum class DrawnFigure { Consumed, Returned, Together };
+
+// The bound of a requisition line that a drawing would cross, and the line as
+// it is: each of its consumed and returned quantities, and the two together,
+// lies between 0 and its quantity `sl`.
+struct DrawnBound {
+    DrawnFigure figure = DrawnFigure::Together;
+    bool above = false;    // past the upper bound (the line's quantity, or 0 for a negative line)
+    bool already = false;  // the figure lies past the bound already and would go further
+    Decimal sl, hys, gfs;
+    // The bound is the line's quantity rather than 0: a positive line's upper
+    // one, a negative line's lower one (a line of 0 counts as positive).
+    bool atLineQuantity() const { return above == (sl >= Decimal(0)); }
 };
 
 struct StockRefusal {
@@ -45,6 +62,7 @@ struct StockRefusal {
     Decimal amount;
     qint64 id = 0;
     QStringList bills;
+    DrawnBound drawn;  // the requisition refusals' bound
 };
 
 enum class StockOp { Approve, Unapprove };

@@ -39,6 +39,36 @@ protected:
         p.answers = {true};
         return m->approve();
     }
+    // A refusal about requisition `ly`'s line of g1: `rest` follows the requisition's number.
+    QString aboutLine(qint64 ly, const char16_t* rest) {
+        return QStringLiteral("对不起,物品(%1)在领用单(%2)上").arg(kG1, billNoOf(ly)) + QString::fromUtf16(rest);
+    }
+    // Approving `doc` is refused with `text` before the question, and by the
+    // stock procedure on its own, under the requisition's lock.
+    void expectApprovalRefused(K kind, qint64 doc, const QString& text) {
+        ScriptPrompter p;
+        EXPECT_FALSE(approveThrough(kind, doc, p));
+        EXPECT_EQ(p.last(), text);
+        EXPECT_TRUE(p.questions.isEmpty()) << "refused before the question";
+        const BillOutcome o = approve(doc);
+        EXPECT_FALSE(o.ok);
+        ASSERT_TRUE(o.refusal);
+        EXPECT_EQ(o.refusal->kind, StockRefusalKind::RequisitionOverdrawn);
+        EXPECT_EQ(o.message, text);
+        EXPECT_FALSE(approved(doc));
+    }
+    // Taking `doc` back is refused with `text`, through the form and by the stock procedure.
+    void expectUnapprovalRefused(K kind, qint64 doc, const QString& text) {
+        ScriptPrompter p;
+        EXPECT_FALSE(unapproveThrough(kind, doc, p));
+        EXPECT_EQ(p.last(), text);
+        const BillOutcome o = unapprove(doc);
+        EXPECT_FALSE(o.ok);
+        ASSERT_TRUE(o.refusal);
+        EXPECT_EQ(o.refusal->kind, StockRefusalKind::RequisitionOverdrawnByUndo);
+        EXPECT_EQ(o.message, text);
+        EXPECT_TRUE(approved(doc));
+    }
 };
 
 TEST_P(PartsDocuments, ApprovalAndUnapprovalOfEachKind) {
@@ -275,14 +305,16 @@ TEST_P(PartsDocuments, LinesOfARequisitionResavedOrDeletedAreRefusedClearly) {
 
 // What consumptions and returns may draw on a requisition line: each saved
 // as typed (all picked before any is approved), then approved in order. A
-// drawing beyond what is open is refused before the question and by the stock
-// procedure itself, naming the goods, the requisition and what is open.
+// drawing past the line's bounds is refused before the question and by the
+// stock procedure itself, naming the goods, the requisition and the bound:
+// what is open, or the figure that would pass 0.
 TEST_P(PartsDocuments, NothingIsDrawnBeyondWhatIsOpen) {
     struct Step {
         K kind;
         const char* sl;
-        const char* refusedWithOpen;  // nullptr: approved
+        const char16_t* refusal;  // after the requisition's number; nullptr: approved
     };
+    const char16_t* noneOpen = u"只剩0未耗用或退回,不能审核!";
     struct Case {
         const char* name;
         const char* requisitioned;
@@ -290,15 +322,21 @@ TEST_P(PartsDocuments, NothingIsDrawnBeyondWhatIsOpen) {
         const char *hys, *gfs, *stock;  // after the approved steps; g1 starts at 10
     };
     const Case cases[] = {
-        {"two returns of the same open 3", "3", {{K::btTH, "3", nullptr}, {K::btTH, "3", "0"}}, "0", "3", "10"},
-        {"a consumption and a return of the same 2", "2", {{K::btHY, "2", nullptr}, {K::btTH, "2", "0"}}, "2", "0", "8"},
-        {"a raised quantity", "2", {{K::btHY, "2.5", "2"}, {K::btHY, "1.5", nullptr}, {K::btTH, "0.5", nullptr}}, "1.5", "0.5", "8.5"},
-        {"consumed and returned up to the line exactly", "5", {{K::btHY, "3", nullptr}, {K::btTH, "2", nullptr}, {K::btHY, "0.0001", "0"}},
+        {"two returns of the same open 3", "3", {{K::btTH, "3", nullptr}, {K::btTH, "3", noneOpen}}, "0", "3", "10"},
+        {"a consumption and a return of the same 2", "2", {{K::btHY, "2", nullptr}, {K::btTH, "2", noneOpen}}, "2", "0", "8"},
+        {"a raised quantity", "2", {{K::btHY, "2.5", u"只剩2未耗用或退回,不能审核!"}, {K::btHY, "1.5", nullptr}, {K::btTH, "0.5", nullptr}},
+         "1.5", "0.5", "8.5"},
+        {"consumed and returned up to the line exactly", "5", {{K::btHY, "3", nullptr}, {K::btTH, "2", nullptr}, {K::btHY, "0.0001", noneOpen}},
          "3", "2", "7"},
-        {"a negative return past nothing returned", "2", {{K::btTH, "-2", "2"}}, "0", "0", "8"},
-        {"a negative consumption within what was consumed", "3", {{K::btHY, "2", nullptr}, {K::btHY, "-1", nullptr}, {K::btHY, "-2", "2"}},
-         "1", "0", "7"},
-        {"a negative requisition line", "-2", {{K::btTH, "-3", "-2"}, {K::btTH, "1", "-2"}, {K::btTH, "-2", nullptr}, {K::btHY, "-1", "0"}},
+        {"a negative return past nothing returned", "2", {{K::btTH, "-2", u"已退回0,本单将使退回数小于0,不能审核!"}}, "0", "0", "8"},
+        {"a negative consumption past what was consumed", "3",
+         {{K::btHY, "2", nullptr}, {K::btHY, "-1", nullptr}, {K::btHY, "-2", u"已耗用1,本单将使耗用数小于0,不能审核!"}}, "1", "0", "7"},
+        {"a negative requisition line", "-2",
+         {{K::btTH, "-3", u"只剩-2未耗用或退回,不能审核!"},
+          {K::btTH, "1", u"已退回0,本单将使退回数大于0,不能审核!"},
+          {K::btTH, "-2", nullptr},
+          {K::btHY, "-1", noneOpen},
+          {K::btHY, "1", u"已耗用0,本单将使耗用数大于0,不能审核!"}},
          "0", "-2", "10"},
     };
     for (const Case& c : cases) {
@@ -311,23 +349,12 @@ TEST_P(PartsDocuments, NothingIsDrawnBeyondWhatIsOpen) {
         for (size_t i = 0; i < c.steps.size(); ++i) {
             const Step& s = c.steps[i];
             SCOPED_TRACE(i);
-            ScriptPrompter p;
-            if (!s.refusedWithOpen) {
+            if (!s.refusal) {
+                ScriptPrompter p;
                 EXPECT_TRUE(approveThrough(s.kind, docs[i], p)) << p.last().toStdString();
                 continue;
             }
-            const QString refusal = QStringLiteral("对不起,物品(%1)在领用单(%2)上只剩%3未耗用或退回,不能审核!")
-                                        .arg(kG1, billNoOf(ly), QString::fromLatin1(s.refusedWithOpen));
-            EXPECT_FALSE(approveThrough(s.kind, docs[i], p));
-            EXPECT_EQ(p.last(), refusal);
-            EXPECT_TRUE(p.questions.isEmpty()) << "refused before the question";
-            // The stock procedure refuses on its own, under the requisition's lock.
-            const BillOutcome o = approve(docs[i]);
-            EXPECT_FALSE(o.ok);
-            ASSERT_TRUE(o.refusal);
-            EXPECT_EQ(o.refusal->kind, StockRefusalKind::RequisitionOverdrawn);
-            EXPECT_EQ(o.message, refusal);
-            EXPECT_FALSE(approved(docs[i]));
+            expectApprovalRefused(s.kind, docs[i], aboutLine(ly, s.refusal));
         }
         EXPECT_EQ(drawnOf(reqLine), std::pair(D(c.hys), D(c.gfs)));
         EXPECT_EQ(balance(store, g1).sl, D(c.stock));
@@ -341,23 +368,97 @@ TEST_P(PartsDocuments, NothingIsDrawnBeyondWhatIsOpen) {
     }
 }
 
-// Taking a drawing back may not leave the line's figures out of bounds either:
-// a consumption of 3, then one of -1, and the 3 taken back would leave -1 consumed.
+// Taking a drawing back may not take the line's figures out of bounds either,
+// and says which bound: a consumption of 3, then one of -1, and the 3 taken
+// back would leave -1 consumed. Each case approves its documents in order and
+// takes one of them back.
 TEST_P(PartsDocuments, UnapprovalKeepsTheLineWithinItsQuantity) {
-    const qint64 ly = enterParts(K::btLY, {{g1, "5"}});
-    const qint64 reqLine = lineIds(ly).at(0);
-    const qint64 three = enterDrawn(K::btHY, {{reqLine, "3"}});
-    const qint64 back = enterDrawn(K::btHY, {{reqLine, "-1"}});
-    ASSERT_TRUE(approved(three) && approved(back));
-    ScriptPrompter p;
-    EXPECT_FALSE(unapproveThrough(K::btHY, three, p));
-    EXPECT_EQ(p.last(), QStringLiteral("对不起,弃审后物品(%1)在领用单(%2)上的耗用和退回数量将不在0与领用数量5之间,不能弃审!")
-                            .arg(kG1, billNoOf(ly)));
-    EXPECT_TRUE(approved(three));
-    EXPECT_EQ(drawnOf(reqLine), std::pair(D("2"), Decimal(0)));
-    ASSERT_TRUE(unapproveThrough(K::btHY, back, p)) << p.last().toStdString();
-    ASSERT_TRUE(unapproveThrough(K::btHY, three, p)) << p.last().toStdString();
-    EXPECT_EQ(drawnOf(reqLine), std::pair(Decimal(0), Decimal(0)));
+    struct Case {
+        const char* name;
+        const char* requisitioned;
+        std::vector<std::pair<K, const char*>> approvedInOrder;
+        size_t takenBack;
+        const char16_t* refusal;
+    };
+    const Case cases[] = {
+        {"consumed below 0", "5", {{K::btHY, "3"}, {K::btHY, "-1"}}, 0, u"已耗用2,弃审本单将使耗用数小于0,不能弃审!"},
+        {"consumed and returned past the line", "5", {{K::btHY, "5"}, {K::btHY, "-1"}, {K::btTH, "1"}}, 1,
+         u"已耗用4、已退回1,弃审本单将使耗用与退回合计大于领用数5,不能弃审!"},
+        {"a negative line returned above 0", "-2", {{K::btTH, "-2"}, {K::btTH, "1"}}, 0, u"已退回-1,弃审本单将使退回数大于0,不能弃审!"},
+        {"a negative line drawn past its quantity", "-2", {{K::btHY, "-2"}, {K::btHY, "1"}, {K::btTH, "-1"}}, 1,
+         u"已耗用-1、已退回-1,弃审本单将使耗用与退回合计小于领用数-2,不能弃审!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qint64 ly = enterParts(K::btLY, {{g1, c.requisitioned}});
+        const qint64 reqLine = lineIds(ly).at(0);
+        std::vector<std::pair<K, qint64>> docs;
+        for (const auto& [kind, sl] : c.approvedInOrder) docs.emplace_back(kind, enterDrawn(kind, {{reqLine, sl}}));
+        const auto drawn = drawnOf(reqLine);
+        const auto [kind, doc] = docs.at(c.takenBack);
+        expectUnapprovalRefused(kind, doc, aboutLine(ly, c.refusal));
+        EXPECT_EQ(drawnOf(reqLine), drawn);
+        // Taken back last first, each passes and the line is whole again.
+        ScriptPrompter p;
+        for (size_t i = docs.size(); i-- > 0;) ASSERT_TRUE(unapproveThrough(docs[i].first, docs[i].second, p)) << p.last().toStdString();
+        EXPECT_EQ(drawnOf(reqLine), std::pair(Decimal(0), Decimal(0)));
+        ASSERT_TRUE(unapprove(ly).ok);
+        EXPECT_EQ(balance(store, g1).sl, D("10"));
+    }
+}
+
+// Lines written before drawings were bounded can lie past their bounds (here
+// written straight into a line of 5). Such a line is mended in any order: a
+// change that takes no figure further out passes, one that takes a figure
+// further out, or out from inside, is refused and names it.
+TEST_P(PartsDocuments, LinesPastTheirBoundsAreMendedInAnyOrder) {
+    struct Case {
+        const char* name;
+        const char *hys, *gfs;  // written onto the line
+        bool takeBack;          // the document is approved before the figures are written and taken back after
+        K kind;
+        const char* sl;
+        const char16_t* refusal;  // after the requisition's number; nullptr: passes
+        const char *hysAfter, *gfsAfter;
+    };
+    const Case cases[] = {
+        {"a return taken back from a line consumed past it", "7.5", "0.25", true, K::btTH, "0.25", nullptr, "7.5", "0"},
+        {"a further consumption on it", "7.5", "0", false, K::btHY, "1",
+         u"已耗用7.5、已退回0,耗用与退回合计已大于领用数5,本单将使其更大,不能审核!", "7.5", "0"},
+        {"a consumption back towards the line", "7.5", "0", false, K::btHY, "-1", nullptr, "6.5", "0"},
+        {"a return taken out of 0 while the sum comes back", "7.5", "0", false, K::btTH, "-1", u"已退回0,本单将使退回数小于0,不能审核!",
+         "7.5", "0"},
+        {"a consumption taken back from below 0", "-2", "0", true, K::btHY, "1", u"已耗用-2,耗用数已小于0,弃审本单将使其更小,不能弃审!", "-2",
+         "0"},
+        {"returned past the line, consumed further below 0", "-1", "6", false, K::btHY, "-0.5",
+         u"已耗用-1,耗用数已小于0,本单将使其更小,不能审核!", "-1", "6"},
+        {"returned past the line, a consumption taking the sum further", "0", "6", false, K::btHY, "1",
+         u"已耗用0、已退回6,耗用与退回合计已大于领用数5,本单将使其更大,不能审核!", "0", "6"},
+        {"returned past the line, a consumption bringing the sum back", "1", "6", false, K::btHY, "-1", nullptr, "0", "6"},
+        {"the sum taken below 0 from inside", "-1", "1", false, K::btTH, "-0.5", u"已耗用-1、已退回1,本单将使耗用与退回合计小于0,不能审核!",
+         "-1", "1"},
+        {"consumed past the line while the sum is not", "5", "-2", false, K::btHY, "1", u"已耗用5,本单将使耗用数大于领用数5,不能审核!", "5",
+         "-2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        post(K::btCG, store, {line(g1, "5", "4")});  // the stock this case's requisition takes
+        const qint64 ly = enterParts(K::btLY, {{g1, "5"}});
+        const qint64 reqLine = lineIds(ly).at(0);
+        const qint64 doc = enterDrawn(c.kind, {{reqLine, c.sl}}, c.takeBack);
+        ASSERT_EQ(approved(doc), c.takeBack);
+        dm().exec(QStringLiteral("UPDATE tRKDetail SET hys = ?, gfs = ? WHERE autoid = ?"), {D(c.hys).toVariant(), D(c.gfs).toVariant(), reqLine});
+        if (c.refusal && c.takeBack) {
+            expectUnapprovalRefused(c.kind, doc, aboutLine(ly, c.refusal));
+        } else if (c.refusal) {
+            expectApprovalRefused(c.kind, doc, aboutLine(ly, c.refusal));
+        } else {
+            ScriptPrompter p;
+            EXPECT_TRUE(c.takeBack ? unapproveThrough(c.kind, doc, p) : approveThrough(c.kind, doc, p)) << p.last().toStdString();
+            EXPECT_EQ(approved(doc), !c.takeBack);
+        }
+        EXPECT_EQ(drawnOf(reqLine), std::pair(D(c.hysAfter), D(c.gfsAfter)));
+    }
 }
 
 // What a drawing document gets for bad input: a quantity of 0 or beyond what

@@ -49,9 +49,9 @@ QStringList approvedDrawingDocuments(Tfm_DM& dm, const QString& requisitionNo);
 
 // What stops the approval of consumption or return `billNo` (of `kind`)
 // before it is asked for: the unapproved requisitions its lines draw on (in
-// order of AutoID), or else a requisition line it draws more of than is still
-// open; none when nothing does. Read without locks: the approval asks again
-// under lock.
+// order of AutoID), or else a requisition line it would take past its bounds
+// (more than is open, or below what was drawn); none when nothing does. Read
+// without locks: the approval asks again under lock.
 std::optional<StockRefusal> drawingRefusal(Tfm_DM& dm, const QString& billNo, TBillType kind);
 
 // Applied, or refused with the reason. A refused call may leave empty balance

@@ -9,6 +9,7 @@
 #include "stock/detail/StockMonths.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <map>
 #include <QSet>
@@ -159,23 +160,56 @@ struct Drawing {
 // together, stay between 0 and its requisitioned quantity (between that and 0
 // for a negative line): nothing is consumed or returned that was not issued,
 // and no drawing below zero takes parts out of the store past the line.
+// Lines written before this held may lie outside already; they can be mended
+// in any order, so a change is refused only when it takes a figure out of its
+// bounds or further out than it is. Answers the bound `change` (of figure
+// `moved`) would cross, if any.
+std::optional<DrawnBound> crossedBound(const RequisitionLine& l, DrawnFigure moved, Decimal change) {
+    auto figure = [](DrawnFigure f, Decimal hys, Decimal gfs) {
+        return f == DrawnFigure::Consumed ? hys : f == DrawnFigure::Returned ? gfs : hys + gfs;
+    };
+    const Decimal hys = l.hys + (moved == DrawnFigure::Consumed ? change : Decimal(0));
+    const Decimal gfs = l.gfs + (moved == DrawnFigure::Returned ? change : Decimal(0));
+    const Decimal lo = std::min(Decimal(0), l.sl), hi = std::max(Decimal(0), l.sl);
+    auto past = [&](Decimal v, bool above) { return above ? v > hi : v < lo; };
+    // The figure the document does not move stays as it is. Past the line's
+    // quantity the two together are named first (what is open), past 0 the
+    // figure the document moves.
+    for (const bool above : {true, false}) {
+        DrawnBound b;
+        b.above = above;
+        b.sl = l.sl;
+        b.hys = l.hys;
+        b.gfs = l.gfs;
+        const std::array<DrawnFigure, 2> order =
+            b.atLineQuantity() ? std::array{DrawnFigure::Together, moved} : std::array{moved, DrawnFigure::Together};
+        for (const DrawnFigure f : order) {
+            const Decimal before = figure(f, l.hys, l.gfs), after = figure(f, hys, gfs);
+            if (!past(after, above) || (above ? after <= before : after >= before)) continue;
+            b.figure = f;
+            b.already = past(before, above);
+            return b;
+        }
+    }
+    return std::nullopt;
+}
+
+// The first requisition line that drawing `d` would take past a bound.
 // `sign` is +1 when `d` is applied (approval), -1 when it is taken back.
 std::optional<StockRefusal> beyondTheLine(Tfm_DM& dm, TBillType kind, const Drawing& d, int sign,
                                           const std::map<qint64, RequisitionLine>& requisitions) {
+    const DrawnFigure moved = kind == TBillType::btHY ? DrawnFigure::Consumed : DrawnFigure::Returned;
     for (qint64 id : d.order) {
         const auto r = requisitions.find(id);
         if (r == requisitions.end()) continue;  // refused as missing by the caller
         const RequisitionLine& l = r->second;
-        const Decimal change = sign > 0 ? d.quantity.at(id) : -d.quantity.at(id);
-        const Decimal hys = l.hys + (kind == TBillType::btHY ? change : Decimal(0));
-        const Decimal gfs = l.gfs + (kind == TBillType::btHY ? Decimal(0) : change);
-        const Decimal lo = std::min(Decimal(0), l.sl), hi = std::max(Decimal(0), l.sl);
-        auto within = [&](Decimal v) { return v >= lo && v <= hi; };
-        if (within(hys) && within(gfs) && within(hys + gfs)) continue;
+        const std::optional<DrawnBound> crossed = crossedBound(l, moved, sign > 0 ? d.quantity.at(id) : -d.quantity.at(id));
+        if (!crossed) continue;
         StockRefusal out;
         out.kind = sign > 0 ? StockRefusalKind::RequisitionOverdrawn : StockRefusalKind::RequisitionOverdrawnByUndo;
         out.bills = {l.billNo};
-        out.quantity = sign > 0 ? l.sl - l.hys - l.gfs : l.sl;
+        out.quantity = l.sl - l.hys - l.gfs;
+        out.drawn = *crossed;
         out.id = l.spid;
         const RowSet goods = dm.cached(QStringLiteral("SELECT code, name FROM tProduct WHERE AutoID = ?")).rows({l.spid});
         if (!goods.isEmpty()) {
@@ -428,8 +462,9 @@ void undoDocument(Tfm_DM& dm, const Header& h, TBillType kind) {
     }
     if (kind == TBillType::btHY || kind == TBillType::btTH) {
         // The requisitions drawn on, locked before any balance. Taking a
-        // drawing back may not leave a line outside its bounds either (a
-        // consumption of -1 approved after one of 2, and the 2 taken back).
+        // drawing back may not take a line out of its bounds either (a
+        // consumption of -1 approved after one of 2, and the 2 taken back),
+        // nor further out than it already is.
         std::vector<qint64> named;
         Drawing drawing;
         for (const Move& m : moves) {
