@@ -1,5 +1,9 @@
 #include "documents/DocumentFormBase.h"
 
+#include <algorithm>
+#include <tuple>
+#include <vector>
+
 #include "data/Rights.h"
 #include "documents/DocumentModelBase.h"
 #include "documents/EditingLineGrid.h"
@@ -321,10 +325,27 @@ void TDocumentFormBase::setInGrid(bool inGrid) {
     KeyNavigator::exclude(this, inGrid);
 }
 
+void TDocumentFormBase::orderHeaderTabs() {
+    // Tab goes through the header's editors as they stand, row by row and left
+    // to right, whatever order the form made them or moved them in; the lines,
+    // made after the header, follow.
+    std::vector<std::tuple<int, int, QWidget*>> placed;
+    for (int i = 0; i < headerLayout->count(); ++i) {
+        QWidget* w = headerLayout->itemAt(i)->widget();
+        if (!w || !(w->focusPolicy() & Qt::TabFocus) || qobject_cast<QLabel*>(w)) continue;
+        int row = 0, column = 0, rows = 0, columns = 0;
+        headerLayout->getItemPosition(i, &row, &column, &rows, &columns);
+        placed.emplace_back(row, column, w);
+    }
+    std::sort(placed.begin(), placed.end());
+    for (size_t i = 1; i < placed.size(); ++i) setTabOrder(std::get<2>(placed[i - 1]), std::get<2>(placed[i]));
+}
+
 void TDocumentFormBase::FormShow() {
     Tfm_BaseForm::FormShow();
     if (shown_) return;
     shown_ = true;
+    orderHeaderTabs();
     if (!fillLists()) return;
     SetViewMode(true);
     LoadBill();

@@ -109,6 +109,8 @@ public:
 
     // ---- handlers
     void FormShow() override;
+    // Chains Tab through the header's editors in the order they stand.
+    void orderHeaderTabs();
     void btn_ExitClick() { close(); }
     void btn_ReportClick();
     void btn_PrintClick();

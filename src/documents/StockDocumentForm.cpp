@@ -135,8 +135,6 @@ void TStockDocumentForm::buildHeader() {
         }
     };
     for (auto& [l, e] : pairs) place(l, e);
-    std::vector<QWidget*> entryOrder{edt_BillNo, edt_Date, edt_OptName};
-    for (auto& [l, e] : pairs) entryOrder.push_back(e);
     if (pair != 0) {
         pair = 0;
         ++row;
@@ -151,7 +149,6 @@ void TStockDocumentForm::buildHeader() {
         QLabel* l = label(text, false);
         if (shown) {
             place(l, editor);
-            entryOrder.push_back(editor);
         } else {
             l->setBuddy(editor);
             l->hide();
@@ -169,11 +166,7 @@ void TStockDocumentForm::buildHeader() {
         l->setBuddy(edt_Memo);
         headerLayout->addWidget(l, row, 0);
         headerLayout->addWidget(edt_Memo, row, 1, 1, 7);
-        entryOrder.push_back(edt_Memo);
     }
-    // Tab goes through the header's editors as they stand, whatever order
-    // they were made in; the line grid, made after them, follows.
-    for (size_t i = 1; i < entryOrder.size(); ++i) setTabOrder(entryOrder[i - 1], entryOrder[i]);
     for (int c = 1; c < 8; c += 2) headerLayout->setColumnStretch(c, 1);
 }
 

@@ -285,9 +285,6 @@ TPartsDocumentForm::TPartsDocumentForm(AppContext& ctx, const DocumentKind& kind
         }
         addPair(headerLayout, row, pair, cmb_Mode, edt_LY);
     }
-    // The keyboard reaches the box where it stands: after the header's editors before it.
-    setTabOrder(kind.has(hpDiscount) ? static_cast<QWidget*>(edt_yhe) : edt_JJDH, cmb_Mode);
-    setTabOrder(cmb_Mode, edt_LY);
     connect(edt_LY, &TButtonEdit::buttonClicked, this, &TPartsDocumentForm::edt_LYPropertiesButtonClick);
     // Enter in the box is its own: it opens the picker (see eventFilter).
     edt_LY->setProperty(KeyNavigator::enterPicksProperty(), true);

@@ -310,26 +310,10 @@ TEST_P(ClerkFormTest, TabGoesThroughTheHeaderAsItStandsAndOnIntoTheLines) {
         SCOPED_TRACE(k->className.toStdString());
         TStockDocumentForm* f = open(k->kind);
         ASSERT_NE(f, nullptr);
-        std::vector<QWidget*> standing;
-        for (QWidget* w : f->Panel1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !qobject_cast<QLabel*>(w)) standing.push_back(w);
-        std::sort(standing.begin(), standing.end(), [](QWidget* a, QWidget* b) {
-            return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x());
-        });
-        QStringList expected;
-        bool from = false;
-        for (QWidget* w : standing) {
-            from = from || w == f->edt_StoreName;
-            if (from) expected << w->objectName();
-        }
+        const QStringList expected = keyboard::editorsAsTheyStand(f->Panel1, f->edt_StoreName);
         ASSERT_GE(expected.size(), 2);
-        f->edt_StoreName->setFocus(Qt::OtherFocusReason);
-        QStringList visited{focusName()};
-        for (int i = 0; i < 20 && f->Panel1->isAncestorOf(QApplication::focusWidget()); ++i) {
-            keyboard::key(Qt::Key_Tab);
-            if (f->Panel1->isAncestorOf(QApplication::focusWidget())) visited << focusName();
-        }
-        EXPECT_EQ(visited.join(QLatin1Char(' ')).toStdString(), expected.join(QLatin1Char(' ')).toStdString());
+        EXPECT_EQ(keyboard::tabbedThrough(f->Panel1, f->edt_StoreName).join(QLatin1Char(' ')).toStdString(),
+                  expected.join(QLatin1Char(' ')).toStdString());
         EXPECT_TRUE(f->gd_list()->isAncestorOf(QApplication::focusWidget())) << "after the header come the lines, not " << focusName().toStdString();
         f->close();
     }

@@ -3,6 +3,7 @@
 // entered line by line, printing only once saved, and the shell's openers.
 #include "FinanceFixture.h"
 #include "FormChecks.h"
+#include "FormHelpers.h"
 
 #include "frameworks/AppContext.h"
 #include "frameworks/Notifier.h"
@@ -243,6 +244,20 @@ TEST_P(FinanceFormTest, OpenedInAddModeWithoutTheRightStartsNothing) {
 
 // Receipts and payments alike: the number is never typed, templates are not
 // uploaded from these forms, and a right click on 打印 opens its menu.
+// Tab goes through each form's header in the order its editors stand.
+TEST_P(FinanceFormTest, TabGoesThroughTheHeaderAsItStands) {
+    for (const char* className : {"Tfm_SKGLEdit", "Tfm_FKGLEdit", "Tfm_QTSREdit", "Tfm_QTZCEdit"}) {
+        SCOPED_TRACE(className);
+        auto* f = open<documents::TDocumentFormBase>(className);
+        ASSERT_NE(f, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(f));
+        const QStringList expected = keyboard::editorsAsTheyStand(f->Panel1);
+        ASSERT_FALSE(expected.isEmpty());
+        EXPECT_EQ(keyboard::tabbedThrough(f->Panel1).join(QLatin1Char(' ')).toStdString(), expected.join(QLatin1Char(' ')).toStdString());
+        f->close();
+    }
+}
+
 TEST_P(FinanceFormTest, ReceiptAndPaymentNumberUploadAndPrintMenu) {
     for (const char* className : {"Tfm_SKGLEdit", "Tfm_FKGLEdit"}) {
         SCOPED_TRACE(className);

@@ -258,6 +258,9 @@ TEST_P(PartsForms, EachFormOpensByItsClassNameWithItsEditors) {
         } else {
             EXPECT_FALSE(f->edt_LYR->isReadOnly());
         }
+        // Tab goes through the header in the order its editors stand.
+        EXPECT_EQ(keyboard::tabbedThrough(f->Panel1).join(QLatin1Char(' ')).toStdString(),
+                  keyboard::editorsAsTheyStand(f->Panel1).join(QLatin1Char(' ')).toStdString());
         snapshot(f, QString::fromLatin1(c.className) + QStringLiteral("-add"));
 
         TPartsDocumentForm* v = open(c.kind, TOpenMode::View, TRecordId(c.viewed));

@@ -14,9 +14,11 @@
 #include <QMenu>
 #include <QDir>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -205,6 +207,39 @@ inline bool walkTo(Qt::Key k, const QString& name, int steps, const std::functio
     if (!there()) ADD_FAILURE() << "the cursor stays at " << focusName().toStdString() << " on its way to " << name.toStdString();
     return there();
 }
+// The editors of a form's header as they stand, row by row and left to
+// right, from `from` on (from the first when none): where Tab should take
+// the operator.
+inline QStringList editorsAsTheyStand(QWidget* header, QWidget* from = nullptr) {
+    std::vector<QWidget*> standing;
+    for (QWidget* w : header->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !qobject_cast<QLabel*>(w)) standing.push_back(w);
+    std::sort(standing.begin(), standing.end(), [](QWidget* a, QWidget* b) { return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x()); });
+    QStringList out;
+    bool reached = false;
+    for (QWidget* w : standing) {
+        reached = reached || !from || w == from;
+        if (reached) out << w->objectName();
+    }
+    return out;
+}
+
+// Where Tab takes the operator from `from` (the header's first editor when
+// none) until the cursor leaves the header.
+inline QStringList tabbedThrough(QWidget* header, QWidget* from = nullptr) {
+    if (!from) from = header->findChild<QWidget*>(editorsAsTheyStand(header).value(0), Qt::FindDirectChildrenOnly);
+    if (!from) return {};
+    QApplication::setActiveWindow(header->window());
+    from->setFocus(Qt::OtherFocusReason);
+    QStringList out{focusName()};
+    for (int i = 0; i < 40; ++i) {
+        key(Qt::Key_Tab);
+        if (!header->isAncestorOf(focused())) break;
+        out << focusName();
+    }
+    return out;
+}
+
 inline bool enterTo(const QString& name, int steps = 60, const std::function<bool()>& also = {}) { return walkTo(Qt::Key_Return, name, steps, also); }
 inline bool tabTo(const QString& name, int steps = 60) { return walkTo(Qt::Key_Tab, name, steps); }
 
