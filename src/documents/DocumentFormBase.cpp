@@ -325,27 +325,41 @@ void TDocumentFormBase::setInGrid(bool inGrid) {
     KeyNavigator::exclude(this, inGrid);
 }
 
-void TDocumentFormBase::orderHeaderTabs() {
-    // Tab goes through the header's editors as they stand, row by row and left
-    // to right, whatever order the form made them or moved them in; the lines,
-    // made after the header, follow.
+namespace {
+// The editors of a grid layout that Tab stops at, row by row and left to right.
+std::vector<QWidget*> standingEditors(QGridLayout* layout) {
     std::vector<std::tuple<int, int, QWidget*>> placed;
-    for (int i = 0; i < headerLayout->count(); ++i) {
-        QWidget* w = headerLayout->itemAt(i)->widget();
+    for (int i = 0; layout && i < layout->count(); ++i) {
+        QWidget* w = layout->itemAt(i)->widget();
         if (!w || !(w->focusPolicy() & Qt::TabFocus) || qobject_cast<QLabel*>(w)) continue;
         int row = 0, column = 0, rows = 0, columns = 0;
-        headerLayout->getItemPosition(i, &row, &column, &rows, &columns);
+        layout->getItemPosition(i, &row, &column, &rows, &columns);
         placed.emplace_back(row, column, w);
     }
     std::sort(placed.begin(), placed.end());
-    for (size_t i = 1; i < placed.size(); ++i) setTabOrder(std::get<2>(placed[i - 1]), std::get<2>(placed[i]));
+    std::vector<QWidget*> out;
+    for (const auto& p : placed) out.push_back(std::get<2>(p));
+    return out;
+}
+}  // namespace
+
+void TDocumentFormBase::orderTabs() {
+    // Tab goes through the header's editors as they stand, then into the
+    // lines and on to the foot's editors, whatever order the form made them
+    // or moved them in.
+    std::vector<QWidget*> order = standingEditors(headerLayout);
+    if (TEditingLineGrid* grid = lineGrid()) {
+        order.push_back(grid->itemView());
+        for (QWidget* w : standingEditors(footLayout)) order.push_back(w);
+    }
+    for (size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
 void TDocumentFormBase::FormShow() {
     Tfm_BaseForm::FormShow();
     if (shown_) return;
     shown_ = true;
-    orderHeaderTabs();
+    orderTabs();
     if (!fillLists()) return;
     SetViewMode(true);
     LoadBill();

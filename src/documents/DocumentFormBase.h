@@ -109,8 +109,9 @@ public:
 
     // ---- handlers
     void FormShow() override;
-    // Chains Tab through the header's editors in the order they stand.
-    void orderHeaderTabs();
+    // Chains Tab through the header's editors in the order they stand, then
+    // the lines and the foot's editors.
+    void orderTabs();
     void btn_ExitClick() { close(); }
     void btn_ReportClick();
     void btn_PrintClick();

@@ -244,8 +244,9 @@ TEST_P(FinanceFormTest, OpenedInAddModeWithoutTheRightStartsNothing) {
 
 // Receipts and payments alike: the number is never typed, templates are not
 // uploaded from these forms, and a right click on 打印 opens its menu.
-// Tab goes through each form's header in the order its editors stand.
-TEST_P(FinanceFormTest, TabGoesThroughTheHeaderAsItStands) {
+// Tab goes through each form's header in the order its editors stand, then
+// into the lines, then to the remark below them; the form opens at the first.
+TEST_P(FinanceFormTest, TabGoesThroughTheHeaderAsItStandsThenTheLinesAndTheFoot) {
     for (const char* className : {"Tfm_SKGLEdit", "Tfm_FKGLEdit", "Tfm_QTSREdit", "Tfm_QTZCEdit"}) {
         SCOPED_TRACE(className);
         auto* f = open<documents::TDocumentFormBase>(className);
@@ -253,7 +254,17 @@ TEST_P(FinanceFormTest, TabGoesThroughTheHeaderAsItStands) {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(f));
         const QStringList expected = keyboard::editorsAsTheyStand(f->Panel1);
         ASSERT_FALSE(expected.isEmpty());
+        QApplication::setActiveWindow(f);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+        EXPECT_EQ(keyboard::focusName(), expected.first()) << "the form opens at its first editor";
         EXPECT_EQ(keyboard::tabbedThrough(f->Panel1).join(QLatin1Char(' ')).toStdString(), expected.join(QLatin1Char(' ')).toStdString());
+        QWidget* lines = f->findChild<QTableView*>(QStringLiteral("cxGrid1"));
+        ASSERT_NE(lines, nullptr);
+        EXPECT_TRUE(lines == QApplication::focusWidget() || lines->isAncestorOf(QApplication::focusWidget())) << "after the header come the lines, not " << keyboard::focusName().toStdString();
+        // After the lines, the remark below them.
+        QWidget* next = lines->nextInFocusChain();
+        while (next != f && (lines->isAncestorOf(next) || !(next->focusPolicy() & Qt::TabFocus) || !next->isVisible())) next = next->nextInFocusChain();
+        EXPECT_EQ(next->objectName(), QStringLiteral("edt_Memo"));
         f->close();
     }
 }
