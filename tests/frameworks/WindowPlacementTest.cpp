@@ -4,6 +4,7 @@
 #include "frameworks/WindowPlacement.h"
 #include "frameworks/Notifier.h"
 #include "Desktop.h"
+#include "FormHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -150,14 +151,8 @@ TEST(WindowPlacement, ALongRefusalKeepsItsButtonOnTheScreenAlsoOnTheDesktop) {
     const QString longText = QStringLiteral("对不起,该单据已被以下单据使用,不能弃审!\n\n") + numbers.join(QLatin1Char('\n'));
     for (const bool tall : {false, true}) {
         SCOPED_TRACE(tall ? "many numbers" : "one line");
-        bool seen = false;
-        QTimer poll;
-        poll.setInterval(10);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible()) return;
-            poll.stop();
-            seen = true;
+        ModalScript<QMessageBox> script([&](QMessageBox& m) {
+            QMessageBox* box = &m;
             if (desktop::available()) EXPECT_TRUE(desktop::waitFor([box] { return desktop::framed(box); }));
             QApplication::processEvents();
             const QRect area = box->screen()->availableGeometry();
@@ -174,9 +169,8 @@ TEST(WindowPlacement, ALongRefusalKeepsItsButtonOnTheScreenAlsoOnTheDesktop) {
             }
             ok->click();
         });
-        poll.start();
         Notifier::current().showInfo(nullptr, tall ? longText : QStringLiteral("对不起,当前无数据!"));
-        EXPECT_TRUE(seen);
+        EXPECT_TRUE(script.ran);
     }
 }
 
