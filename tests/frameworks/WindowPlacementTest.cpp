@@ -15,7 +15,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
 #include <QScrollArea>
 #include <QTest>
 #include <QVBoxLayout>
